@@ -12,10 +12,13 @@ uint32_t timeGetTime() {
   if (gTestSource) return gTestSource();
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+  const uint64_t ms =
+      static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<uint32_t>(ms);
 }
 
-void SetTimeSourceForTesting(TimeSourceFn source) { gTestSource = source; }
+void SetTimeSourceForTesting(TimeSourceFn source) {
+  gTestSource = source;
+}
 
-} // namespace plat::win
+}  // namespace plat::win
