@@ -122,16 +122,12 @@ play)
     press space
     wait_trace "INFO: Movie '$movie' stops." 1 30
   done
-  # The next level's banner, then its ball. Looked for after the banner's line: on a loaded machine
-  # the last throw's screenshots may take so long that the movies end on their own and the ball is
-  # loaded before this script counts anything.
+  # The next level's banner, then one ball more than were loaded before it. Counted up to the banner's
+  # line: on a loaded machine the last throw's screenshots may take so long that the movies end on
+  # their own and the ball is loaded before this script counts anything.
   wait_trace "INFO: Level banner 2 shows." 1 60
-  deadline=$((SECONDS + 60))
-  until sed -n '/^INFO: Level banner 2 shows\.$/,$p' "$work/stderr" | grep -qE "$(sound_pattern ball_load)"; do
-    [ $SECONDS -lt $deadline ] || fail "no ball was loaded within 60 s of level 2's banner"
-    running || fail "the game ended while level 2's ball was awaited"
-    poll_pause
-  done
+  loaded=$(sed -n '1,/^INFO: Level banner 2 shows\.$/p' "$work/stderr" | grep -cE "$(sound_pattern ball_load)")
+  wait_sound_times ball_load $((loaded + 1)) 60
 
   # The high score the trace adds up: 50 a goal, 10 a jellyfish, taken at the last goal and at a lost
   # game, whose score starts again from 0.

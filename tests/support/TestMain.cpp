@@ -92,7 +92,6 @@ public:
 
 }  // namespace
 
-#ifdef QEL_LSAN_SUPPRESSIONS
 // The leak checker reads these before any environment: the leaks that the system's X and font
 // libraries keep for the process are theirs, and a suite run by hand, without the test script's
 // variables, must pass as it does under the script.
@@ -100,7 +99,6 @@ extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
   return QEL_LSAN_SUPPRESSIONS;
 }
-#endif
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -143,10 +143,7 @@ void Report(DWORD* count, DWORD value) {
   if (count) *count = value;
 }
 
-}  // namespace
-
-namespace detail {
-
+// The attributes of a Linux path as GetFileAttributesA reports them (links followed).
 DWORD LinuxFileAttributes(const std::string& linuxPath) {
   struct stat info {};
   if (stat(linuxPath.c_str(), &info) != 0) return INVALID_FILE_ATTRIBUTES;
@@ -154,6 +151,10 @@ DWORD LinuxFileAttributes(const std::string& linuxPath) {
   // Pipes, sockets and devices have no place in a Windows file system.
   return S_ISREG(info.st_mode) ? FILE_ATTRIBUTE_NORMAL : INVALID_FILE_ATTRIBUTES;
 }
+
+}  // namespace
+
+namespace detail {
 
 DWORD FoundAttributes(const WindowsPath& path, std::string& linuxPath) {
   // One look tells both whether the name exists so and what the entry is.
