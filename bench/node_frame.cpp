@@ -10,6 +10,7 @@
 
 #include "Interleaved.h"
 #include "RatioReporter.h"
+#include "WorkFolder.h"
 #include "framework/GameEvents.h"
 #include "framework/GameNode.h"
 #include "framework/GameTimer.h"
@@ -49,6 +50,9 @@ public:
 };
 
 struct Setup {
+  // Entered first and left last: the stage writes its settings into the working folder.
+  bench::WorkFolder folder;
+
   Setup() {
     stage = std::make_unique<test::ObjectStage>();
     if (!stage->IsReady()) std::abort();

@@ -1,7 +1,6 @@
 // The frame that switches nodes on the generated content (sign-in to hub, hub to each mini-game) against
 // reading the new node's sprite files and inflating their images bare with zlib, in the same run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "NodeTable.h"
 #include "RatioReporter.h"
+#include "WorkFolder.h"
 #include "framework/ActivePlayerData.h"
 #include "framework/CurrentPlayer.h"
 #include "framework/NodeFactory.h"
@@ -54,31 +54,25 @@ const Target kTargets[] = {
     {"game9", kNodeHub, kNodeGame9, "Game9", "game9-hub.sav"},
 };
 
+void RequireContent() {
+  if (fs::is_directory(kContent)) return;
+  std::fprintf(stderr, "no content at %s: make it with fixture-content --out %s --form both --voice tone\n",
+               kContent.c_str(), kContent.c_str());
+  std::exit(1);
+}
+
 // The game started in a folder of its own on the content set, as the player starts it.
 class Game {
 public:
   Game() {
-    if (!fs::is_directory(kContent)) {
-      std::fprintf(stderr,
-                   "no content at %s: make it with fixture-content --out %s --form both --voice tone\n",
-                   kContent.c_str(), kContent.c_str());
-      std::exit(1);
-    }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    m_folder = fs::temp_directory_path() / ("node_switch." + std::to_string(getpid()));
-    fs::create_directories(m_folder);
-    fs::current_path(m_folder);
     std::ofstream("Pilo.ini") << "[Config]\nhdpath = " << kContent.string() << "\nwindowed = true\n";
     NodeFactory::SetNodeTable(&NodeTable::CreateNode);
     if (!GetWinApp().Init(plat::win::GetModuleHandleA(nullptr), nullptr, "", 10)) std::exit(1);
     GetWinApp().Frame();
   }
-  ~Game() {
-    GetWinApp().Shutdown();
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(m_folder);
-  }
+  ~Game() { GetWinApp().Shutdown(); }
 
   // The save as slot 0's file, loaded and signed in as the sign-in screen leaves it.
   void SignIn(const char* save) {
@@ -97,14 +91,18 @@ public:
   }
 
 private:
-  fs::path m_folder;
+  // Entered before the settings are written, left after the shut-down.
+  bench::WorkFolder m_folder;
 };
 
 // Made at the first switch, shut down before the program ends.
 std::unique_ptr<Game> gGame;
 
 Game& GetGame() {
-  if (!gGame) gGame = std::make_unique<Game>();
+  if (!gGame) {
+    RequireContent();
+    gGame = std::make_unique<Game>();
+  }
   return *gGame;
 }
 

@@ -12,6 +12,7 @@
 
 #include "Interleaved.h"
 #include "RatioReporter.h"
+#include "WorkFolder.h"
 #include "fixture-content/SpriteFile.h"
 #include "framework/Ambient.h"
 #include "framework/GameNode.h"
@@ -44,6 +45,9 @@ fixture::SpriteFile LoopingSprite() {
 }
 
 struct Setup {
+  // Entered first and left last: the stage writes its settings into the working folder.
+  bench::WorkFolder folder;
+
   Setup() {
     stage = std::make_unique<test::ObjectStage>();
     if (!stage->IsReady()) std::abort();

@@ -4,9 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -14,10 +12,9 @@
 #include <vector>
 
 #include "Interleaved.h"
+#include "WorkFolder.h"
 #include "framework/CurrentPlayer.h"
 #include "framework/SaveGameManager.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,18 +26,10 @@ public:
     static SaveFolder folder;
     return folder;
   }
-  ~SaveFolder() {
-    if (chdir(m_previous.c_str()) != 0) std::perror("chdir");
-    fs::remove_all(m_root);
-  }
   const std::string& Bytes() const { return m_bytes; }
 
 private:
-  SaveFolder() : m_previous(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "qelbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-    fs::current_path(m_root);
+  SaveFolder() {
     CurrentPlayer& player = CurrentPlayer::Instance();
     player.signedIn = 1;
     player.hubCounter = 1234;
@@ -56,8 +45,7 @@ private:
     if (m_bytes.size() != CurrentPlayer::kFileSize) throw std::runtime_error("the save has the wrong size");
   }
 
-  fs::path m_previous;
-  fs::path m_root;
+  bench::WorkFolder m_folder;
   std::string m_bytes;
 };
 

@@ -13,6 +13,7 @@
 
 #include "Interleaved.h"
 #include "RatioReporter.h"
+#include "WorkFolder.h"
 #include "fixture-content/ContentDatabases.h"
 #include "fixture-content/ContentSpec.h"
 #include "fixture-content/SpriteContent.h"
@@ -47,6 +48,9 @@ public:
 };
 
 struct Setup {
+  // Entered first and left last: the stage writes its settings into the working folder.
+  bench::WorkFolder folder;
+
   Setup() {
     stage = std::make_unique<test::ObjectStage>();
     if (!stage->IsReady()) std::abort();
