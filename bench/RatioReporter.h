@@ -17,6 +17,7 @@ namespace bench {
 struct Ratio {
   const char* ours;
   const char* reference;
+  // 0 for a pair reported for information, with no goal to meet.
   double goal;
 };
 
@@ -46,8 +47,8 @@ public:
       const auto ours = m_speed.find(ratio.ours);
       const auto reference = m_speed.find(ratio.reference);
       if (ours == m_speed.end() || reference == m_speed.end() || reference->second == 0) continue;
-      std::printf("%s / %s: %.3f (goal %.2f)", ratio.ours, ratio.reference, ours->second / reference->second,
-                  ratio.goal);
+      std::printf("%s / %s: %.3f", ratio.ours, ratio.reference, ours->second / reference->second);
+      if (ratio.goal > 0) std::printf(" (goal %.2f)", ratio.goal);
       // On a shared machine a busy stretch slows some repetitions and speeds up none: the fast end of
       // each side's repetitions is the least disturbed measure of its cost. The tenth fastest of a
       // hundred, not the fastest, so that no single odd repetition decides it.

@@ -22,6 +22,13 @@ void SetShown(SpriteObject& digit, bool shown) {
     scene->Hide();
 }
 
+// A place that already shows its digit as a one-frame sequence would look no different restarted, and
+// a restart costs a stop, a play and their notifications: a score that rises by one would otherwise
+// restart every place of it.
+bool ShowsStill(const SpriteObject& digit, uint32_t sequence) {
+  return digit.GetAnimationId() == sequence && digit.GetFrameCount() <= 1;
+}
+
 }  // namespace
 
 NumericDisplay::NumericDisplay(uint32_t mode, bool ownsDigits) : m_mode(mode), m_ownsDigits(ownsDigits) {}
@@ -87,7 +94,8 @@ void NumericDisplay::Display(uint32_t value) {
       SetShown(*digit.object, false);
       continue;
     }
-    digit.object->SetAnimation(static_cast<uint32_t>(c - '0'), 0);
+    const auto sequence = static_cast<uint32_t>(c - '0');
+    if (!ShowsStill(*digit.object, sequence)) digit.object->SetAnimation(sequence, 0);
     SetShown(*digit.object, true);
     digit.object->SetPosition(digit.restX + shiftX, digit.restY + shiftY);
   }

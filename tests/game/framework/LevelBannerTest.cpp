@@ -283,6 +283,24 @@ TEST_F(Displays, OnlySetValueIncrementAndDecrementStoreAndTheEndsHold) {
   EXPECT_EQ(Shown(), Places({"2@100", "9@120", "5@140"}));
 }
 
+TEST_F(Displays, ADigitShownAgainStartsItsSequenceOver) {
+  // 7 is two frames of 100 ms; every other digit a still frame.
+  stage.objects.AddSprite("stepping", HoldingSprite(10, {7}));
+  Ambient place("s", "stepping", 0);
+  NumericDisplay display(NumericDisplay::kZeroPadded, false);
+  display.AddDigit(&place);
+  for (const uint32_t value : {7u, 3u}) {
+    SCOPED_TRACE(value);
+    display.Display(value);
+    stage.Frame(0);
+    stage.Frame(150);
+    EXPECT_EQ(place.GetCurrentFrame(), value == 7 ? 1 : 0);
+    display.Display(value);
+    EXPECT_EQ(place.GetAnimationId(), value);
+    EXPECT_EQ(place.GetCurrentFrame(), 0);
+  }
+}
+
 TEST_F(Displays, AWideDisplayPadsEveryPlaceAndAnOwningOneDeletesItsDigits) {
   auto wide = std::make_unique<NumericDisplay>(1, true);
   std::vector<Ambient*> places;
