@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "RatioReporter.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceTree.h"
@@ -228,18 +229,17 @@ void PlainRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.TotalBytes()));
 }
 
-BENCHMARK(ZipfileLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(ZlibInflate)->Unit(benchmark::kMillisecond);
-BENCHMARK(TreeLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond);
+// Interleaved repetitions: with one run of each side after the other, a busy moment of a shared
+// machine fell on one side only and moved the ratio by up to a fifth from run to run.
+BENCHMARK(ZipfileLoad)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
+BENCHMARK(ZlibInflate)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
+BENCHMARK(TreeLoad)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
+BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter("bytes_per_second",
-                                {{"ZipfileLoad", "ZlibInflate", 0.9}, {"TreeLoad", "PlainRead", 0.9}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+                                {{"ZipfileLoad", "ZlibInflate", 0.9}, {"TreeLoad", "PlainRead", 0.95}});
+  return bench::RunInterleaved(argc, argv, &reporter);
 }
