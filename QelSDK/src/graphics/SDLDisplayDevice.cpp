@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "graphics/GammaRamp.h"
 #include "graphics/LastDisplayError.h"
@@ -117,7 +118,24 @@ DrawingSurface* SDLDisplayDevice::DoGetBackBuffer() {
 
 int SDLDisplayDevice::DoPresent() {
   if (!m_screen) return kResultFailed;
-  return SDL_Flip(m_screen->GetSDLSurface()) == 0 ? 0 : kResultFailed;
+  SDL_Surface* screen = m_screen->GetSDLSurface();
+  // A real page flip shows the other buffer, whole.
+  if ((screen->flags & SDL_HWSURFACE) && (screen->flags & SDL_DOUBLEBUF)) {
+    return SDL_Flip(screen) == 0 ? 0 : kResultFailed;
+  }
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return kResultFailed;
+  const auto& runs = m_shownRows.Take(static_cast<const uint8_t*>(screen->pixels), screen->pitch,
+                                      static_cast<size_t>(screen->w) * screen->format->BytesPerPixel, screen->h);
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  if (runs.empty()) return 0;
+  std::vector<SDL_Rect> rects;
+  rects.reserve(runs.size());
+  for (const ShownRows::Run& run : runs) {
+    rects.push_back(
+        {0, static_cast<Sint16>(run.first), static_cast<Uint16>(screen->w), static_cast<Uint16>(run.count)});
+  }
+  SDL_UpdateRects(screen, static_cast<int>(rects.size()), rects.data());
+  return 0;
 }
 
 int SDLDisplayDevice::DoSetGamma(float red, float green, float blue) {

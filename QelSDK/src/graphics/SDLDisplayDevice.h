@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "graphics/DisplayDevice.h"
+#include "graphics/ShownRows.h"
 
 namespace Qel {
 
@@ -58,6 +59,8 @@ protected:
 private:
   std::unique_ptr<SDLSurface> m_screen;
   bool m_alphaBlending = false;
+  // A software screen is handed to the display only where it changed.
+  ShownRows m_shownRows;
 };
 
 }  // namespace Qel
