@@ -33,8 +33,6 @@ public:
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
 
-  const std::filesystem::path& Path() const { return m_path; }
-
 private:
   std::filesystem::path m_previous;
   std::filesystem::path m_path;

@@ -8,7 +8,8 @@ const std::vector<ShownRows::Run>& ShownRows::Take(const uint8_t* pixels, size_t
                                                     int height) {
   m_runs.clear();
   if (!pixels || height <= 0 || rowBytes == 0) return m_runs;
-  const bool known = m_rowBytes == rowBytes && m_height == height && !m_shown.empty();
+  // Neither is ever 0 once a frame was taken.
+  const bool known = m_rowBytes == rowBytes && m_height == height;
   if (!known) {
     m_shown.assign(rowBytes * static_cast<size_t>(height), 0);
     m_rowBytes = rowBytes;
