@@ -1,6 +1,8 @@
 // A full frame through each display path: an 800 x 600 background and 50 alpha sprites of 128 x 128,
 // cleared, drawn and presented by the Direct3D device on the software stand-in and by the SDL device
-// (the reference), under one 800 x 600 video mode of the dummy driver.
+// (the reference), under one 800 x 600 video mode of the dummy driver. The sprites move a pixel every
+// frame, as in play: the Direct3D device neither draws nor shows again what a frame left unchanged, which
+// the still frames, reported beside them without a goal, show.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -78,7 +80,7 @@ Scene MakeScene(Qel::DisplayDevice& device, bool tiled) {
   return scene;
 }
 
-void DrawFrame(benchmark::State& state, Qel::DisplayDevice& device, Scene& scene) {
+void DrawFrame(benchmark::State& state, Qel::DisplayDevice& device, Scene& scene, int shift) {
   Qel::DrawingSurface* back = device.GetBackBuffer();
   device.FillRect(nullptr, Qel::Color(0, 0, 0, 255));
   if (device.BeginFrame() != 0) {
@@ -86,7 +88,8 @@ void DrawFrame(benchmark::State& state, Qel::DisplayDevice& device, Scene& scene
     return;
   }
   scene.background->BlitTo(back, Qel::Point2(0, 0));
-  for (int i = 0; i < kSprites; ++i) scene.sprites[static_cast<size_t>(i)]->BlitTo(back, SpritePlace(i));
+  for (int i = 0; i < kSprites; ++i)
+    scene.sprites[static_cast<size_t>(i)]->BlitTo(back, SpritePlace(i) + Qel::Point2(shift, 0));
   device.EndFrame();
   device.Present();
 }
@@ -120,25 +123,34 @@ Devices& TheDevices() {
   return devices;
 }
 
-void BM_Direct3DFrame(benchmark::State& state) {
+void Frames(benchmark::State& state, bool direct3D, bool moving) {
   Devices& devices = TheDevices();
   if (!devices.ready) return state.SkipWithError("no display");
-  Qel::SetMaxSurfaceSize(128, 128);
-  Scene scene = MakeScene(devices.d3d, true);
-  for (auto _ : state) DrawFrame(state, devices.d3d, scene);
+  Qel::DisplayDevice& device = direct3D ? static_cast<Qel::DisplayDevice&>(devices.d3d) : devices.sdl;
+  if (direct3D) Qel::SetMaxSurfaceSize(128, 128);
+  Scene scene = MakeScene(device, direct3D);
+  int frame = 0;
+  for (auto _ : state) DrawFrame(state, device, scene, moving ? ++frame & 1 : 0);
   state.SetItemsProcessed(state.iterations());
 }
 
+void BM_Direct3DFrame(benchmark::State& state) {
+  Frames(state, true, true);
+}
 void BM_SDLFrame(benchmark::State& state) {
-  Devices& devices = TheDevices();
-  if (!devices.ready) return state.SkipWithError("no display");
-  Scene scene = MakeScene(devices.sdl, false);
-  for (auto _ : state) DrawFrame(state, devices.sdl, scene);
-  state.SetItemsProcessed(state.iterations());
+  Frames(state, false, true);
+}
+void BM_Direct3DStillFrame(benchmark::State& state) {
+  Frames(state, true, false);
+}
+void BM_SDLStillFrame(benchmark::State& state) {
+  Frames(state, false, false);
 }
 
 BENCHMARK(BM_Direct3DFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SDLFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Direct3DStillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SDLStillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -146,7 +158,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // Frames per second of the Direct3D path over the SDL path's; the goal is a Direct3D frame of 2 ms or
   // less, read from the Direct3D run's time.
-  bench::RatioReporter reporter("items_per_second", {{"BM_Direct3DFrame", "BM_SDLFrame", 1.0}});
+  bench::RatioReporter reporter("items_per_second", {{"BM_Direct3DFrame", "BM_SDLFrame", 1.0},
+                                                     {"BM_Direct3DStillFrame", "BM_SDLStillFrame", 0}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

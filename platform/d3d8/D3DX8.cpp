@@ -35,6 +35,12 @@ HRESULT Destination(IDirect3DSurface8* destination, const RECT* destRect, Surfac
   return RectInside(area, image.Width(), image.Height()) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
+// The surface's pixels, about to be loaded into.
+Image& LoadTarget(Surface& surface) {
+  surface.GetOwnerDevice()->SurfaceChanging(surface);
+  return surface.GetImage();
+}
+
 bool KnownFilter(DWORD filter) {
   // Only the point filters are made; every caller asks for none.
   const DWORD kind = filter & 0xFFFF;
@@ -58,7 +64,7 @@ HRESULT LoadFromBitmap(IDirect3DSurface8* destination, const PALETTEENTRY* destP
   source.bits = reinterpret_cast<const uint8_t*>(bitmap.pixels.data());
   source.pitch = bitmap.width * 4;
   source.format = D3DFMT_A8R8G8B8;
-  LoadRect(surface->GetImage(), destPalette, area, source, from, colorKey);
+  LoadRect(LoadTarget(*surface), destPalette, area, source, from, colorKey);
   if (info)
     *info = D3DXIMAGE_INFO{UINT(bitmap.width), UINT(bitmap.height), 1,          1,
                            bitmap.format,      D3DRTYPE_TEXTURE,    D3DXIFF_BMP};
@@ -129,7 +135,7 @@ HRESULT D3DXLoadSurfaceFromMemory(IDirect3DSurface8* destination, const PALETTEE
   pixels.pitch = static_cast<int>(sourcePitch);
   pixels.format = sourceFormat;
   pixels.palette = sourcePalette;
-  LoadRect(surface->GetImage(), destPalette, area, pixels, r, colorKey);
+  LoadRect(LoadTarget(*surface), destPalette, area, pixels, r, colorKey);
   return D3D_OK;
 }
 
@@ -147,6 +153,7 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface8* destination, const PALETTE
   if (in.locked || in.Size() == 0) return D3DERR_INVALIDCALL;
   const RECT r = sourceRect ? *sourceRect : RECT{0, 0, in.Width(), in.Height()};
   if (!RectInside(r, in.Width(), in.Height())) return D3DERR_INVALIDCALL;
+  from->GetOwnerDevice()->SurfaceReading(*from);
   PixelSource pixels;
   pixels.bits = in.Row(0);
   pixels.pitch = in.Pitch();
@@ -166,7 +173,7 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface8* destination, const PALETTE
       pixels.marks = marks.data();
     }
   }
-  LoadRect(surface->GetImage(), destPalette, area, pixels, r, colorKey);
+  LoadRect(LoadTarget(*surface), destPalette, area, pixels, r, colorKey);
   return D3D_OK;
 }
 

@@ -87,8 +87,8 @@ Device::~Device() {
 }
 
 HRESULT Device::Init() {
-  return BackBufferImage().Allocate(m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
-                                    m_parameters.BackBufferFormat, D3DERR_OUTOFVIDEOMEMORY);
+  return Drawn().Allocate(m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
+                          m_parameters.BackBufferFormat, D3DERR_OUTOFVIDEOMEMORY);
 }
 
 ULONG Device::AddRef() {
@@ -110,7 +110,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   AdapterProfile& profile = GetAdapterProfile();
   if (profile.cooperativeLevel == D3DERR_DEVICELOST) return D3DERR_DEVICELOST;
   // The back buffer is made anew: nobody may keep the old one.
-  if (m_backBuffer->References() != 0 || BackBufferImage().locked) return D3DERR_INVALIDCALL;
+  if (m_backBuffer->References() != 0 || Drawn().locked) return D3DERR_INVALIDCALL;
   if (FAILED(profile.resetResult)) return profile.resetResult;
   D3DPRESENT_PARAMETERS kept = *parameters;
   if (kept.Windowed && kept.BackBufferFormat == D3DFMT_UNKNOWN)
@@ -119,9 +119,11 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
     return D3DERR_INVALIDCALL;
   }
   if (kept.BackBufferCount == 0) kept.BackBufferCount = 1;
-  BackBufferImage().Free();
-  const HRESULT made = BackBufferImage().Allocate(kept.BackBufferWidth, kept.BackBufferHeight,
-                                                  kept.BackBufferFormat, D3DERR_OUTOFVIDEOMEMORY);
+  m_record.Forget();
+  m_shownValid = false;
+  Drawn().Free();
+  const HRESULT made = Drawn().Allocate(kept.BackBufferWidth, kept.BackBufferHeight, kept.BackBufferFormat,
+                                        D3DERR_OUTOFVIDEOMEMORY);
   if (FAILED(made)) return made;
   m_parameters = kept;
   *parameters = kept;
@@ -167,25 +169,87 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
                         const void* dirtyRegion) {
   if (sourceRect || destRect || destWindowOverride || dirtyRegion) return D3DERR_INVALIDCALL;
   if (GetAdapterProfile().cooperativeLevel != D3D_OK) return D3DERR_DEVICELOST;
-  if (BackBufferImage().locked) return D3DERR_INVALIDCALL;
-  if (VideoModeSet()) ShowOnScreen();
+  if (Drawn().locked) return D3DERR_INVALIDCALL;
+  const RECT changed = m_record.EndFrame(Drawn());
+  if (VideoModeSet()) ShowOnScreen(changed);
   ++MutableAdapterCounters().presents;
   return D3D_OK;
 }
 
-void Device::ShowOnScreen() {
+HRESULT Device::DrawSprite(const Image& source, const RECT* sourceRect, const D3DXVECTOR2* scaling,
+                           const D3DXVECTOR2* translation) {
+  Image& target = Drawn();
+  if (target.locked || target.Size() == 0) return D3DERR_INVALIDCALL;
+  Blit blit;
+  bool drawn = false;
+  const HRESULT made =
+      MakeBlit(source, sourceRect, scaling, translation, target.Width(), target.Height(), blit, drawn);
+  if (SUCCEEDED(made) && drawn) m_record.Draw(target, blit);
+  return made;
+}
+
+void Device::SurfaceChanging(Surface& surface) {
+  Image& image = surface.GetImage();
+  if (&surface == m_backBuffer) {
+    m_record.Forfeit(image);
+  } else {
+    m_record.SourceChanging(Drawn(), image);
+  }
+  image.Changed();
+}
+
+void Device::SurfaceReading(Surface& surface) {
+  if (&surface == m_backBuffer) m_record.Settle(Drawn());
+}
+
+Image& Device::BackBufferImage() {
+  m_record.Forfeit(Drawn());
+  return Drawn();
+}
+
+void Device::ShowOnScreen(const RECT& changed) {
   SDL_Surface* screen = SDL_GetVideoSurface();
-  const Image& image = BackBufferImage();
+  const Image& image = Drawn();
   const SDL_PixelFormat* f = screen->format;
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  uint64_t palette = 0;
+  if (f->palette) {
+    for (int i = 0; i < f->palette->ncolors; ++i) {
+      const SDL_Color& c = f->palette->colors[i];
+      palette = palette * 1099511628211ull + (static_cast<uint64_t>(c.r) << 16 | c.g << 8 | c.b) + 1;
+    }
+  }
+  const ScreenState state{screen, screen->pixels, screen->w, screen->h, palette};
+  CursorState cursor;
+  int mouseX = 0, mouseY = 0;
+  if (m_cursorShown && !m_cursor.empty()) {
+    SDL_GetMouseState(&mouseX, &mouseY);
+    cursor.box =
+        RectIntersection(RECT{mouseX - m_hotspotX, mouseY - m_hotspotY, mouseX - m_hotspotX + m_cursorWidth,
+                              mouseY - m_hotspotY + m_cursorHeight},
+                         RECT{0, 0, screen->w, screen->h});
+    cursor.image = m_cursorImage;
+  }
   const int width = std::min(image.Width(), screen->w);
   const int height = std::min(image.Height(), screen->h);
+  const bool sameScreen = m_shownValid && state == m_shown;
+  RECT area = RectIntersection(sameScreen ? changed : RECT{0, 0, width, height}, RECT{0, 0, width, height});
+  // A cursor that moved, changed or went leaves the back buffer's pixels where it was.
+  if (sameScreen && !(cursor == m_shownCursor))
+    area = RectUnion(RectUnion(area, m_shownCursor.box), cursor.box);
+  // New pixels under the cursor are shown with all of it laid over them again, never half of it twice.
+  const bool cursorTouched = !RectEmpty(RectIntersection(area, cursor.box));
+  if (cursorTouched) area = RectUnion(area, cursor.box);
+  if (RectEmpty(area)) return;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
   const int bytes = f->BytesPerPixel;
   auto* pixels = static_cast<uint8_t*>(screen->pixels);
+  // The copy stays inside the back buffer; the cursor's box may reach past it on a larger screen.
+  const RECT copied = RectIntersection(area, RECT{0, 0, width, height});
+  const int left = copied.left, count = copied.right - copied.left;
   if (SameAsScreen(f, image.Format())) {
-    for (int y = 0; y < height; ++y) {
-      std::memcpy(pixels + static_cast<size_t>(y) * screen->pitch, image.Row(y),
-                  static_cast<size_t>(width) * bytes);
+    for (int y = copied.top; y < copied.bottom; ++y) {
+      std::memcpy(pixels + static_cast<size_t>(y) * screen->pitch + static_cast<size_t>(left) * bytes,
+                  image.Row(y) + static_cast<size_t>(left) * bytes, static_cast<size_t>(count) * bytes);
     }
   } else {
     // Headless SDL gives an 8-bit paletted screen, where mapping each pixel alone would search the
@@ -193,13 +257,6 @@ void Device::ShowOnScreen() {
     const int sourceBytes = image.BytesPerPixel();
     const bool wide = sourceBytes > 2;
     const D3DFORMAT tableSource = wide ? D3DFMT_R5G6B5 : image.Format();
-    uint64_t palette = 0;
-    if (f->palette) {
-      for (int i = 0; i < f->palette->ncolors; ++i) {
-        const SDL_Color& c = f->palette->colors[i];
-        palette = palette * 1099511628211ull + (static_cast<uint64_t>(c.r) << 16 | c.g << 8 | c.b) + 1;
-      }
-    }
     const bool useTable = !wide || bytes == 1;
     if (useTable && (m_tableScreenFormat != f || m_tableSource != tableSource || m_tablePalette != palette ||
                      m_screenTable.empty())) {
@@ -213,49 +270,47 @@ void Device::ShowOnScreen() {
       m_tableSource = tableSource;
       m_tablePalette = palette;
     }
-    std::vector<uint32_t> row(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-      const uint8_t* in = image.Row(y);
+    std::vector<uint32_t> row(static_cast<size_t>(count));
+    for (int y = copied.top; y < copied.bottom; ++y) {
+      const uint8_t* in = image.Row(y) + static_cast<size_t>(left) * sourceBytes;
       if (!wide) {
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < count; ++x) {
           const uint32_t key =
               sourceBytes == 1 ? in[x] : static_cast<uint32_t>(in[2 * x] | in[2 * x + 1] << 8);
           row[static_cast<size_t>(x)] = m_screenTable[key];
         }
       } else {
-        DecodeRow(image.Format(), in, width, row.data(), nullptr);
-        for (int x = 0; x < width; ++x) {
+        DecodeRow(image.Format(), in, count, row.data(), nullptr);
+        for (int x = 0; x < count; ++x) {
           const uint32_t v = row[static_cast<size_t>(x)];
           row[static_cast<size_t>(x)] =
               useTable ? m_screenTable[((v >> 19) & 31) << 11 | ((v >> 10) & 63) << 5 | ((v >> 3) & 31)]
                        : ToScreen(f, v);
         }
       }
-      uint8_t* out = pixels + static_cast<size_t>(y) * screen->pitch;
+      uint8_t* out = pixels + static_cast<size_t>(y) * screen->pitch + static_cast<size_t>(left) * bytes;
       switch (bytes) {
         case 1:
-          for (int x = 0; x < width; ++x) out[x] = static_cast<uint8_t>(row[static_cast<size_t>(x)]);
+          for (int x = 0; x < count; ++x) out[x] = static_cast<uint8_t>(row[static_cast<size_t>(x)]);
           break;
         case 2:
-          for (int x = 0; x < width; ++x) {
+          for (int x = 0; x < count; ++x) {
             const uint16_t v = static_cast<uint16_t>(row[static_cast<size_t>(x)]);
             std::memcpy(out + 2 * x, &v, 2);
           }
           break;
         case 4:
-          std::memcpy(out, row.data(), static_cast<size_t>(width) * 4);
+          std::memcpy(out, row.data(), static_cast<size_t>(count) * 4);
           break;
         default:
-          for (int x = 0; x < width; ++x)
+          for (int x = 0; x < count; ++x)
             StoreScreenPixel(out + x * bytes, bytes, row[static_cast<size_t>(x)]);
           break;
       }
     }
   }
   // The cursor is laid over what is shown, never drawn into the back buffer.
-  if (m_cursorShown && !m_cursor.empty()) {
-    int mouseX = 0, mouseY = 0;
-    SDL_GetMouseState(&mouseX, &mouseY);
+  if (cursorTouched) {
     for (int cy = 0; cy < m_cursorHeight; ++cy) {
       const int y = mouseY - m_hotspotY + cy;
       if (y < 0 || y >= screen->h) continue;
@@ -276,33 +331,31 @@ void Device::ShowOnScreen() {
     }
   }
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-  SDL_UpdateRect(screen, 0, 0, 0, 0);
+  SDL_UpdateRect(screen, area.left, area.top, static_cast<Uint32>(area.right - area.left),
+                 static_cast<Uint32>(area.bottom - area.top));
+  m_shown = state;
+  m_shownCursor = cursor;
+  m_shownValid = true;
 }
 
 HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float /*z*/,
                       DWORD /*stencil*/) {
   if (count > 0 && !rects) return D3DERR_INVALIDCALL;
-  Image& image = BackBufferImage();
+  Image& image = Drawn();
   if (image.locked) return D3DERR_INVALIDCALL;
   if (!(flags & D3DCLEAR_TARGET)) return D3D_OK;
-  const int bytes = image.BytesPerPixel();
-  uint8_t pixel[4] = {};
-  EncodePixel(image.Format(), color, pixel, nullptr);
-  const D3DRECT whole{0, 0, image.Width(), image.Height()};
-  for (DWORD i = 0; i < (count ? count : 1); ++i) {
-    const D3DRECT& r = count ? rects[i] : whole;
+  if (count == 0) {
+    m_record.Clear(image, color);
+    return D3D_OK;
+  }
+  m_record.Forfeit(image);
+  for (DWORD i = 0; i < count; ++i) {
+    const D3DRECT& r = rects[i];
     // Clear clips to the target, as the runtime does; what is left empty clears nothing.
     const RECT clipped{std::max<LONG>(r.x1, 0), std::max<LONG>(r.y1, 0), std::min<LONG>(r.x2, image.Width()),
                        std::min<LONG>(r.y2, image.Height())};
     if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) continue;
-    const int width = clipped.right - clipped.left;
-    uint8_t* first = image.Row(clipped.top) + static_cast<size_t>(clipped.left) * bytes;
-    for (int x = 0; x < width; ++x) std::memcpy(first + x * bytes, pixel, static_cast<size_t>(bytes));
-    for (LONG y = clipped.top + 1; y < clipped.bottom; ++y) {
-      std::memcpy(image.Row(y) + static_cast<size_t>(clipped.left) * bytes, first,
-                  static_cast<size_t>(width) * bytes);
-    }
-    image.ClearMarks(clipped);
+    FillRect(image, color, clipped);
   }
   return D3D_OK;
 }
@@ -357,6 +410,11 @@ HRESULT Device::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects, UI
     return D3DERR_INVALIDCALL;
   }
   if (count > 0 && !sourceRects) return D3DERR_INVALIDCALL;
+  // Only after every check: a refused copy must not cost the frame its comparison.
+  const auto beforeCopy = [&] {
+    SurfaceReading(*from);
+    SurfaceChanging(*to);
+  };
   const RECT whole{0, 0, in.Width(), in.Height()};
   const UINT n = count ? count : 1;
   // Every rectangle is checked before anything is copied, so a bad one leaves the surface untouched.
@@ -374,6 +432,7 @@ HRESULT Device::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects, UI
         }
         continue;
       }
+      if (i == 0) beforeCopy();
       const RECT target{at.x, at.y, at.x + (r.right - r.left), at.y + (r.bottom - r.top)};
       const int bytes = in.BytesPerPixel();
       const int width = r.right - r.left;
@@ -423,6 +482,7 @@ HRESULT Device::SetCursorProperties(UINT hotspotX, UINT hotspotY, IDirect3DSurfa
     std::memcpy(&m_cursor[static_cast<size_t>(y) * w], pixels.Row(y), static_cast<size_t>(w) * 4);
   m_cursorWidth = w;
   m_cursorHeight = h;
+  ++m_cursorImage;
   m_hotspotX = static_cast<int>(hotspotX);
   m_hotspotY = static_cast<int>(hotspotY);
   return D3D_OK;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/d3d8/FrameRecord.h"
+#include "platform/d3d8/ID3DXSprite.h"
 #include "platform/d3d8/IDirect3DDevice8.h"
 #include "platform/d3d8/Surface.h"
 
@@ -43,10 +45,39 @@ public:
   HRESULT SetCursorProperties(UINT hotspotX, UINT hotspotY, IDirect3DSurface8* image) override;
   BOOL ShowCursor(BOOL show) override;
 
-  Image& BackBufferImage() { return m_backBuffer->GetImage(); }
+  // A sprite's draw of a texture's pixels, checked against the back buffer.
+  HRESULT DrawSprite(const Image& source, const RECT* sourceRect, const D3DXVECTOR2* scaling,
+                     const D3DXVECTOR2* translation);
+  // Called before a surface of this device is locked, loaded into, copied onto or freed.
+  void SurfaceChanging(Surface& surface);
+  // Called before a surface of this device is read other than by drawing it as a sprite.
+  void SurfaceReading(Surface& surface);
+  // The back buffer's pixels as drawn, for whoever reads or writes them outside the device.
+  Image& BackBufferImage();
 
 private:
-  void ShowOnScreen();
+  // The screen a present went to: on the same one, only what changed since is shown anew.
+  struct ScreenState {
+    const void* screen = nullptr;
+    const void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    uint64_t palette = 0;
+    bool operator==(const ScreenState&) const = default;
+  };
+  // Where the cursor was laid over the screen, and which image; an empty box when it was not.
+  struct CursorState {
+    RECT box{0, 0, 0, 0};
+    uint64_t image = 0;
+    bool operator==(const CursorState& other) const {
+      return box.left == other.box.left && box.top == other.box.top && box.right == other.box.right &&
+             box.bottom == other.box.bottom && image == other.image;
+    }
+  };
+
+  Image& Drawn() { return m_backBuffer->GetImage(); }
+  // Shows the changed part of the back buffer, or all of it on a screen not shown before.
+  void ShowOnScreen(const RECT& changed);
 
   Direct3D* m_direct3D;
   ULONG m_references = 1;
@@ -61,6 +92,11 @@ private:
   int m_hotspotX = 0;
   int m_hotspotY = 0;
   bool m_cursorShown = false;
+  uint64_t m_cursorImage = 0;  // counts the cursor images set
+  FrameRecord m_record;
+  ScreenState m_shown;
+  CursorState m_shownCursor;
+  bool m_shownValid = false;
   // Screen pixels of every 16-bit value (or P8 index) of the back buffer's format, for a screen
   // whose format is not the back buffer's; 32-bit back buffers use it through R5G6B5 on an 8-bit
   // screen. Rebuilt when the screen's format, its palette or the back buffer's format changes.

@@ -1,6 +1,8 @@
 // Pixel storage, counted against the adapter profile's memory.
 #include "platform/d3d8/Image.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -16,6 +18,7 @@ namespace {
 // Each side is kept below this, so that no size sum overflows.
 constexpr UINT kLargestSide = 16384;
 size_t gZeroedBytes = 0;
+std::atomic<uint64_t> gLastVersion{0};
 }  // namespace
 
 Image::~Image() {
@@ -46,7 +49,12 @@ HRESULT Image::Allocate(UINT width, UINT height, D3DFORMAT format, HRESULT outOf
   m_bytes = info->bytes;
   m_pitch = pitch;
   m_alpha = info->alpha;
+  Changed();
   return D3D_OK;
+}
+
+void Image::Changed() {
+  m_version = gLastVersion.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void Image::WillOverwrite(const RECT& rect) {
@@ -78,6 +86,7 @@ void Image::Free() {
   m_format = D3DFMT_UNKNOWN;
   m_alpha = false;
   locked = false;
+  Changed();
 }
 
 uint8_t* Image::MarkRowForWriting(int y) {
@@ -96,6 +105,23 @@ void Image::ClearMarks(const RECT& rect) {
 bool RectInside(const RECT& rect, int width, int height) {
   return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
          rect.right <= width && rect.bottom <= height;
+}
+
+bool RectEmpty(const RECT& rect) {
+  return rect.left >= rect.right || rect.top >= rect.bottom;
+}
+
+RECT RectUnion(const RECT& a, const RECT& b) {
+  if (RectEmpty(a)) return b;
+  if (RectEmpty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+RECT RectIntersection(const RECT& a, const RECT& b) {
+  const RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  return RectEmpty(r) ? RECT{0, 0, 0, 0} : r;
 }
 
 }  // namespace plat::d3d8

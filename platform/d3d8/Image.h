@@ -38,6 +38,12 @@ public:
   uint8_t* Row(int y) { return Bits() + static_cast<size_t>(y) * m_pitch; }
   const uint8_t* Row(int y) const { return Bits() + static_cast<size_t>(y) * m_pitch; }
 
+  // No other content of any image, now or before, has had this number: it is new with every
+  // allocation and every Changed, so two draws of the same number drew the same pixels.
+  uint64_t Version() const { return m_version; }
+  // Called before the pixels or marks change other than by drawing onto a back buffer.
+  void Changed();
+
   // Test seam: the bytes of storage zeroed so far in this process.
   static size_t ZeroedBytesForTesting();
 
@@ -67,9 +73,15 @@ private:
   // The storage is new and no pixel of it has been written or read: it still owes its zeros.
   mutable bool m_zerosOwed = false;
   std::vector<uint8_t> m_marks;
+  uint64_t m_version = 0;
 };
 
 // Whether rect is non-empty and lies inside a surface of the size.
 bool RectInside(const RECT& rect, int width, int height);
+bool RectEmpty(const RECT& rect);
+// The smallest rectangle holding both; an empty one adds nothing.
+RECT RectUnion(const RECT& a, const RECT& b);
+// Empty when they do not meet.
+RECT RectIntersection(const RECT& a, const RECT& b);
 
 }  // namespace plat::d3d8

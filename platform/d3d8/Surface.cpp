@@ -77,6 +77,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD /*flag
   if (!locked || m_image.locked || m_image.Size() == 0) return D3DERR_INVALIDCALL;
   const RECT area = rect ? *rect : RECT{0, 0, m_image.Width(), m_image.Height()};
   if (!RectInside(area, m_image.Width(), m_image.Height())) return D3DERR_INVALIDCALL;
+  m_device->SurfaceChanging(*this);
   m_image.locked = true;
   locked->Pitch = m_image.Pitch();
   locked->pBits = m_image.Row(area.top) + static_cast<size_t>(area.left) * m_image.BytesPerPixel();

@@ -11,6 +11,7 @@ Texture::Texture(Device* device, D3DPOOL pool, DWORD usage)
 }
 
 Texture::~Texture() {
+  m_device->SurfaceChanging(m_level);
   m_level.GetImage().Free();
   m_device->Release();
 }

@@ -1,0 +1,146 @@
+// Frames compared draw by draw, so that an unchanged part costs neither drawing nor showing.
+#include "platform/d3d8/FrameRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d8/PixelCodec.h"
+
+namespace plat::d3d8 {
+
+namespace {
+
+RECT Whole(const Image& image) {
+  return RECT{0, 0, image.Width(), image.Height()};
+}
+
+}  // namespace
+
+void FrameRecord::Clear(Image& target, D3DCOLOR color) {
+  // Only a frame that begins by covering the whole target is held: one that builds on the last frame
+  // may leave other pixels drawn twice than drawn once (blends add up).
+  if (m_known && m_frame.empty()) m_holding = m_lastKnown;
+  Record(target, Op{true, color, Blit{}});
+}
+
+void FrameRecord::Draw(Image& target, const Blit& blit) {
+  Record(target, Op{false, 0, blit});
+}
+
+void FrameRecord::Record(Image& target, const Op& op) {
+  // A caller that draws without presenting would grow the record without end.
+  if (m_known && m_frame.size() == kMostOps) Forfeit(target);
+  if (m_known) m_frame.push_back(op);
+  if (!m_holding) Run(target, op, Whole(target));
+}
+
+void FrameRecord::Run(Image& target, const Op& op, const RECT& clip) const {
+  if (op.clear) {
+    FillRect(target, op.color, clip);
+  } else {
+    RunBlit(op.blit, target, clip);
+  }
+}
+
+void FrameRecord::RunHeld(Image& target) {
+  if (!m_holding) return;
+  m_holding = false;
+  for (const Op& op : m_frame) Run(target, op, Whole(target));
+}
+
+void FrameRecord::Settle(Image& target) {
+  RunHeld(target);
+}
+
+void FrameRecord::Forfeit(Image& target) {
+  RunHeld(target);
+  m_known = false;
+  m_frame.clear();
+}
+
+void FrameRecord::SourceChanging(Image& target, const Image& source) {
+  if (!m_holding) return;
+  for (const Op& op : m_frame) {
+    if (!op.clear && op.blit.source == &source) {
+      RunHeld(target);
+      return;
+    }
+  }
+}
+
+void FrameRecord::Forget() {
+  m_last.clear();
+  m_lastKnown = false;
+  m_frame.clear();
+  m_known = true;
+  m_holding = false;
+}
+
+RECT FrameRecord::Difference(const Image& target) const {
+  const RECT whole = Whole(target);
+  RECT box{0, 0, 0, 0};
+  // Where the op drew, clipped to the target; a clear covers all of it.
+  const auto add = [&](const Op& op) {
+    if (op.clear) {
+      box = whole;
+      return;
+    }
+    const Blit& b = op.blit;
+    const auto x = [&](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, 0, whole.right)); };
+    const auto y = [&](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, 0, whole.bottom)); };
+    box = RectUnion(box, RECT{x(b.left), y(b.top), x(b.left + b.width), y(b.top + b.height)});
+  };
+  if (m_frame.size() == m_last.size()) {
+    // Both where a changed op drew before and where it draws now.
+    for (size_t i = 0; i < m_frame.size(); ++i) {
+      if (m_frame[i] == m_last[i]) continue;
+      add(m_frame[i]);
+      add(m_last[i]);
+    }
+    return box;
+  }
+  // Ops came or went: what lies between the ops both frames begin with and those they end with.
+  size_t first = 0;
+  while (first < m_frame.size() && first < m_last.size() && m_frame[first] == m_last[first]) ++first;
+  size_t end = 0;
+  while (end < m_frame.size() - first && end < m_last.size() - first &&
+         m_frame[m_frame.size() - 1 - end] == m_last[m_last.size() - 1 - end]) {
+    ++end;
+  }
+  for (size_t i = first; i < m_frame.size() - end; ++i) add(m_frame[i]);
+  for (size_t i = first; i < m_last.size() - end; ++i) add(m_last[i]);
+  return box;
+}
+
+RECT FrameRecord::EndFrame(Image& target) {
+  RECT changed = Whole(target);
+  if (m_holding) {
+    // Outside the box every op met the same pixels as in the last frame and drew the same ones.
+    changed = Difference(target);
+    if (!RectEmpty(changed)) {
+      for (const Op& op : m_frame) Run(target, op, changed);
+    }
+  }
+  m_last.swap(m_frame);
+  m_lastKnown = m_known;
+  m_frame.clear();
+  m_known = true;
+  m_holding = false;
+  return changed;
+}
+
+void FillRect(Image& image, D3DCOLOR color, const RECT& rect) {
+  const int bytes = image.BytesPerPixel();
+  uint8_t pixel[4] = {};
+  EncodePixel(image.Format(), color, pixel, nullptr);
+  const int width = rect.right - rect.left;
+  uint8_t* first = image.Row(rect.top) + static_cast<size_t>(rect.left) * bytes;
+  for (int x = 0; x < width; ++x) std::memcpy(first + x * bytes, pixel, static_cast<size_t>(bytes));
+  for (LONG y = rect.top + 1; y < rect.bottom; ++y) {
+    std::memcpy(image.Row(y) + static_cast<size_t>(rect.left) * bytes, first,
+                static_cast<size_t>(width) * bytes);
+  }
+  image.ClearMarks(rect);
+}
+
+}  // namespace plat::d3d8
