@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -104,8 +105,15 @@ bool MoveFileSpec(const std::shared_ptr<IFileSpec>& from, const std::shared_ptr<
 }
 
 void OpenFileStream(const std::shared_ptr<IFileSpec>& spec, uint32_t mode, std::shared_ptr<Stream>& out) {
-  auto file = std::shared_ptr<WinFile>(new (std::nothrow) WinFile());
-  if (file && file->Open(spec, mode)) {
+  // The file and its count in one allocation: a resource load opens one per resource.
+  std::shared_ptr<WinFile> file;
+  try {
+    file = std::make_shared<WinFile>();
+  } catch (const std::bad_alloc&) {
+    out.reset();
+    return;
+  }
+  if (file->Open(spec, mode)) {
     out = std::move(file);
   } else {
     out.reset();

@@ -2,6 +2,7 @@
 #include "core/LoadWhole.h"
 
 #include <new>
+#include <utility>
 
 #include "core/MemoryBlock.h"
 #include "core/Trace.h"
@@ -25,7 +26,7 @@ void LoadWhole(Stream& stream, std::shared_ptr<IMemoryBlock>& out) {
       Trace("ERROR: read failure in %s, line %d.\n", __FILE__, __LINE__);
       return;
     }
-    out = block;
+    out = std::move(block);
   } catch (const std::bad_alloc&) {
     Trace("ERROR: alloc failure in %s, line %d.\n", __FILE__, __LINE__);
   }

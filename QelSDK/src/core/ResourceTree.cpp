@@ -15,9 +15,8 @@ bool ResourceTree::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t) {
   std::vector<std::shared_ptr<IFileSpec>> files;
   if (spec) EnumerateFiles(spec, files, kListRecurse | kListFiles | kListEnabled, -1);
   for (const auto& file : files) {
-    auto& byHash = m_index[file->GetTypeCode()];
     // The first file the listing meets wins; the rest are shadowed.
-    if (!byHash.emplace(file->GetNameHash(), file).second) {
+    if (!m_index.emplace(Key(file->GetNameHash(), file->GetTypeCode()), file).second) {
       Trace("WARN: Hash collision in ResourceTree.\n");
       Trace("      File %s collides.\n", plat::win::LinuxPathAsWritten(file->GetPath().c_str()).c_str());
     }
@@ -31,13 +30,19 @@ bool ResourceTree::Close() {
   return true;
 }
 
+const std::shared_ptr<IFileSpec>* ResourceTree::Find(uint32_t nameHash, uint32_t type) const {
+  const auto found = m_index.find(Key(nameHash, type));
+  return found == m_index.end() ? nullptr : &found->second;
+}
+
 void ResourceTree::GetResourceFileSpec(uint32_t nameHash, uint32_t type,
                                        std::shared_ptr<IFileSpec>& out) const {
-  out.reset();
-  const auto byType = m_index.find(type);
-  if (byType == m_index.end()) return;
-  const auto found = byType->second.find(nameHash);
-  if (found != byType->second.end()) out = found->second;
+  const std::shared_ptr<IFileSpec>* file = Find(nameHash, type);
+  if (file) {
+    out = *file;
+  } else {
+    out.reset();
+  }
 }
 
 void ResourceTree::FindFolderInPlace(uint32_t nameHash, uint32_t type,
@@ -56,9 +61,8 @@ void ResourceTree::FindFolderInPlace(uint32_t nameHash, uint32_t type,
 
 void ResourceTree::OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) {
   out.reset();
-  std::shared_ptr<IFileSpec> file;
-  GetResourceFileSpec(nameHash, type, file);
-  if (file) OpenFileStream(file, kFileRead | kFileExisting, out);
+  const std::shared_ptr<IFileSpec>* file = Find(nameHash, type);
+  if (file) OpenFileStream(*file, kFileRead | kFileExisting, out);
 }
 
 void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) {

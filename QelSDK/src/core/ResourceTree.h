@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "core/IFile.h"
 #include "core/IFileSpec.h"
@@ -35,7 +35,13 @@ public:
   void FindFolderInPlace(uint32_t nameHash, uint32_t type, std::shared_ptr<IFileSpec>& out) const;
 
 private:
-  std::map<uint32_t, std::map<uint32_t, std::shared_ptr<IFileSpec>>> m_index;
+  // One table keyed by type code and name hash together: a load looks a file up in one bucket
+  // rather than down two trees, whose nodes a large read before it has left out of the caches.
+  static uint64_t Key(uint32_t nameHash, uint32_t type) { return uint64_t{type} << 32 | nameHash; }
+  // The file indexed under the address, or null; a load opens it without taking a share of it.
+  const std::shared_ptr<IFileSpec>* Find(uint32_t nameHash, uint32_t type) const;
+
+  std::unordered_map<uint64_t, std::shared_ptr<IFileSpec>> m_index;
   std::shared_ptr<IFileSpec> m_root;
 };
 

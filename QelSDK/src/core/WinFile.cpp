@@ -29,6 +29,7 @@ int WinFile::TakeError() {
 bool WinFile::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) {
   Close();
   m_spec.reset();
+  m_openedPath.clear();
   if (!spec) {
     SetError(kStreamErrorOpen);
     return false;
@@ -47,14 +48,26 @@ bool WinFile::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) {
     m_handle = handle;
   }
   // Looked up after the open, so that a file just created under a bare name keeps its full path. A
-  // file that did open is known to exist and is not looked up again where that could not change it.
-  if (m_handle) {
+  // file that did open is known to exist and is not looked up again where that could not change it:
+  // a path with a folder part gives the same file spec whenever it is made, so the spec is made only
+  // when asked for, as most streams are read and closed without that.
+  if (m_handle && !WinFileSpec::CreateExistingLooksUp(path)) {
+    m_openedPath = std::move(path);
+  } else if (m_handle) {
     m_spec = WinFileSpec::CreateExisting(std::move(path));
   } else {
     m_spec = WinFileSpec::Create();
     if (m_spec) m_spec->SetPath(path);
   }
   return m_handle != nullptr;
+}
+
+const std::shared_ptr<IFileSpec>& WinFile::Spec() {
+  if (!m_spec && !m_openedPath.empty()) {
+    m_spec = WinFileSpec::CreateExisting(std::move(m_openedPath));
+    m_openedPath.clear();
+  }
+  return m_spec;
 }
 
 bool WinFile::Close() {
@@ -140,7 +153,7 @@ uint32_t WinFile::GetSize() {
 void WinFile::Clone(std::shared_ptr<Stream>& out) {
   const uint32_t position = Tell();
   auto clone = std::shared_ptr<WinFile>(new (std::nothrow) WinFile());
-  if (!clone || !clone->Open(m_spec, kFileRead | kFileExisting) || !clone->MoveTo(position)) {
+  if (!clone || !clone->Open(Spec(), kFileRead | kFileExisting) || !clone->MoveTo(position)) {
     out.reset();
     return;
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/IFile.h"
 #include "core/IFileSpec.h"
@@ -21,7 +22,7 @@ public:
   // Closes any open file first. A failed open sets kStreamErrorOpen. Either way the file keeps a
   // specification of its own with the spec's path.
   bool Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) override;
-  void GetFileSpec(std::shared_ptr<IFileSpec>& out) override { out = m_spec; }
+  void GetFileSpec(std::shared_ptr<IFileSpec>& out) override { out = Spec(); }
   bool Close() override;
   // Cuts or extends the file; the position stays where it was.
   bool SetSize(uint32_t size) override;
@@ -45,9 +46,13 @@ public:
 private:
   // Moves to an absolute position over the full 32-bit range.
   bool MoveTo(uint32_t position);
+  // The file spec of the open, made from m_openedPath at the first call.
+  const std::shared_ptr<IFileSpec>& Spec();
 
   plat::win::HANDLE m_handle = nullptr;
   std::shared_ptr<IFileSpec> m_spec;
+  // The path of an open whose file spec is still to be made; empty once it is made.
+  std::string m_openedPath;
   int m_error = kStreamErrorNone;
 };
 

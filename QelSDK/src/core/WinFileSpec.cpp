@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,12 @@ constexpr const char* kSeparators = "\\/";
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
+}
+
+// A path's length as stored: without one trailing separator. The Linux root "/" stays whole: without
+// its slash it would be no path at all.
+size_t StoredLength(std::string_view path) {
+  return !path.empty() && IsSeparator(path.back()) && path != "/" ? path.size() - 1 : path.size();
 }
 
 bool HasFolderPart(const std::string& path) {
@@ -57,13 +64,20 @@ void WinFileSpec::Join(const std::shared_ptr<IFileSpec>& dir, const char* name) 
 std::shared_ptr<IFileSpec> WinFileSpec::CreateExisting(std::string path) {
   auto spec = std::shared_ptr<WinFileSpec>(new (std::nothrow) WinFileSpec());
   if (!spec) return nullptr;
+  const bool lookUp = CreateExistingLooksUp(path);
   spec->StorePath(std::move(path));
-  if (!HasFolderPart(spec->m_path)) {
+  if (lookUp) {
     spec->LookUp();
   } else {
     spec->m_exists = true;
   }
   return spec;
+}
+
+bool WinFileSpec::CreateExistingLooksUp(const std::string& path) {
+  // Looked for from the end, as the last part is the shortest way to a separator.
+  const std::string_view stored = std::string_view(path).substr(0, StoredLength(path));
+  return std::none_of(stored.rbegin(), stored.rend(), IsSeparator);
 }
 
 std::shared_ptr<IFileSpec> WinFileSpec::CreateAsWritten(std::string path) {
@@ -80,8 +94,7 @@ void WinFileSpec::SetPath(const std::string& path) {
 void WinFileSpec::StorePath(std::string path) {
   m_exists = false;
   m_path = std::move(path);
-  // The Linux root "/" stays whole: without its slash it would be no path at all.
-  if (!m_path.empty() && IsSeparator(m_path.back()) && m_path != "/") m_path.pop_back();
+  m_path.resize(StoredLength(m_path));
 }
 
 void WinFileSpec::LookUp() {

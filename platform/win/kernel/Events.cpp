@@ -12,9 +12,10 @@
 namespace plat::win {
 namespace {
 
-class Event : public detail::KernelObject {
+class Event final : public detail::KernelObject {
 public:
   Event(bool manualReset, bool signalled) : m_manualReset(manualReset), m_signalled(signalled) {}
+  bool ClosedByCloseHandle() const override { return true; }
 
   void Set() {
     {
@@ -94,11 +95,5 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   }
   return found->Wait(milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
-
-namespace detail {
-bool IsEventHandle(HANDLE handle) {
-  return FindObjectOf<Event>(handle) != nullptr;
-}
-}  // namespace detail
 
 }  // namespace plat::win

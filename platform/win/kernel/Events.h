@@ -23,9 +23,4 @@ BOOL ResetEvent(HANDLE event);
 // for a handle that is no event. A zero wait only polls; INFINITE waits for ever.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
-namespace detail {
-// Whether a handle is an event, which CloseHandle closes like a file.
-bool IsEventHandle(HANDLE handle);
-}  // namespace detail
-
 }  // namespace plat::win

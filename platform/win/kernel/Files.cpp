@@ -5,18 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
-#include "platform/win/kernel/Events.h"
 #include "platform/win/kernel/Handles.h"
-#include "platform/win/kernel/Mutex.h"
 #include "platform/win/kernel/Path.h"
 
 namespace plat::win {
@@ -25,14 +24,23 @@ namespace {
 // How often handles of this process have opened one file (device and inode, whatever name they
 // used) for writing, written it or cut it. Shared by every handle open on the file.
 struct FileChanges {
-  using Key = std::pair<dev_t, ino_t>;
-  Key key;
   std::atomic<uint64_t> count{0};
 };
 
 struct FileChangesTable {
+  using Key = std::pair<dev_t, ino_t>;
+  using Slot = std::pair<Key, std::weak_ptr<FileChanges>>;
   std::mutex mutex;
-  std::map<FileChanges::Key, std::weak_ptr<FileChanges>> files;
+  // Sorted by key. A file is opened and closed at every resource load, so a slot outlives the last
+  // handle on its file: closing leaves the table alone, the next open of the file takes the slot
+  // again, and the slots of files no longer open are swept out when the table is full.
+  std::vector<Slot> files;
+
+  // The slot of a key, or where it belongs; the lock is held.
+  std::vector<Slot>::iterator Place(const Key& key) {
+    return std::lower_bound(files.begin(), files.end(), key,
+                            [](const Slot& slot, const Key& wanted) { return slot.first < wanted; });
+  }
 };
 
 // Never destroyed: a handle kept by another static object (an open archive of the resource manager)
@@ -45,25 +53,24 @@ FileChangesTable& ChangesTable() {
 // The record of a file, made when the first handle on it opens and dropped with the last.
 std::shared_ptr<FileChanges> ChangesOf(const struct stat& info) {
   FileChangesTable& table = ChangesTable();
-  const FileChanges::Key key{info.st_dev, info.st_ino};
+  const FileChangesTable::Key key{info.st_dev, info.st_ino};
   std::lock_guard lock(table.mutex);
-  std::weak_ptr<FileChanges>& slot = table.files[key];
-  if (std::shared_ptr<FileChanges> changes = slot.lock()) return changes;
-  std::shared_ptr<FileChanges> changes(new FileChanges{key, {}}, [](FileChanges* gone) {
-    FileChangesTable& owner = ChangesTable();
-    {
-      std::lock_guard remove(owner.mutex);
-      // A handle opened meanwhile may have put a new record in this slot; that one stays.
-      const auto found = owner.files.find(gone->key);
-      if (found != owner.files.end() && found->second.expired()) owner.files.erase(found);
+  auto slot = table.Place(key);
+  if (slot == table.files.end() || slot->first != key) {
+    if (table.files.size() == table.files.capacity()) {
+      std::erase_if(table.files, [](const FileChangesTable::Slot& old) { return old.second.expired(); });
+      slot = table.Place(key);
     }
-    delete gone;
-  });
-  slot = changes;
+    slot = table.files.emplace(slot, key, std::weak_ptr<FileChanges>());
+  }
+  if (std::shared_ptr<FileChanges> changes = slot->second.lock()) return changes;
+  // The record and its count in one allocation: every open of a file not yet open makes one.
+  auto changes = std::make_shared<FileChanges>();
+  slot->second = changes;
   return changes;
 }
 
-class OpenFile : public detail::KernelObject {
+class OpenFile final : public detail::KernelObject {
 public:
   // knownSize: the size at open when no other process may change it, else negative. It is only
   // answered while no handle of this process has changed the file since.
@@ -75,6 +82,7 @@ public:
         m_changesAtOpen(m_changes->count.load(std::memory_order_acquire)),
         m_knownSize(knownSize) {}
   ~OpenFile() override { close(m_fd); }
+  bool ClosedByCloseHandle() const override { return true; }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
@@ -119,20 +127,41 @@ bool ReachAsWrittenOrMatched(const detail::WindowsPath& path, std::string& linux
   return reach(linuxPath);
 }
 
-// The file a path names, as written or matched without regard to case, opened with flags.
-// Truncation, when asked for, is left to the open: Linux cuts only regular files, and the caller
-// checks the type on the descriptor.
-int OpenMatching(const detail::WindowsPath& path, int flags) {
+// As ReachAsWrittenOrMatched, from the text: a plain text is tried as written without being parsed,
+// and only a miss pays for the parse the match needs. False also for a text that names no path.
+template <typename Reach>
+bool ReachTextAsWrittenOrMatched(const char* text, std::string& linuxPath, Reach&& reach) {
+  detail::WindowsPath path;
+  if (!detail::PlainWrittenLinuxPath(text, linuxPath)) {
+    return detail::ParseWindowsPath(text, path) && ReachAsWrittenOrMatched(path, linuxPath, reach);
+  }
+  if (reach(linuxPath)) return true;
+  std::string matched;
+  if (!detail::ParseWindowsPath(text, path) || !detail::MapMissingToLinux(path, matched) ||
+      matched == linuxPath) {
+    return false;
+  }
+  linuxPath = std::move(matched);
+  return reach(linuxPath);
+}
+
+// The file a path text names, as written or matched without regard to case, opened with flags; -1
+// also for a text that names no path. Truncation, when asked for, is left to the open: Linux cuts
+// only regular files, and the caller checks the type on the descriptor.
+int OpenMatching(const char* fileName, int flags) {
   std::string linuxPath;
   // A name that may be created is matched first, or it would be made beside one that differs only in
   // letter case. Such names are mostly missing (a save's temporary file), so trying them as written
   // first would mostly fail; the match decides what to open from the folder's names kept.
   if (flags & O_CREAT) {
-    return detail::MapMissingToLinux(path, linuxPath) ? OpenRetrying(linuxPath.c_str(), flags) : -1;
+    detail::WindowsPath path;
+    return detail::ParseWindowsPath(fileName, path) && detail::MapMissingToLinux(path, linuxPath)
+               ? OpenRetrying(linuxPath.c_str(), flags)
+               : -1;
   }
   // For a file that must exist the open itself is the lookup; only a missing name is matched.
   int fd = -1;
-  ReachAsWrittenOrMatched(path, linuxPath, [&fd, flags](const std::string& tried) {
+  ReachTextAsWrittenOrMatched(fileName, linuxPath, [&fd, flags](const std::string& tried) {
     fd = OpenRetrying(tried.c_str(), flags);
     return fd >= 0 || errno != ENOENT;
   });
@@ -152,27 +181,32 @@ DWORD LinuxFileAttributes(const std::string& linuxPath) {
   return S_ISREG(info.st_mode) ? FILE_ATTRIBUTE_NORMAL : INVALID_FILE_ATTRIBUTES;
 }
 
+// The reach of the attribute lookups: one look tells both whether the name exists so and what the
+// entry is, left in attributes.
+auto LookAt(DWORD& attributes) {
+  return [&attributes](const std::string& tried) {
+    attributes = LinuxFileAttributes(tried);
+    return attributes != INVALID_FILE_ATTRIBUTES;
+  };
+}
+
 }  // namespace
 
 namespace detail {
 
 DWORD FoundAttributes(const WindowsPath& path, std::string& linuxPath) {
-  // One look tells both whether the name exists so and what the entry is.
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
-  ReachAsWrittenOrMatched(path, linuxPath, [&attributes](const std::string& tried) {
-    attributes = LinuxFileAttributes(tried);
-    return attributes != INVALID_FILE_ATTRIBUTES;
-  });
+  ReachAsWrittenOrMatched(path, linuxPath, LookAt(attributes));
   return attributes;
 }
 
 }  // namespace detail
 
 DWORD GetFileAttributesA(const char* fileName) {
-  detail::WindowsPath path;
   std::string linuxPath;
-  if (!detail::ParseWindowsPath(fileName, path)) return INVALID_FILE_ATTRIBUTES;
-  return detail::FoundAttributes(path, linuxPath);
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  ReachTextAsWrittenOrMatched(fileName, linuxPath, LookAt(attributes));
+  return attributes;
 }
 
 BOOL DeleteFileA(const char* fileName) {
@@ -185,9 +219,6 @@ BOOL DeleteFileA(const char* fileName) {
 
 HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void* /*securityAttributes*/,
                    DWORD creationDisposition, DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
-  detail::WindowsPath path;
-  if (!detail::ParseWindowsPath(fileName, path)) return INVALID_HANDLE_VALUE;
-
   const bool canRead = (desiredAccess & GENERIC_READ) != 0;
   const bool canWrite = (desiredAccess & GENERIC_WRITE) != 0;
   // Non-blocking, so that a pipe met on the way is refused instead of waiting for a writer. Regular
@@ -207,7 +238,7 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
       return INVALID_HANDLE_VALUE;
   }
 
-  const int fd = OpenMatching(path, flags);
+  const int fd = OpenMatching(fileName, flags);
   if (fd < 0) return INVALID_HANDLE_VALUE;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -352,11 +383,9 @@ BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD fl
 
 BOOL CloseHandle(HANDLE handle) {
   // Files, named mutexes and events close here; a find handle has FindClose.
-  if (!detail::FindObjectOf<OpenFile>(handle) && !detail::IsMutexHandle(handle) &&
-      !detail::IsEventHandle(handle)) {
-    return FALSE;
-  }
-  return detail::RemoveObject(handle) ? TRUE : FALSE;
+  const bool closed = detail::RemoveObjectIf(
+      handle, [](const detail::KernelObject& object) { return object.ClosedByCloseHandle(); });
+  return closed ? TRUE : FALSE;
 }
 
 }  // namespace plat::win

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/win/kernel/AsciiCase.h"
@@ -24,7 +25,7 @@ struct Entry {
   DWORD attributes;
 };
 
-class FindSearch : public detail::KernelObject {
+class FindSearch final : public detail::KernelObject {
 public:
   explicit FindSearch(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
 
@@ -167,8 +168,9 @@ BOOL FindNextFileA(HANDLE findHandle, WIN32_FIND_DATAA* findData) {
 }
 
 BOOL FindClose(HANDLE findHandle) {
-  if (!detail::FindObjectOf<FindSearch>(findHandle)) return FALSE;
-  return detail::RemoveObject(findHandle) ? TRUE : FALSE;
+  const bool closed = detail::RemoveObjectIf(
+      findHandle, [](const detail::KernelObject& object) { return typeid(object) == typeid(FindSearch); });
+  return closed ? TRUE : FALSE;
 }
 
 }  // namespace plat::win

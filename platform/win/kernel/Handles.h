@@ -2,6 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/win/kernel/Types.h"
 
@@ -11,19 +14,29 @@ namespace plat::win::detail {
 class KernelObject {
 public:
   virtual ~KernelObject() = default;
+  // Whether CloseHandle closes this kind; a find search is closed by FindClose alone.
+  virtual bool ClosedByCloseHandle() const { return false; }
 };
 
 // A fresh handle value (never reused, never null or INVALID_HANDLE_VALUE).
 HANDLE AddObject(std::shared_ptr<KernelObject> object);
 // The object behind a handle, or null for an unknown or closed handle.
 std::shared_ptr<KernelObject> FindObject(HANDLE handle);
-// Removes a handle; false for an unknown or closed one. The object goes away with its last user.
-bool RemoveObject(HANDLE handle);
+// Removes a handle when accept takes its object (the closing call's kind), checked and removed in one
+// lookup; false for an unknown or closed handle and for one refused. The object goes away with its
+// last user.
+bool RemoveObjectIf(HANDLE handle, bool (*accept)(const KernelObject&));
 
 // The object behind a handle when it is of kind T, else null: a find handle is no file handle.
+// Every kind is a final class, so its exact type answers what a dynamic cast would, at every file
+// read for less.
 template <class T>
 std::shared_ptr<T> FindObjectOf(HANDLE handle) {
-  return std::dynamic_pointer_cast<T>(FindObject(handle));
+  static_assert(std::is_final_v<T>, "a kind of kernel object is a final class");
+  std::shared_ptr<KernelObject> found = FindObject(handle);
+  const KernelObject* object = found.get();
+  if (!object || typeid(*object) != typeid(T)) return nullptr;
+  return std::static_pointer_cast<T>(std::move(found));
 }
 
 }  // namespace plat::win::detail

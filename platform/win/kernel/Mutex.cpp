@@ -16,10 +16,11 @@
 namespace plat::win {
 namespace {
 
-class NamedMutex : public detail::KernelObject {
+class NamedMutex final : public detail::KernelObject {
 public:
   explicit NamedMutex(int fd) : m_fd(fd) {}
   ~NamedMutex() override { close(m_fd); }  // closing the descriptor drops the lock too
+  bool ClosedByCloseHandle() const override { return true; }
 
   // The lock marks that the mutex exists, so it is held for as long as the handle is open (as a
   // Windows mutex lives until its last handle closes), whoever owns it.
@@ -93,11 +94,5 @@ BOOL ReleaseMutex(HANDLE mutex) {
   }
   return TRUE;
 }
-
-namespace detail {
-bool IsMutexHandle(HANDLE handle) {
-  return FindObjectOf<NamedMutex>(handle) != nullptr;
-}
-}  // namespace detail
 
 }  // namespace plat::win

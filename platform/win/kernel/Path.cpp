@@ -154,6 +154,31 @@ bool WrittenLinuxPath(const WindowsPath& path, std::string& linuxPath) {
   return true;
 }
 
+bool PlainWrittenLinuxPath(const char* text, std::string& linuxPath) {
+  if (!text || !IsAsciiLetter(text[0]) || text[1] != ':' || !IsSeparator(text[2])) return false;
+  const std::string_view rest = text + 2;
+  const char last = rest.back();
+  // A last part ending so is trimmed by the parse, "." and ".." among them.
+  if (IsSeparator(last) || last == ' ' || last == '.') return false;
+  std::string written;
+  if (!GetDriveRoot(text[0], written) || written.empty()) return false;
+  // The text is copied whole, its separators made slashes; the first joins the root as AppendLinux
+  // would, and the parts are checked after, on the copy.
+  const size_t rootSize = written.size();
+  written.append(written.back() == '/' ? rest.substr(1) : rest);
+  char* const end = written.data() + written.size();
+  for (char* c = written.data() + rootSize; c != end; ++c) *c = *c == '\\' ? '/' : *c;
+  // Plain when no part is empty (a run of separators), "." or "..": the last part is known to be
+  // neither, so each part checked ends in a slash, and the terminator stops every look ahead.
+  for (const char* c = written.c_str() + rootSize - 1; c != end; ++c) {
+    if (*c == '/' && (c[1] == '/' || (c[1] == '.' && (c[2] == '/' || (c[2] == '.' && c[3] == '/'))))) {
+      return false;
+    }
+  }
+  linuxPath = std::move(written);
+  return true;
+}
+
 namespace {
 
 // missingAsWritten: the caller has just failed to reach the whole path as written, or expects it to be

@@ -102,6 +102,42 @@ TEST(WinFile, TheKeptSpecificationKnowsWhetherTheFileExists) {
   }
 }
 
+// The kept file spec is made only when first asked for, from the path of the open: neither a later
+// change to the caller's spec nor the order of the calls may show through.
+TEST(WinFile, TheKeptFileSpecIsThatOfTheLastOpen) {
+  fs::create_directory("data");
+  test::WriteFile("data/a.bin", "a");
+  test::WriteFile("data/b.bin", "b");
+  Qel::WinFile file;
+  const std::shared_ptr<Qel::IFileSpec> spec = Spec("data\\a.bin");
+  ASSERT_TRUE(file.Open(spec, kReadExisting));
+  spec->SetPath("data\\b.bin");
+  EXPECT_TRUE(file.Close());
+  std::shared_ptr<Qel::IFileSpec> kept;
+  file.GetFileSpec(kept);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetPath(), "data\\a.bin");
+  std::shared_ptr<Qel::IFileSpec> again;
+  file.GetFileSpec(again);
+  EXPECT_EQ(again, kept);  // one file spec, however often asked for
+
+  // A clone asked for before the file spec reopens the path of the open.
+  ASSERT_TRUE(file.Open(spec, kReadExisting));
+  spec->SetPath("data\\a.bin");
+  std::shared_ptr<Qel::Stream> clone;
+  file.Clone(clone);
+  ASSERT_TRUE(clone);
+  EXPECT_EQ(ReadString(*clone, 1), "b");
+  file.GetFileSpec(kept);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetPath(), "data\\b.bin");
+
+  EXPECT_FALSE(file.Open(Spec("data\\missing.bin"), kReadExisting));
+  file.GetFileSpec(kept);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetPath(), "data\\missing.bin");
+}
+
 TEST(WinFile, ShortReadsSucceedUntilNothingIsLeft) {
   test::WriteFile("data.bin", "abcd");
   Qel::WinFile file;

@@ -327,6 +327,31 @@ TEST(Files, AReaderSeesTheSizeAnotherHandleOfTheProcessLeavesTheFileAt) {
   }
 }
 
+// A closed file's record of changes stays in the table until the table fills and is swept: a sweep
+// must keep the records of files still open, or a writer opened after it would not reach a reader.
+TEST(Files, AReaderSeesAChangeMadeAfterManyOtherFilesOpenedAndClosed) {
+  test::WriteFile("data.bin", "0123456789");
+  const HANDLE reader = Open("data.bin", GENERIC_READ, OPEN_EXISTING);
+  ASSERT_EQ(GetFileSize(reader, nullptr), 10u);
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "other" + std::to_string(i) + ".bin";
+    test::WriteFile(name, "x");
+    const HANDLE other = Open(name.c_str(), GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE) << name;
+    EXPECT_EQ(GetFileSize(other, nullptr), 1u) << name;
+    CloseHandle(other);
+  }
+  const HANDLE writer = Open("data.bin", GENERIC_WRITE, OPEN_EXISTING);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  DWORD put = 0;
+  SetFilePointer(writer, 0, nullptr, FILE_END);
+  ASSERT_TRUE(WriteFile(writer, "abcdef", 6, &put, nullptr));
+  CloseHandle(writer);
+  EXPECT_EQ(GetFileSize(reader, nullptr), 16u);
+  EXPECT_EQ(ReadAll(reader), "0123456789abcdef");
+  CloseHandle(reader);
+}
+
 TEST(Files, HandlesAreCheckedTokens) {
   test::WriteFile("a.txt", "a");
   const HANDLE file = Open("a.txt", GENERIC_READ, OPEN_EXISTING);

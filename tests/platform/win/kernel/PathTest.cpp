@@ -110,6 +110,63 @@ TEST_F(MountsFixture, EnginePathTextsReadAsTheLinuxPathsTheUserWrote) {
   EXPECT_EQ(LinuxPathAsWritten(nullptr), "");
 }
 
+// The open's shortcut from the text must give what the parse gives, or decline and leave the text to
+// the parse: a text it takes wrongly would open a file other than the one named.
+TEST_F(MountsFixture, PlainTextsMakeTheWrittenPathOfTheirParse) {
+  const std::string cdRoot = (cwd / "cd one").string();
+  const struct {
+    const char* windows;
+    const char* plain;  // what the shortcut gives ("cd": under the first CD's root); null: it declines
+  } cases[] = {
+      {"Z:\\tmp\\work\\Save.sav", "/tmp/work/Save.sav"},
+      {"z:/Tmp/Missing\\x.TXT", "/Tmp/Missing/x.TXT"},         // no lookup, any separator
+      {"Z:\\a.\\b \\...\\..x\\.h\\c", "/a./b /.../..x/.h/c"},  // only the last part is trimmed
+      {"D:\\Pilo\\intro.bik", "cd"},                           // a root without a trailing slash
+      {"d:/x", "cd"},
+      {"Z:\\a\\\\b", nullptr},  // runs of separators
+      {"Z:\\/a", nullptr},
+      {"Z:\\a\\.\\b", nullptr},
+      {"Z:\\a\\..\\b", nullptr},
+      {"Z:\\..\\a", nullptr},
+      {"Z:\\a\\b.", nullptr},  // trimmed last parts
+      {"Z:\\a\\b ", nullptr},
+      {"Z:\\a\\..", nullptr},
+      {"Z:\\a\\", nullptr},  // a trailing separator
+      {"Z:\\", nullptr},
+      {"Z:", nullptr},
+      {"Z:name", nullptr},  // relative
+      {"a\\b", nullptr},
+      {"\\a", nullptr},
+      {"\\\\server\\share\\x", nullptr},
+      {"F:\\x", nullptr},  // no such drive
+      {"1:\\x", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string plain = "<unchanged>";
+    const bool taken = detail::PlainWrittenLinuxPath(c.windows, plain);
+    if (!c.plain) {
+      EXPECT_FALSE(taken) << c.windows;
+      EXPECT_EQ(plain, "<unchanged>") << c.windows;
+      continue;
+    }
+    ASSERT_TRUE(taken) << c.windows;
+    detail::WindowsPath parsed;
+    std::string written;
+    ASSERT_TRUE(detail::ParseWindowsPath(c.windows, parsed) && detail::WrittenLinuxPath(parsed, written))
+        << c.windows;
+    EXPECT_EQ(plain, written) << c.windows;
+    if (std::string(c.plain) == "cd") {
+      EXPECT_EQ(plain.substr(0, cdRoot.size() + 1), cdRoot + "/") << c.windows;
+    } else {
+      EXPECT_EQ(plain, c.plain) << c.windows;
+    }
+  }
+  std::string untouched = "<unchanged>";
+  EXPECT_FALSE(detail::PlainWrittenLinuxPath(nullptr, untouched));
+  EXPECT_EQ(untouched, "<unchanged>");
+}
+
 TEST_F(MountsFixture, DriveTypesFollowTheMountsTable) {
   EXPECT_EQ(GetDriveTypeA("Z:\\"), DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeA(nullptr), DRIVE_FIXED);
