@@ -202,11 +202,6 @@ void Device::SurfaceReading(Surface& surface) {
   if (&surface == m_backBuffer) m_record.Settle(Drawn());
 }
 
-Image& Device::BackBufferImage() {
-  m_record.Forfeit(Drawn());
-  return Drawn();
-}
-
 void Device::ShowOnScreen(const RECT& changed) {
   SDL_Surface* screen = SDL_GetVideoSurface();
   const Image& image = Drawn();

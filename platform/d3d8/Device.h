@@ -52,8 +52,6 @@ public:
   void SurfaceChanging(Surface& surface);
   // Called before a surface of this device is read other than by drawing it as a sprite.
   void SurfaceReading(Surface& surface);
-  // The back buffer's pixels as drawn, for whoever reads or writes them outside the device.
-  Image& BackBufferImage();
 
 private:
   // The screen a present went to: on the same one, only what changed since is shown anew.
