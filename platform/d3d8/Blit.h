@@ -22,8 +22,7 @@ struct Blit {
   int64_t height = 0;
 
   bool operator==(const Blit& other) const {
-    return version == other.version && area.left == other.area.left && area.top == other.area.top &&
-           area.right == other.area.right && area.bottom == other.area.bottom && left == other.left &&
+    return version == other.version && RectsEqual(area, other.area) && left == other.left &&
            top == other.top && width == other.width && height == other.height;
   }
 };

@@ -347,10 +347,9 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   for (DWORD i = 0; i < count; ++i) {
     const D3DRECT& r = rects[i];
     // Clear clips to the target, as the runtime does; what is left empty clears nothing.
-    const RECT clipped{std::max<LONG>(r.x1, 0), std::max<LONG>(r.y1, 0), std::min<LONG>(r.x2, image.Width()),
-                       std::min<LONG>(r.y2, image.Height())};
-    if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) continue;
-    FillRect(image, color, clipped);
+    const RECT clipped =
+        RectIntersection(RECT{r.x1, r.y1, r.x2, r.y2}, RECT{0, 0, image.Width(), image.Height()});
+    if (!RectEmpty(clipped)) FillRect(image, color, clipped);
   }
   return D3D_OK;
 }

@@ -68,8 +68,7 @@ private:
     RECT box{0, 0, 0, 0};
     uint64_t image = 0;
     bool operator==(const CursorState& other) const {
-      return box.left == other.box.left && box.top == other.box.top && box.right == other.box.right &&
-             box.bottom == other.box.bottom && image == other.image;
+      return RectsEqual(box, other.box) && image == other.image;
     }
   };
 

@@ -79,6 +79,7 @@ private:
 // Whether rect is non-empty and lies inside a surface of the size.
 bool RectInside(const RECT& rect, int width, int height);
 bool RectEmpty(const RECT& rect);
+bool RectsEqual(const RECT& a, const RECT& b);
 // The smallest rectangle holding both; an empty one adds nothing.
 RECT RectUnion(const RECT& a, const RECT& b);
 // Empty when they do not meet.

@@ -162,6 +162,17 @@ inline std::vector<uint32_t> ReadPixels(IDirect3DSurface8* surface) {
   return out;
 }
 
+// The presentation of a test's device: one back buffer of the size and format.
+inline D3DPRESENT_PARAMETERS TestPresentation(UINT width, UINT height, D3DFORMAT format, bool windowed) {
+  D3DPRESENT_PARAMETERS parameters{};
+  parameters.BackBufferWidth = width;
+  parameters.BackBufferHeight = height;
+  parameters.BackBufferFormat = format;
+  parameters.BackBufferCount = 1;
+  parameters.Windowed = windowed;
+  return parameters;
+}
+
 // The Direct3D object and one device, windowed; everything is released after the test, and the
 // stand-in must then hold no pixel memory.
 class D3D8Test : public testing::Test {
@@ -185,12 +196,7 @@ protected:
   void Open(UINT width, UINT height, D3DFORMAT format, bool windowed = true) {
     m_d3d = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(m_d3d, nullptr);
-    m_parameters = D3DPRESENT_PARAMETERS{};
-    m_parameters.BackBufferWidth = width;
-    m_parameters.BackBufferHeight = height;
-    m_parameters.BackBufferFormat = format;
-    m_parameters.BackBufferCount = 1;
-    m_parameters.Windowed = windowed;
+    m_parameters = TestPresentation(width, height, format, windowed);
     ASSERT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                   &m_parameters, &m_device),
               D3D_OK);

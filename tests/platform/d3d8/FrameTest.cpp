@@ -58,12 +58,7 @@ class Rig {
 public:
   explicit Rig(D3DFORMAT backFormat) {
     m_d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kWidth;
-    parameters.BackBufferHeight = kHeight;
-    parameters.BackBufferFormat = backFormat;
-    parameters.BackBufferCount = 1;
-    parameters.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS parameters = TestPresentation(kWidth, kHeight, backFormat, true);
     EXPECT_EQ(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                   &parameters, &m_device),
               D3D_OK);
