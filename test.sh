@@ -19,16 +19,23 @@ ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 300
 # Each suite binary of the sanitizer tree once more, all its cases in one process in shuffled order,
 # from an empty folder, without a display (as CTest's cases, which skip what needs Xvfb) and without
 # the leak suppressions' variable (each suite carries them): no case may lean on the folder, the
-# environment or what another case left in the process. SUITE_SEED
+# environment or what another case left in the process, and none may leave anything behind in the
+# temporary folder either, however its process ended. SUITE_SEED
 # picks the order (default 1); the line of a failing suite repeats it.
 run_suite_alone() {
-  local bin=$1 name work rc=0
+  local bin=$1 name work temporary rc=0
   name=$(basename "$bin")
   work=$(mktemp -d "$suite_root/$name.XXXXXX")
-  (cd "$work" && env -u DISPLAY -u LSAN_OPTIONS "$bin" --gtest_shuffle --gtest_random_seed="$suite_seed") \
-    >"$suite_root/$name.log" 2>&1 || rc=$?
+  temporary=$(mktemp -d "$suite_root/$name.tmp.XXXXXX")
+  (cd "$work" && env -u DISPLAY -u LSAN_OPTIONS TMPDIR="$temporary" "$bin" --gtest_shuffle \
+    --gtest_random_seed="$suite_seed") >"$suite_root/$name.log" 2>&1 || rc=$?
   if [ -n "$(ls -A "$work")" ]; then
     echo "$name left files in the folder it was started in: $(ls -A "$work" | head -5 | tr '\n' ' ')" \
+      >>"$suite_root/$name.log"
+    rc=1
+  fi
+  if [ -n "$(ls -A "$temporary")" ]; then
+    echo "$name left files in its temporary folder: $(ls -A "$temporary" | head -5 | tr '\n' ' ')" \
       >>"$suite_root/$name.log"
     rc=1
   fi
@@ -37,7 +44,7 @@ run_suite_alone() {
     tail -n 40 "$suite_root/$name.log"
     touch "$suite_root/$name.failed"
   fi
-  rm -rf "$work"
+  rm -rf "$work" "$temporary"
 }
 suite_seed=${SUITE_SEED:-1}
 suite_root=$(mktemp -d)

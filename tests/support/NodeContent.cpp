@@ -39,16 +39,18 @@ void ProvideNodeSprites() {
   bool missing = false;
   for (const NodeSprite& sprite : kNodeSprites) missing = missing || !IsThere(sprite.name);
   if (!missing) return;
-  // Kept to the end of the process: the resource manager may read the files until then.
-  static TempDir* folder = nullptr;
-  if (!folder) {
-    folder = new TempDir;
+  // Kept to the end of the process, since the resource manager may read the files until then, and
+  // removed at exit as every test folder is.
+  static const TempDir folder;
+  static const bool written = [] {
     for (const NodeSprite& sprite : kNodeSprites)
-      WriteFile(folder->Path() / (std::string(sprite.name) + ".qela"),
+      WriteFile(folder.Path() / (std::string(sprite.name) + ".qela"),
                 fixture::WriteSpriteFile(StageSprite(sprite.width, sprite.height)));
-  }
+    return true;
+  }();
+  static_cast<void>(written);
   std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
-  spec->SetPath(WindowsPathOf(folder->Path()));
+  spec->SetPath(WindowsPathOf(folder.Path()));
   auto tree = std::make_shared<Qel::ResourceTree>();
   tree->Open(spec, 0);
   // Behind everything mounted so far, so that a test's own sprites of these names win.

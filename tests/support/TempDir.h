@@ -1,4 +1,5 @@
-// A temporary folder that is removed with everything in it when the object goes away.
+// A temporary folder that is removed with everything in it when the object goes away, or when the
+// process exits first.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +18,7 @@ public:
 
 private:
   std::filesystem::path m_path;
+  int m_owner = 0;  // the process that made it, the only one that removes it
 };
 
 // Writes bytes to a file, creating its folders; the tests' usual way to lay out a fixture.

@@ -107,6 +107,9 @@ int main(int argc, char** argv) {
   // variable reached the tests (and the TIMEOUT after it was lost).
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // A suite run by hand on a desktop would otherwise stop at the first error box until someone
+  // pressed it; the cases that show a box ask for it.
+  setenv("PILO_NO_DIALOGS", "1", 0);
   // The process's own folder, for what a suite's set-up writes; the folder it was started in is
   // never written.
   test::TempDir workDir;

@@ -66,7 +66,7 @@ TEST(ApplicationClock, RunsOnTheProgramsSystemClockFromTheFirstUse) {
         check("the game clock 40 ms on", game.GetTime(), 40u);
         plat::win::SetTimeSourceForTesting(nullptr);
         std::fprintf(stderr, "%s", wrong.empty() ? "clocks as expected" : wrong.c_str());
-        std::_Exit(0);
+        std::exit(0);
       },
       testing::ExitedWithCode(0), "^clocks as expected$");
 }

@@ -1,6 +1,7 @@
 // The application, its command line, resources and message box, and dialogs where no display is.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -96,19 +97,29 @@ TEST(Application, MapsDialogUnitsEdgeByEdge) {
 }
 
 TEST(Application, ADialogWithoutADisplayIsNotShownAndTouchesNoToolkit) {
-  AfxSetResourceHandle(&test::kTestResources);
-  // No DISPLAY at all, and one whose server is not there: FLTK would end the process on that.
-  for (const char* display : {static_cast<const char*>(nullptr), ":4242"}) {
-    SCOPED_TRACE(display ? display : "unset");
-    if (display) {
-      setenv("DISPLAY", display, 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
-    InitCounting dialog;
-    EXPECT_EQ(dialog.DoModal(), -1);
-    EXPECT_EQ(dialog.inits, 0);
-  }
+  // In a process of its own (the suite started again for this case alone): once a case has opened a
+  // display, the toolkit keeps it for the process, whatever DISPLAY says after.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        AfxSetResourceHandle(&test::kTestResources);
+        std::string wrong;
+        // No DISPLAY at all, and one whose server is not there: FLTK would end the process on that.
+        for (const char* display : {static_cast<const char*>(nullptr), ":4242"}) {
+          if (display) {
+            setenv("DISPLAY", display, 1);
+          } else {
+            unsetenv("DISPLAY");
+          }
+          InitCounting dialog;
+          const int result = dialog.DoModal();
+          if (result != -1 || dialog.inits != 0)
+            wrong += std::string(display ? display : "unset") + ": shown; ";
+        }
+        std::fprintf(stderr, "%s", wrong.empty() ? "not shown" : wrong.c_str());
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "^not shown$");
 }
 
 TEST(Application, ADialogWithoutATemplateIsNotShown) {
