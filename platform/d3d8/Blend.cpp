@@ -132,6 +132,16 @@ int Blend8888Onto8888(const uint8_t* src, uint8_t* dst, int count, bool destAlph
     out = _mm_or_si128(_mm_and_si128(skip, d), _mm_andnot_si128(skip, out));
     _mm_storeu_si128(dp, out);
   }
+  // The last pixels here too: the scalar path would look both formats up again for each row.
+  const uint32_t top = destAlpha ? 0 : 0xFF000000u;
+  for (; i < count; ++i) {
+    uint32_t s, d;
+    std::memcpy(&s, src + i * 4, 4);
+    if (s >> 24 == 0) continue;
+    std::memcpy(&d, dst + i * 4, 4);
+    const uint32_t out = (s >> 24 == 255 ? s : BlendArgb(s, d)) | top;
+    std::memcpy(dst + i * 4, &out, 4);
+  }
   return i;
 }
 
@@ -171,9 +181,18 @@ void BlendSpanScalar(D3DFORMAT sourceFormat, const uint8_t* source, const uint8_
 
 void BlendSpan(D3DFORMAT sourceFormat, const uint8_t* source, const uint8_t* marks, D3DFORMAT destFormat,
                uint8_t* dest, int count) {
+  if (count <= 0) return;
+#if defined(__SSE2__)
+  // Sprites over a 32-bit back buffer, the pair drawn most, come before any format is looked up.
+  if (!marks && sourceFormat == D3DFMT_A8R8G8B8 &&
+      (destFormat == D3DFMT_X8R8G8B8 || destFormat == D3DFMT_A8R8G8B8)) {
+    Blend8888Onto8888(source, dest, count, destFormat == D3DFMT_A8R8G8B8);
+    return;
+  }
+#endif
   const FormatInfo* sourceInfo = FindFormat(sourceFormat);
   const FormatInfo* destInfo = FindFormat(destFormat);
-  if (!sourceInfo || !destInfo || count <= 0) return;
+  if (!sourceInfo || !destInfo) return;
   if (!sourceInfo->alpha && !marks) {
     CopySpan(sourceFormat, source, destFormat, dest, count, sourceInfo->bytes, destInfo->bytes);
     return;
@@ -185,12 +204,10 @@ void BlendSpan(D3DFORMAT sourceFormat, const uint8_t* source, const uint8_t* mar
       done = Blend8888Onto565(source, dest, count);
     } else if (sourceFormat == D3DFMT_A4R4G4B4 && destFormat == D3DFMT_R5G6B5) {
       done = Blend4444Onto565(source, dest, count);
-    } else if (sourceFormat == D3DFMT_A8R8G8B8 &&
-               (destFormat == D3DFMT_X8R8G8B8 || destFormat == D3DFMT_A8R8G8B8)) {
-      done = Blend8888Onto8888(source, dest, count, destFormat == D3DFMT_A8R8G8B8);
     }
   }
 #endif
+  if (done == count) return;
   BlendSpanScalar(sourceFormat, source + done * sourceInfo->bytes, marks ? marks + done : nullptr, destFormat,
                   dest + done * destInfo->bytes, count - done);
 }

@@ -53,6 +53,11 @@ void RunBlit(const Blit& blit, Image& target, const RECT& clip) {
   const int sourceBytes = source.BytesPerPixel(), targetBytes = target.BytesPerPixel();
   const int count = static_cast<int>(x1 - x0);
   const bool scaledX = dw != sw;
+  // An opaque source stores its pixels as they are where the target's format holds the same bytes: a
+  // background's rows are copied.
+  const bool copied = !scaledX && source.Opaque() &&
+                      (source.Format() == target.Format() ||
+                       (source.Format() == D3DFMT_A8R8G8B8 && target.Format() == D3DFMT_X8R8G8B8));
   std::vector<uint8_t> gathered, gatheredMarks;
   std::vector<int> columns;
   if (scaledX) {
@@ -84,9 +89,20 @@ void RunBlit(const Blit& blit, Image& target, const RECT& clip) {
       pixels = row + sx * sourceBytes;
       if (marks) rowMarks = marks + sx;
     }
+    if (copied) {
+      std::memcpy(target.Row(static_cast<int>(y)) + x0 * targetBytes, pixels,
+                  static_cast<size_t>(count) * sourceBytes);
+      continue;
+    }
     BlendSpan(source.Format(), pixels, rowMarks, target.Format(),
               target.Row(static_cast<int>(y)) + x0 * targetBytes, count);
   }
+}
+
+RECT BlitBox(const Blit& blit, int targetWidth, int targetHeight) {
+  const auto x = [&](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, 0, targetWidth)); };
+  const auto y = [&](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, 0, targetHeight)); };
+  return RECT{x(blit.left), y(blit.top), x(blit.left + blit.width), y(blit.top + blit.height)};
 }
 
 }  // namespace plat::d3d8

@@ -35,4 +35,7 @@ HRESULT MakeBlit(const Image& source, const RECT* sourceRect, const D3DXVECTOR2*
 // Draws the part of the blit inside clip, which lies inside the target.
 void RunBlit(const Blit& blit, Image& target, const RECT& clip);
 
+// The part of a target of the size that the blit draws on; empty when it misses it.
+RECT BlitBox(const Blit& blit, int targetWidth, int targetHeight);
+
 }  // namespace plat::d3d8

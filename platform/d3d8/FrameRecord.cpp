@@ -81,14 +81,7 @@ RECT FrameRecord::Difference(const Image& target) const {
   RECT box{0, 0, 0, 0};
   // Where the op drew, clipped to the target; a clear covers all of it.
   const auto add = [&](const Op& op) {
-    if (op.clear) {
-      box = whole;
-      return;
-    }
-    const Blit& b = op.blit;
-    const auto x = [&](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, 0, whole.right)); };
-    const auto y = [&](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, 0, whole.bottom)); };
-    box = RectUnion(box, RECT{x(b.left), y(b.top), x(b.left + b.width), y(b.top + b.height)});
+    box = op.clear ? whole : RectUnion(box, BlitBox(op.blit, whole.right, whole.bottom));
   };
   if (m_frame.size() == m_last.size()) {
     // Both where a changed op drew before and where it draws now.
@@ -112,13 +105,50 @@ RECT FrameRecord::Difference(const Image& target) const {
   return box;
 }
 
+void FrameRecord::ClearUncovered(Image& target, D3DCOLOR color, const RECT& box) {
+  // Only the clear takes marks off the target. (A held frame's target has none to take: whatever
+  // brings marks onto it gives up the comparison, and the next frame's clear is carried out whole.)
+  if (target.HasMarks()) return FillRect(target, color, box);
+  m_covers.clear();
+  for (size_t i = 1; i < m_frame.size(); ++i) {
+    const Op& op = m_frame[i];
+    if (op.clear || !op.blit.source->Opaque()) continue;
+    const RECT cover = RectIntersection(box, BlitBox(op.blit, target.Width(), target.Height()));
+    if (!RectEmpty(cover)) m_covers.push_back(cover);
+  }
+  // Band by band between the covers' edges, what lies between the covers that span the band.
+  m_edges.assign({box.top, box.bottom});
+  for (const RECT& cover : m_covers) {
+    m_edges.push_back(cover.top);
+    m_edges.push_back(cover.bottom);
+  }
+  std::sort(m_edges.begin(), m_edges.end());
+  m_edges.erase(std::unique(m_edges.begin(), m_edges.end()), m_edges.end());
+  for (size_t band = 0; band + 1 < m_edges.size(); ++band) {
+    const LONG top = m_edges[band], bottom = m_edges[band + 1];
+    m_spans.clear();
+    for (const RECT& cover : m_covers) {
+      if (cover.top <= top && cover.bottom >= bottom) m_spans.emplace_back(cover.left, cover.right);
+    }
+    std::sort(m_spans.begin(), m_spans.end());
+    LONG x = box.left;
+    for (const auto& [left, right] : m_spans) {
+      if (left > x) FillRect(target, color, RECT{x, top, left, bottom});
+      x = std::max(x, right);
+    }
+    if (x < box.right) FillRect(target, color, RECT{x, top, box.right, bottom});
+  }
+}
+
 RECT FrameRecord::EndFrame(Image& target) {
   RECT changed = Whole(target);
   if (m_holding) {
     // Outside the box every op met the same pixels as in the last frame and drew the same ones.
     changed = Difference(target);
     if (!RectEmpty(changed)) {
-      for (const Op& op : m_frame) Run(target, op, changed);
+      // A held frame begins with its clear.
+      ClearUncovered(target, m_frame.front().color, changed);
+      for (size_t i = 1; i < m_frame.size(); ++i) Run(target, m_frame[i], changed);
     }
   }
   m_last.swap(m_frame);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d8/Blit.h"
@@ -52,6 +53,9 @@ private:
   void RunHeld(Image& target);
   // The box of the target that holds every op that differs from the last frame's at its place.
   RECT Difference(const Image& target) const;
+  // The held frame's first op, its clear, carried out over the part of box that none of its opaque draws
+  // covers: whatever it left under them, they overwrite.
+  void ClearUncovered(Image& target, D3DCOLOR color, const RECT& box);
 
   // The ops of the last frame, valid only when m_lastKnown: the target holds what they drew.
   std::vector<Op> m_last;
@@ -61,6 +65,10 @@ private:
   bool m_known = true;
   // Every op of m_frame is held, none carried out yet.
   bool m_holding = false;
+  // Kept from frame to frame for ClearUncovered, which would otherwise allocate every frame.
+  std::vector<RECT> m_covers;
+  std::vector<LONG> m_edges;
+  std::vector<std::pair<LONG, LONG>> m_spans;
 };
 
 // Fills a rectangle that lies inside the image with one colour, and clears its marks.

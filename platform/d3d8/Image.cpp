@@ -89,6 +89,29 @@ void Image::Free() {
   Changed();
 }
 
+bool Image::Opaque() const {
+  if (m_size == 0 || locked || HasMarks()) return false;
+  if (!m_alpha) return true;
+  if (m_opaqueVersion != m_version) {
+    m_opaqueVersion = m_version;
+    m_opaque = true;
+    uint32_t argb[256];
+    for (int y = 0; y < m_height && m_opaque; ++y) {
+      for (int x = 0; x < m_width && m_opaque; x += 256) {
+        const int count = std::min(256, m_width - x);
+        DecodeRow(m_format, Row(y) + static_cast<size_t>(x) * m_bytes, count, argb, nullptr);
+        for (int i = 0; i < count; ++i) {
+          if (argb[i] >> 24 != 255) {
+            m_opaque = false;
+            break;
+          }
+        }
+      }
+    }
+  }
+  return m_opaque;
+}
+
 uint8_t* Image::MarkRowForWriting(int y) {
   if (m_marks.empty()) m_marks.assign(static_cast<size_t>(m_width) * m_height, 0);
   return m_marks.data() + static_cast<size_t>(y) * m_width;

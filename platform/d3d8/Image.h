@@ -44,6 +44,10 @@ public:
   // Called before the pixels or marks change other than by drawing onto a back buffer.
   void Changed();
 
+  // Every pixel hides what it is drawn over: the format stores no alpha or every alpha is full, and no
+  // pixel is marked. Worked out once for each version, which every change of a source makes new.
+  bool Opaque() const;
+
   // Test seam: the bytes of storage zeroed so far in this process.
   static size_t ZeroedBytesForTesting();
 
@@ -74,6 +78,9 @@ private:
   mutable bool m_zerosOwed = false;
   std::vector<uint8_t> m_marks;
   uint64_t m_version = 0;
+  // The version whose pixels m_opaque describes; versions start at 1.
+  mutable uint64_t m_opaqueVersion = 0;
+  mutable bool m_opaque = false;
 };
 
 // Whether rect is non-empty and lies inside a surface of the size.

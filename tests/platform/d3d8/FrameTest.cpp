@@ -19,6 +19,8 @@ struct Step {
     kClearRect,  // the rectangle x, y, x + 6, y + 5, in value
     kDraw,       // texture at x, y
     kRefill,     // texture's pixels anew from value
+    kOpaque,     // texture's pixels anew from value, every alpha full
+    kKeyed,      // texture's pixels loaded with a keyed colour, so that some are marked transparent
     kReplace,    // texture released and made anew from value
     kScribble,   // the back buffer written through a lock
     kRead,       // the back buffer read by a load, or by a copy when x is 1
@@ -41,6 +43,12 @@ Step Draw(int texture, int x, int y) {
 Step Refill(int texture, uint32_t seed) {
   return {Step::kRefill, texture, 0, 0, seed};
 }
+Step Opaque(int texture, uint32_t seed) {
+  return {Step::kOpaque, texture, 0, 0, seed};
+}
+Step Keyed(int texture) {
+  return {Step::kKeyed, texture};
+}
 Step Replace(int texture, uint32_t seed) {
   return {Step::kReplace, texture, 0, 0, seed};
 }
@@ -53,7 +61,8 @@ Step Read(bool byCopy) {
 
 using Frame = std::vector<Step>;
 
-// One device with three textures: opaque, partly transparent, and of another format.
+// One device with four textures: without alpha, partly transparent, of another format, and with every
+// alpha full (until refilled).
 class Rig {
 public:
   explicit Rig(D3DFORMAT backFormat) {
@@ -64,7 +73,7 @@ public:
               D3D_OK);
     m_device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &m_backBuffer);
     D3DXCreateSprite(m_device, &m_sprite);
-    for (int i = 0; i < 3; ++i) Make(i, 10 + static_cast<uint32_t>(i));
+    for (int i = 0; i < 4; ++i) Make(i, 10 + static_cast<uint32_t>(i));
   }
   ~Rig() {
     for (IDirect3DTexture8* texture : m_textures) texture->Release();
@@ -92,6 +101,12 @@ public:
       }
       case Step::kRefill:
         Fill(step.texture, step.value);
+        break;
+      case Step::kOpaque:
+        FillOpaque(step.texture, step.value);
+        break;
+      case Step::kKeyed:
+        LoadKeyed(step.texture);
         break;
       case Step::kReplace:
         m_textures[step.texture]->Release();
@@ -152,13 +167,49 @@ public:
   const std::vector<uint32_t>& LastRead() const { return m_read; }
 
 private:
-  static constexpr D3DFORMAT kFormats[3] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4};
+  static constexpr D3DFORMAT kFormats[4] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4,
+                                            D3DFMT_A8R8G8B8};
+  static constexpr UINT kSide[2] = {13, 9};
 
   void Make(int i, uint32_t seed) {
     IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(D3DXCreateTexture(m_device, 13, 9, 1, 0, kFormats[i], D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(D3DXCreateTexture(m_device, kSide[0], kSide[1], 1, 0, kFormats[i], D3DPOOL_MANAGED, &texture),
+              D3D_OK);
     m_textures[i] = texture;
+    if (i == 3) {
+      FillOpaque(i, seed);
+    } else {
+      Fill(i, seed);
+    }
+  }
+
+  void FillOpaque(int i, uint32_t seed) {
     Fill(i, seed);
+    IDirect3DSurface8* level = nullptr;
+    m_textures[i]->GetSurfaceLevel(0, &level);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(level->LockRect(&locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < kSide[1]; ++y) {
+      auto* row = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
+      for (UINT x = 0; x < kSide[0]; ++x) row[x * 4 + 3] = 0xFF;
+    }
+    level->UnlockRect();
+    level->Release();
+  }
+
+  // Noise with every fifth pixel magenta, the key.
+  void LoadKeyed(int i) {
+    std::vector<uint32_t> pixels(kSide[0] * kSide[1]);
+    Noise noise{99};
+    for (size_t p = 0; p < pixels.size(); ++p)
+      pixels[p] = p % 5 == 1 ? 0xFFFF00FF : noise.Next() | 0xFF000000;
+    IDirect3DSurface8* level = nullptr;
+    m_textures[i]->GetSurfaceLevel(0, &level);
+    const RECT all{0, 0, static_cast<LONG>(kSide[0]), static_cast<LONG>(kSide[1])};
+    ASSERT_EQ(D3DXLoadSurfaceFromMemory(level, nullptr, nullptr, pixels.data(), D3DFMT_A8R8G8B8, kSide[0] * 4,
+                                        nullptr, &all, D3DX_FILTER_NONE, 0xFFFF00FF),
+              D3D_OK);
+    level->Release();
   }
 
   void Fill(int i, uint32_t seed) {
@@ -172,7 +223,7 @@ private:
   IDirect3DDevice8* m_device = nullptr;
   IDirect3DSurface8* m_backBuffer = nullptr;
   ID3DXSprite* m_sprite = nullptr;
-  IDirect3DTexture8* m_textures[3] = {};
+  IDirect3DTexture8* m_textures[4] = {};
   std::vector<uint32_t> m_read;
 };
 
@@ -230,6 +281,34 @@ std::vector<Sequence> Sequences() {
         {byCopy ? "the back buffer copied within a frame" : "the back buffer loaded from within a frame",
          {still, {Clear(0xFF203040), Draw(0, 2, 3), Read(byCopy), Draw(1, 10, 5), Draw(2, 30, 15)}, still}});
   }
+  // Opaque draws that tile the back buffer, over and under a transparent one, but for one tile: the
+  // clear shows only there, and through draws that are not opaque, or no longer.
+  const auto tiled = [](int texture, int shift, uint32_t color) {
+    Frame frame{Clear(color), Draw(1, 5, 4)};
+    for (int y = -9; y < static_cast<int>(kHeight); y += 9) {
+      for (int x = -13; x < static_cast<int>(kWidth); x += 13) {
+        if (x == 13 && y == 9) continue;
+        frame.push_back(Draw(texture, x + shift, y + shift));
+      }
+    }
+    frame.push_back(Draw(1, 20, 12));
+    return frame;
+  };
+  for (const int texture : {0, 3}) {
+    all.push_back({texture == 0 ? "tiles without alpha scroll" : "tiles of full alpha scroll",
+                   {tiled(texture, 0, 0xFF203040), tiled(texture, 1, 0xFF203040),
+                    tiled(texture, 2, 0xFF102030), tiled(texture, 2, 0xFF102030)}});
+  }
+  all.push_back({"opaque tiles turn transparent and back",
+                 {tiled(3, 0, 0xFF203040),
+                  tiled(3, 1, 0xFF203040),
+                  {Refill(3, 5)},
+                  tiled(3, 2, 0xFF203040),
+                  {Opaque(3, 6)},
+                  tiled(3, 3, 0xFF203040),
+                  tiled(3, 4, 0xFF203040)}});
+  all.push_back({"tiles keyed",
+                 {tiled(0, 0, 0xFF203040), {Keyed(0)}, tiled(0, 1, 0xFF203040), tiled(0, 2, 0xFF203040)}});
   // More draws than a frame's record keeps: the rest are drawn as they come.
   Frame crowded{Clear(0xFF203040)};
   for (int i = 0; i < 5000; ++i) crowded.push_back(Draw(i % 3, i % 37 - 6, i % 23 - 4));

@@ -1,6 +1,8 @@
 // Sprite draws: every source format over every back-buffer format against the blend formula, pixel
 // by pixel; clipping at every edge, call order, scaling and keyed pixels.
+#include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "D3D8Fixture.h"
 #include "platform/d3d8/Blend.h"
@@ -8,17 +10,51 @@
 namespace d3d8test {
 namespace {
 
-class FormatPairTest : public D3D8Test,
-                       public testing::WithParamInterface<std::tuple<D3DFORMAT, D3DFORMAT>> {};
+class FormatPairTest : public D3D8Test, public testing::WithParamInterface<std::tuple<D3DFORMAT, D3DFORMAT>> {
+protected:
+  void DrawAndCompare(D3DFORMAT sourceFormat, D3DFORMAT targetFormat, bool opaque);
+};
 
-// Odd widths leave tails after the eight-pixel steps; an offset draw puts the tails mid-row.
+// Every alpha bit of a surface set: an opaque source, which may be copied rather than blended.
+void MakeOpaque(IDirect3DSurface8* surface, D3DFORMAT format) {
+  D3DSURFACE_DESC desc;
+  ASSERT_EQ(surface->GetDesc(&desc), D3D_OK);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, 0), D3D_OK);
+  const uint32_t alpha = format == D3DFMT_A8R8G8B8   ? 0xFF000000u
+                         : format == D3DFMT_A4R4G4B4 ? 0xF000u
+                         : format == D3DFMT_A1R5G5B5 ? 0x8000u
+                                                     : 0u;
+  const int bytes = BytesOf(format);
+  for (UINT y = 0; y < desc.Height; ++y) {
+    auto* row = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
+    for (UINT x = 0; x < desc.Width; ++x) {
+      uint32_t v = 0;
+      std::memcpy(&v, row + x * bytes, static_cast<size_t>(bytes));
+      v |= alpha;
+      std::memcpy(row + x * bytes, &v, static_cast<size_t>(bytes));
+    }
+  }
+  ASSERT_EQ(surface->UnlockRect(), D3D_OK);
+}
+
+// Odd widths leave tails after the eight-pixel steps; an offset draw puts the tails mid-row. The source
+// is drawn as noise, and again with every alpha full.
 TEST_P(FormatPairTest, EveryPixelEqualsTheBlendFormula) {
   const auto [sourceFormat, targetFormat] = GetParam();
   Open(53, 9, targetFormat);
+  for (const bool opaque : {false, true}) {
+    SCOPED_TRACE(opaque ? "opaque" : "noise");
+    ASSERT_NO_FATAL_FAILURE(DrawAndCompare(sourceFormat, targetFormat, opaque));
+  }
+}
+
+void FormatPairTest::DrawAndCompare(D3DFORMAT sourceFormat, D3DFORMAT targetFormat, bool opaque) {
   IDirect3DTexture8* texture = MakeTexture(45, 7, sourceFormat);
   ASSERT_NE(texture, nullptr);
   IDirect3DSurface8* level = Level(texture);
   FillNoise(level, 7);
+  if (opaque) MakeOpaque(level, sourceFormat);
   FillNoise(m_backBuffer, 99);
   const std::vector<uint32_t> before = ReadPixels(m_backBuffer);
   const std::vector<uint32_t> source = ReadPixels(level);
@@ -78,10 +114,14 @@ TEST(BlendSpanTest, FastPathsEqualTheScalarReference) {
                                                                              : i < 64 ? 0
                                                                                       : i & 0xF0));
     }
-    std::vector<uint8_t> fast = dest, slow = dest;
-    BlendSpan(sf, source.data(), nullptr, df, fast.data(), kCount);
-    BlendSpanScalar(sf, source.data(), nullptr, df, slow.data(), kCount);
-    EXPECT_EQ(fast, slow) << "pair " << sf << " onto " << df;
+    // The whole span, and short ones that only a path's tail takes: opaque, blended and clear pixels.
+    const int bytes = sf == D3DFMT_A4R4G4B4 ? 2 : 4, destBytes = df == D3DFMT_R5G6B5 ? 2 : 4;
+    for (const auto& [first, count] : {std::pair{0, kCount}, std::pair{537, 3}, std::pair{538, 7}}) {
+      std::vector<uint8_t> fast = dest, slow = dest;
+      BlendSpan(sf, source.data() + first * bytes, nullptr, df, fast.data() + first * destBytes, count);
+      BlendSpanScalar(sf, source.data() + first * bytes, nullptr, df, slow.data() + first * destBytes, count);
+      EXPECT_EQ(fast, slow) << "pair " << sf << " onto " << df << ", " << count << " from " << first;
+    }
   }
 }
 
