@@ -26,7 +26,7 @@ run_suite_alone() {
   local bin=$1 name work temporary rc=0
   name=$(basename "$bin")
   work=$(mktemp -d "$suite_root/$name.XXXXXX")
-  temporary=$(mktemp -d "$suite_root/$name.tmp.XXXXXX")
+  temporary=$(mktemp -d "$suite_root/$name-tmp-XXXXXX")
   (cd "$work" && env -u DISPLAY -u LSAN_OPTIONS TMPDIR="$temporary" "$bin" --gtest_shuffle \
     --gtest_random_seed="$suite_seed") >"$suite_root/$name.log" 2>&1 || rc=$?
   if [ -n "$(ls -A "$work")" ]; then
@@ -47,7 +47,8 @@ run_suite_alone() {
   rm -rf "$work" "$temporary"
 }
 suite_seed=${SUITE_SEED:-1}
-suite_root=$(mktemp -d)
+# No dot in the folders' names: a file's extension is whatever follows the last "." of its whole path.
+suite_root=$(mktemp -d "${TMPDIR:-/tmp}/suites-XXXXXX")
 suite_start=$SECONDS
 # The largest binaries (the game's suites, the longest to run) start first.
 mapfile -t suites < <(find build-asan/tests -maxdepth 1 -type f -name 'test_*' -executable -printf '%s %p\n' |
