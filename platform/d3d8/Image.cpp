@@ -94,22 +94,21 @@ bool Image::Opaque() const {
   if (!m_alpha) return true;
   if (m_opaqueVersion != m_version) {
     m_opaqueVersion = m_version;
-    m_opaque = true;
-    uint32_t argb[256];
-    for (int y = 0; y < m_height && m_opaque; ++y) {
-      for (int x = 0; x < m_width && m_opaque; x += 256) {
-        const int count = std::min(256, m_width - x);
-        DecodeRow(m_format, Row(y) + static_cast<size_t>(x) * m_bytes, count, argb, nullptr);
-        for (int i = 0; i < count; ++i) {
-          if (argb[i] >> 24 != 255) {
-            m_opaque = false;
-            break;
-          }
-        }
-      }
-    }
+    m_opaque = EveryAlphaFull();
   }
   return m_opaque;
+}
+
+bool Image::EveryAlphaFull() const {
+  uint32_t argb[256];
+  for (int y = 0; y < m_height; ++y) {
+    for (int x = 0; x < m_width; x += 256) {
+      const int count = std::min(256, m_width - x);
+      DecodeRow(m_format, Row(y) + static_cast<size_t>(x) * m_bytes, count, argb, nullptr);
+      if (!std::all_of(argb, argb + count, [](uint32_t pixel) { return pixel >> 24 == 255; })) return false;
+    }
+  }
+  return true;
 }
 
 uint8_t* Image::MarkRowForWriting(int y) {

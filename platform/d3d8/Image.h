@@ -65,6 +65,8 @@ public:
 private:
   // The storage, its zeros written first if they are still owed.
   uint8_t* Bits() const;
+  // Whether every pixel decodes to alpha 255, read row by row up to the first that does not.
+  bool EveryAlphaFull() const;
 
   int m_width = 0;
   int m_height = 0;
