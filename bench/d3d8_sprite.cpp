@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Interleaved.h"
 #include "RatioReporter.h"
 #include "RleCopy.h"
 #include "platform/d3d8/D3D8.h"
@@ -193,22 +194,22 @@ void BM_SDL_RLE_R5G6B5_opaque(benchmark::State& s) {
   Draw<kSdlRle>(s);
 }
 
-BENCHMARK(BM_D3D8_A8R8G8B8_onto_R5G6B5)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDL_A8R8G8B8_onto_R5G6B5)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDL_RLE_A8R8G8B8_onto_R5G6B5)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_D3D8_A4R4G4B4_onto_R5G6B5)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDL_A4R4G4B4_onto_R5G6B5)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDL_RLE_A4R4G4B4_onto_R5G6B5)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_D3D8_R5G6B5_opaque)->Arg(2)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDL_R5G6B5_opaque)->Arg(2)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDL_RLE_R5G6B5_opaque)->Arg(2)->Repetitions(5)->ReportAggregatesOnly(true);
+// Interleaved repetitions: run one side after the other, this pair's ratio moved between 1.1 and
+// 2.1 from run to run on a shared machine.
+BENCHMARK(BM_D3D8_A8R8G8B8_onto_R5G6B5)->Arg(0)->MinTime(0.05)->Repetitions(20);
+BENCHMARK(BM_SDL_A8R8G8B8_onto_R5G6B5)->Arg(0)->MinTime(0.05)->Repetitions(20);
+BENCHMARK(BM_SDL_RLE_A8R8G8B8_onto_R5G6B5)->Arg(0)->MinTime(0.05)->Repetitions(20);
+BENCHMARK(BM_D3D8_A4R4G4B4_onto_R5G6B5)->Arg(1)->MinTime(0.05)->Repetitions(20);
+BENCHMARK(BM_SDL_A4R4G4B4_onto_R5G6B5)->Arg(1)->MinTime(0.05)->Repetitions(20);
+BENCHMARK(BM_SDL_RLE_A4R4G4B4_onto_R5G6B5)->Arg(1)->MinTime(0.05)->Repetitions(20);
+BENCHMARK(BM_D3D8_R5G6B5_opaque)->Arg(2)->MinTime(0.05)->Repetitions(20);
+BENCHMARK(BM_SDL_R5G6B5_opaque)->Arg(2)->MinTime(0.05)->Repetitions(20);
+BENCHMARK(BM_SDL_RLE_R5G6B5_opaque)->Arg(2)->MinTime(0.05)->Repetitions(20);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RatioReporter reporter("items_per_second",
                                 {{"BM_D3D8_A8R8G8B8_onto_R5G6B5", "BM_SDL_A8R8G8B8_onto_R5G6B5", 2.0},
                                  {"BM_D3D8_A4R4G4B4_onto_R5G6B5", "BM_SDL_A4R4G4B4_onto_R5G6B5", 2.0},
@@ -216,8 +217,7 @@ int main(int argc, char** argv) {
                                  {"BM_D3D8_A8R8G8B8_onto_R5G6B5", "BM_SDL_RLE_A8R8G8B8_onto_R5G6B5", 0.0},
                                  {"BM_D3D8_A4R4G4B4_onto_R5G6B5", "BM_SDL_RLE_A4R4G4B4_onto_R5G6B5", 0.0},
                                  {"BM_D3D8_R5G6B5_opaque", "BM_SDL_RLE_R5G6B5_opaque", 0.0}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int result = bench::RunInterleaved(argc, argv, &reporter);
   SDL_Quit();
-  return 0;
+  return result;
 }

@@ -28,9 +28,9 @@ inline uint32_t BlendArgb(uint32_t s, uint32_t d) {
 
 #if defined(__SSE2__)
 
-// x / 255 for 0 <= x <= 65152, exactly, in each 16-bit lane: (x + 1 + (x >> 8)) >> 8.
+// x / 255 in each 16-bit lane, exactly for every 16-bit x: the high half of x·0x8081, shifted by 7.
 inline __m128i Div255(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // (s·a + d·(255−a) + 127) / 255 in 16-bit lanes holding 0..255.
@@ -43,26 +43,31 @@ inline __m128i BlendLanes(__m128i s, __m128i d, __m128i a) {
 
 // Eight R5G6B5 destination pixels under eight sources given as 8-bit lanes per channel.
 inline __m128i BlendOnto565(__m128i sa, __m128i sr, __m128i sg, __m128i sb, __m128i d) {
-  const __m128i m5 = _mm_set1_epi16(31), m6 = _mm_set1_epi16(63);
-  const __m128i r5 = _mm_srli_epi16(d, 11);
-  const __m128i g6 = _mm_and_si128(_mm_srli_epi16(d, 5), m6);
-  const __m128i b5 = _mm_and_si128(d, m5);
-  const __m128i dr = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
-  const __m128i dg = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
-  const __m128i db = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+  // Each field widened to 8 bits as the codec does (its top bits repeated below it), by one multiply
+  // of the field in place: red (r5 << 11)·264 >> 16 = r5·8 + r5/4, green (g6 << 5)·8320 >> 16 =
+  // g6·4 + g6/16, and blue shifted up into red's place first.
+  const __m128i dr =
+      _mm_mulhi_epu16(_mm_and_si128(d, _mm_set1_epi16(static_cast<short>(0xF800))), _mm_set1_epi16(264));
+  const __m128i dg = _mm_mulhi_epu16(_mm_and_si128(d, _mm_set1_epi16(0x07E0)), _mm_set1_epi16(8320));
+  const __m128i db = _mm_mulhi_epu16(_mm_slli_epi16(d, 11), _mm_set1_epi16(264));
   const __m128i r = BlendLanes(sr, dr, sa), g = BlendLanes(sg, dg, sa), b = BlendLanes(sb, db, sa);
   return _mm_or_si128(
       _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 11), _mm_slli_epi16(_mm_srli_epi16(g, 2), 5)),
       _mm_srli_epi16(b, 3));
 }
 
-// Channel c (shift 0, 8, 16, 24) of eight A8R8G8B8 pixels as 16-bit lanes.
-template <int kShift>
-inline __m128i Channel8888(__m128i lo, __m128i hi) {
-  const __m128i mask = _mm_set1_epi32(0xFF);
-  const __m128i l = _mm_and_si128(_mm_srli_epi32(lo, kShift), mask);
-  const __m128i h = _mm_and_si128(_mm_srli_epi32(hi, kShift), mask);
-  return _mm_packs_epi32(l, h);
+// Eight A8R8G8B8 pixels (four in lo, four in hi) as 16-bit lanes per channel, in pixel order: three
+// rounds of byte interleaving gather each channel's bytes, the last widens them.
+struct Channels8888 {
+  __m128i a, r, g, b;
+};
+inline Channels8888 SplitChannels(__m128i lo, __m128i hi) {
+  const __m128i t0 = _mm_unpacklo_epi8(lo, hi), t1 = _mm_unpackhi_epi8(lo, hi);
+  const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+  const __m128i gb = _mm_unpacklo_epi8(u0, u1), ar = _mm_unpackhi_epi8(u0, u1);
+  const __m128i zero = _mm_setzero_si128();
+  return {_mm_unpackhi_epi8(ar, zero), _mm_unpacklo_epi8(ar, zero), _mm_unpackhi_epi8(gb, zero),
+          _mm_unpacklo_epi8(gb, zero)};
 }
 
 int Blend8888Onto565(const uint8_t* src, uint8_t* dst, int count) {
@@ -73,17 +78,15 @@ int Blend8888Onto565(const uint8_t* src, uint8_t* dst, int count) {
     const __m128i alphaTest = _mm_or_si128(_mm_srli_epi32(lo, 24), _mm_srli_epi32(hi, 24));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphaTest, _mm_setzero_si128())) == 0xFFFF) continue;
     __m128i* d = reinterpret_cast<__m128i*>(dst + i * 2);
-    const __m128i sa = _mm_packs_epi32(_mm_srli_epi32(lo, 24), _mm_srli_epi32(hi, 24));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(sa, _mm_set1_epi16(255))) == 0xFFFF) {
+    const Channels8888 c = SplitChannels(lo, hi);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(c.a, _mm_set1_epi16(255))) == 0xFFFF) {
       // All opaque: the sources are stored, narrowed, without reading the destination.
-      const __m128i r = Channel8888<16>(lo, hi), g = Channel8888<8>(lo, hi), b = Channel8888<0>(lo, hi);
-      _mm_storeu_si128(d, _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 11),
-                                                    _mm_slli_epi16(_mm_srli_epi16(g, 2), 5)),
-                                       _mm_srli_epi16(b, 3)));
+      _mm_storeu_si128(d, _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(c.r, 3), 11),
+                                                    _mm_slli_epi16(_mm_srli_epi16(c.g, 2), 5)),
+                                       _mm_srli_epi16(c.b, 3)));
       continue;
     }
-    const __m128i out = BlendOnto565(sa, Channel8888<16>(lo, hi), Channel8888<8>(lo, hi),
-                                     Channel8888<0>(lo, hi), _mm_loadu_si128(d));
+    const __m128i out = BlendOnto565(c.a, c.r, c.g, c.b, _mm_loadu_si128(d));
     _mm_storeu_si128(d, out);
   }
   return i;
