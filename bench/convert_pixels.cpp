@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "RatioReporter.h"
 #include "core/PixelFormat.h"
 #include "graphics/ConvertPixels.h"
@@ -95,20 +96,33 @@ void BM_Sdl565ToArgb(benchmark::State& state) {
   Sdl(state, TheScreens().Rgb565(), TheScreens().Argb());
 }
 
-BENCHMARK(BM_EngineArgbTo565)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SdlArgbTo565)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Engine565ToArgb)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Sdl565ToArgb)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineArgbTo565)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SdlArgbTo565)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Engine565ToArgb)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Sdl565ToArgb)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::RatioReporter reporter("items_per_second", {{"BM_EngineArgbTo565", "BM_SdlArgbTo565", 1.0},
                                                      {"BM_Engine565ToArgb", "BM_Sdl565ToArgb", 1.0}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int result = bench::RunInterleaved(argc, argv, &reporter);
   SDL_Quit();
-  return 0;
+  return result;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Interleaved.h"
 #include "RatioReporter.h"
 #include "graphics/D3DDisplayDevice.h"
 #include "graphics/D3DSurface.h"
@@ -147,20 +148,33 @@ void BM_SDLStillFrame(benchmark::State& state) {
   Frames(state, false, false);
 }
 
-BENCHMARK(BM_Direct3DFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDLFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Direct3DStillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDLStillFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Direct3DFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SDLFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Direct3DStillFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SDLStillFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   // Frames per second of the Direct3D path over the SDL path's; the goal is a Direct3D frame of 2 ms or
   // less, read from the Direct3D run's time.
   bench::RatioReporter reporter("items_per_second", {{"BM_Direct3DFrame", "BM_SDLFrame", 1.0},
                                                      {"BM_Direct3DStillFrame", "BM_SDLStillFrame", 0}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunInterleaved(argc, argv, &reporter);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "RatioReporter.h"
 #include "RleCopy.h"
 #include "core/Box3.h"
@@ -257,18 +258,30 @@ void BM_BareSDLBlitsRle(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareSDLBlitsRle)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareSDLBlits)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpriteFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SpriteTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSDLBlitsRle)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareSDLBlits)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SpriteFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SpriteTick)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
   // Informational: the frame's speed over each reference's.
   bench::RatioReporter reporter("items_per_second", {{"BM_SpriteFrame", "BM_BareSDLBlits", 0.0},
                                                      {"BM_SpriteFrame", "BM_BareSDLBlitsRle", 0.0}});
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunInterleaved(argc, argv, &reporter);
 }

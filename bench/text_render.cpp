@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Interleaved.h"
 #include "MemoryDisplayDevice.h"
 #include "MemorySurface.h"
 #include "RatioReporter.h"
@@ -112,16 +113,30 @@ void BM_FreeTypeBareLoop(benchmark::State& state) {
   FT_Done_FreeType(library);
 }
 
-BENCHMARK(BM_TextBoxFirstRender)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TextBoxColdRender)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TextBoxSecondRender)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FreeTypeBareLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TextBoxFirstRender)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TextBoxColdRender)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TextBoxSecondRender)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FreeTypeBareLoop)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   memtest::MemorySurface::RegisterSurfaceOps();
   // Speeds in captions a second: the second render should be at least 4 times the first, and the
   // cached caption at least as fast as FreeType rendering its characters bare.
@@ -129,7 +144,5 @@ int main(int argc, char** argv) {
                                                      {"BM_TextBoxSecondRender", "BM_FreeTypeBareLoop", 1.0},
                                                      {"BM_TextBoxFirstRender", "BM_FreeTypeBareLoop", 0.0},
                                                      {"BM_TextBoxColdRender", "BM_FreeTypeBareLoop", 0.0}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunInterleaved(argc, argv, &reporter);
 }
