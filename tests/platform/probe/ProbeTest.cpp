@@ -1,5 +1,7 @@
 // The probe calls against what Linux itself reports: processor features, clocks, scheduling, memory.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -55,12 +57,27 @@ TEST(Probe, APriorityClassIsSetOrRefusedAndTheOldOneComesBack) {
 }
 
 TEST(Probe, ThreadPrioritiesAreNiceValuesOutsideRealTime) {
-  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_NORMAL);
-  // Lowering one's own priority is always allowed.
-  ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST));
-  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_LOWEST);
-  ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE));
-  EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_IDLE);
+  // The suite may itself run under nice: the thread starts at the level of its nice value, and lowering
+  // one's own priority from there is always allowed.
+  const int startNice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  const struct {
+    int nice;
+    int priority;
+  } kLevels[] = {{0, THREAD_PRIORITY_NORMAL},
+                 {5, THREAD_PRIORITY_BELOW_NORMAL},
+                 {10, THREAD_PRIORITY_LOWEST},
+                 {19, THREAD_PRIORITY_IDLE}};
+  for (const auto& level : kLevels) {
+    if (level.nice == startNice) {
+      EXPECT_EQ(GetThreadPriority(GetCurrentThread()), level.priority);
+    }
+  }
+  for (const auto& level : kLevels) {
+    if (level.nice <= startNice) continue;
+    ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), level.priority)) << level.priority;
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), level.nice);
+    EXPECT_EQ(GetThreadPriority(GetCurrentThread()), level.priority);
+  }
   EXPECT_FALSE(SetThreadPriority(GetCurrentThread(), 7));
 }
 
