@@ -29,16 +29,13 @@ run_suite_alone() {
   temporary=$(mktemp -d "$suite_root/$name-tmp-XXXXXX")
   (cd "$work" && env -u DISPLAY -u LSAN_OPTIONS TMPDIR="$temporary" "$bin" --gtest_shuffle \
     --gtest_random_seed="$suite_seed") >"$suite_root/$name.log" 2>&1 || rc=$?
-  if [ -n "$(ls -A "$work")" ]; then
-    echo "$name left files in the folder it was started in: $(ls -A "$work" | head -5 | tr '\n' ' ')" \
-      >>"$suite_root/$name.log"
-    rc=1
-  fi
-  if [ -n "$(ls -A "$temporary")" ]; then
-    echo "$name left files in its temporary folder: $(ls -A "$temporary" | head -5 | tr '\n' ' ')" \
-      >>"$suite_root/$name.log"
-    rc=1
-  fi
+  local folder
+  for folder in "$work" "$temporary"; do
+    if [ -n "$(ls -A "$folder")" ]; then
+      echo "$name left files in $folder: $(ls -A "$folder" | head -5 | tr '\n' ' ')" >>"$suite_root/$name.log"
+      rc=1
+    fi
+  done
   if [ "$rc" -ne 0 ]; then
     echo "suite: $name failed (exit $rc); repeat with (cd \$(mktemp -d) && $bin --gtest_shuffle --gtest_random_seed=$suite_seed)"
     tail -n 40 "$suite_root/$name.log"

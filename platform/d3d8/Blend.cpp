@@ -41,6 +41,13 @@ inline __m128i BlendLanes(__m128i s, __m128i d, __m128i a) {
   return Div255(sum);
 }
 
+// Eight pixels given as 8-bit lanes per channel, narrowed to R5G6B5 by keeping each channel's top bits.
+inline __m128i Pack565(__m128i r, __m128i g, __m128i b) {
+  return _mm_or_si128(
+      _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 11), _mm_slli_epi16(_mm_srli_epi16(g, 2), 5)),
+      _mm_srli_epi16(b, 3));
+}
+
 // Eight R5G6B5 destination pixels under eight sources given as 8-bit lanes per channel.
 inline __m128i BlendOnto565(__m128i sa, __m128i sr, __m128i sg, __m128i sb, __m128i d) {
   // Each field widened to 8 bits as the codec does (its top bits repeated below it), by one multiply
@@ -50,10 +57,7 @@ inline __m128i BlendOnto565(__m128i sa, __m128i sr, __m128i sg, __m128i sb, __m1
       _mm_mulhi_epu16(_mm_and_si128(d, _mm_set1_epi16(static_cast<short>(0xF800))), _mm_set1_epi16(264));
   const __m128i dg = _mm_mulhi_epu16(_mm_and_si128(d, _mm_set1_epi16(0x07E0)), _mm_set1_epi16(8320));
   const __m128i db = _mm_mulhi_epu16(_mm_slli_epi16(d, 11), _mm_set1_epi16(264));
-  const __m128i r = BlendLanes(sr, dr, sa), g = BlendLanes(sg, dg, sa), b = BlendLanes(sb, db, sa);
-  return _mm_or_si128(
-      _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(r, 3), 11), _mm_slli_epi16(_mm_srli_epi16(g, 2), 5)),
-      _mm_srli_epi16(b, 3));
+  return Pack565(BlendLanes(sr, dr, sa), BlendLanes(sg, dg, sa), BlendLanes(sb, db, sa));
 }
 
 // Eight A8R8G8B8 pixels (four in lo, four in hi) as 16-bit lanes per channel, in pixel order: three
@@ -81,13 +85,10 @@ int Blend8888Onto565(const uint8_t* src, uint8_t* dst, int count) {
     const Channels8888 c = SplitChannels(lo, hi);
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(c.a, _mm_set1_epi16(255))) == 0xFFFF) {
       // All opaque: the sources are stored, narrowed, without reading the destination.
-      _mm_storeu_si128(d, _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(c.r, 3), 11),
-                                                    _mm_slli_epi16(_mm_srli_epi16(c.g, 2), 5)),
-                                       _mm_srli_epi16(c.b, 3)));
+      _mm_storeu_si128(d, Pack565(c.r, c.g, c.b));
       continue;
     }
-    const __m128i out = BlendOnto565(c.a, c.r, c.g, c.b, _mm_loadu_si128(d));
-    _mm_storeu_si128(d, out);
+    _mm_storeu_si128(d, BlendOnto565(c.a, c.r, c.g, c.b, _mm_loadu_si128(d)));
   }
   return i;
 }
