@@ -5,15 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <utility>
-#include <vector>
 
 #include "platform/win/kernel/Handles.h"
 #include "platform/win/kernel/Path.h"
@@ -21,65 +18,32 @@
 namespace plat::win {
 namespace {
 
-// How often handles of this process have opened one file (device and inode, whatever name they
-// used) for writing, written it or cut it. Shared by every handle open on the file.
-struct FileChanges {
-  std::atomic<uint64_t> count{0};
-};
+// How often handles of this process have opened a file for writing, written one or cut one. A
+// handle keeps the size it saw at its open only while this count stands where it stood then. Any
+// change to any file gives way: a second handle on the same file (under another name or a hard
+// link) is never missed, and an open for reading, as at every resource load, keeps no record of its
+// file. The price is one more look at the size for a handle open across a save.
+constinit std::atomic<uint64_t> gFileChanges{0};
 
-struct FileChangesTable {
-  using Key = std::pair<dev_t, ino_t>;
-  using Slot = std::pair<Key, std::weak_ptr<FileChanges>>;
-  std::mutex mutex;
-  // Sorted by key. A file is opened and closed at every resource load, so a slot outlives the last
-  // handle on its file: closing leaves the table alone, the next open of the file takes the slot
-  // again, and the slots of files no longer open are swept out when the table is full.
-  std::vector<Slot> files;
-
-  // The slot of a key, or where it belongs; the lock is held.
-  std::vector<Slot>::iterator Place(const Key& key) {
-    return std::lower_bound(files.begin(), files.end(), key,
-                            [](const Slot& slot, const Key& wanted) { return slot.first < wanted; });
-  }
-};
-
-// Never destroyed: a handle kept by another static object (an open archive of the resource manager)
-// may be closed after this table's destructor would have run.
-FileChangesTable& ChangesTable() {
-  static FileChangesTable* const table = new FileChangesTable;
-  return *table;
+// Counted once the change is made, and read before a handle looks at the size, so that a change
+// made by another thread while a handle opens is never lost between the two.
+void NoteFileChange() {
+  gFileChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// The record of a file, made when the first handle on it opens and dropped with the last.
-std::shared_ptr<FileChanges> ChangesOf(const struct stat& info) {
-  FileChangesTable& table = ChangesTable();
-  const FileChangesTable::Key key{info.st_dev, info.st_ino};
-  std::lock_guard lock(table.mutex);
-  auto slot = table.Place(key);
-  if (slot == table.files.end() || slot->first != key) {
-    if (table.files.size() == table.files.capacity()) {
-      std::erase_if(table.files, [](const FileChangesTable::Slot& old) { return old.second.expired(); });
-      slot = table.Place(key);
-    }
-    slot = table.files.emplace(slot, key, std::weak_ptr<FileChanges>());
-  }
-  if (std::shared_ptr<FileChanges> changes = slot->second.lock()) return changes;
-  // The record and its count in one allocation: every open of a file not yet open makes one.
-  auto changes = std::make_shared<FileChanges>();
-  slot->second = changes;
-  return changes;
+uint64_t FileChanges() {
+  return gFileChanges.load(std::memory_order_acquire);
 }
 
 class OpenFile final : public detail::KernelObject {
 public:
-  // knownSize: the size at open when no other process may change it, else negative. It is only
-  // answered while no handle of this process has changed the file since.
-  OpenFile(int fd, bool canRead, bool canWrite, std::shared_ptr<FileChanges> changes, int64_t knownSize)
+  // knownSize: the size at open when no other process may change it, else negative; changesAtOpen:
+  // the count of changes read before that size was.
+  OpenFile(int fd, bool canRead, bool canWrite, uint64_t changesAtOpen, int64_t knownSize)
       : m_fd(fd),
         m_canRead(canRead),
         m_canWrite(canWrite),
-        m_changes(std::move(changes)),
-        m_changesAtOpen(m_changes->count.load(std::memory_order_acquire)),
+        m_changesAtOpen(changesAtOpen),
         m_knownSize(knownSize) {}
   ~OpenFile() override { close(m_fd); }
   bool ClosedByCloseHandle() const override { return true; }
@@ -90,18 +54,12 @@ public:
   bool CanRead() const { return m_canRead; }
   bool CanWrite() const { return m_canWrite; }
   // Negative when the file has to be asked.
-  int64_t KnownSize() const {
-    return m_changes->count.load(std::memory_order_acquire) == m_changesAtOpen ? m_knownSize : -1;
-  }
-  // Called before a handle writes or cuts the file, so that no handle of this process answers the
-  // size it saw at its open any more.
-  void NoteChange() { m_changes->count.fetch_add(1, std::memory_order_acq_rel); }
+  int64_t KnownSize() const { return FileChanges() == m_changesAtOpen ? m_knownSize : -1; }
 
 private:
   int m_fd;
   bool m_canRead;
   bool m_canWrite;
-  std::shared_ptr<FileChanges> m_changes;
   uint64_t m_changesAtOpen;
   int64_t m_knownSize;
 };
@@ -240,6 +198,10 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
 
   const int fd = OpenMatching(fileName, flags);
   if (fd < 0) return INVALID_HANDLE_VALUE;
+  // Opening for writing counts as a change: it may have cut the file. The handle's own open is
+  // counted before it reads the count, so that it keeps the size it sees next.
+  if (canWrite) NoteFileChange();
+  const uint64_t changesAtOpen = FileChanges();
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
@@ -248,11 +210,9 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
 
   // Under a share mode without FILE_SHARE_WRITE Windows lets no other process write the file, so
   // the size is kept from here rather than asked for again, until a handle of this process (this
-  // one or another) changes the file. Opening for writing counts as a change: it may have cut it.
-  std::shared_ptr<FileChanges> changes = ChangesOf(info);
-  if (canWrite) changes->count.fetch_add(1, std::memory_order_acq_rel);
+  // one or another) changes a file.
   const int64_t knownSize = (shareMode & FILE_SHARE_WRITE) ? -1 : static_cast<int64_t>(info.st_size);
-  auto file = std::make_shared<OpenFile>(fd, canRead, canWrite, std::move(changes), knownSize);
+  auto file = std::make_shared<OpenFile>(fd, canRead, canWrite, changesAtOpen, knownSize);
   return detail::AddObject(std::move(file));
 }
 
@@ -280,19 +240,21 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD bytesToWrite, DWORD* byt
   Report(bytesWritten, 0);
   const auto file = detail::FindObjectOf<OpenFile>(handle);
   if (!file || !file->CanWrite() || (!buffer && bytesToWrite)) return FALSE;
-  file->NoteChange();
   DWORD total = 0;
+  bool failed = false;
   while (total < bytesToWrite) {
     const ssize_t put = write(file->Fd(), static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
-      Report(bytesWritten, total);
-      return FALSE;
+      failed = true;
+      break;
     }
     total += static_cast<DWORD>(put);
   }
+  // A write that failed part way has still changed the file.
+  NoteFileChange();
   Report(bytesWritten, total);
-  return TRUE;
+  return failed ? FALSE : TRUE;
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD moveMethod) {
@@ -351,9 +313,10 @@ DWORD GetFileSize(HANDLE handle, DWORD* fileSizeHigh) {
 BOOL SetEndOfFile(HANDLE handle) {
   const auto file = detail::FindObjectOf<OpenFile>(handle);
   if (!file || !file->CanWrite()) return FALSE;
-  file->NoteChange();
   const off_t position = lseek(file->Fd(), 0, SEEK_CUR);
-  return position >= 0 && ftruncate(file->Fd(), position) == 0 ? TRUE : FALSE;
+  const bool cut = position >= 0 && ftruncate(file->Fd(), position) == 0;
+  NoteFileChange();
+  return cut ? TRUE : FALSE;
 }
 
 BOOL FlushFileBuffers(HANDLE handle) {
