@@ -9,6 +9,12 @@
 
 namespace bench {
 
+// The repetitions whose medians a pair compares: ten of at least 0.1 s each, reported as aggregates
+// only. For Apply: BENCHMARK(f)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions).
+inline void TenRepetitions(benchmark::internal::Benchmark* b) {
+  b->MinTime(0.1)->Repetitions(10)->ReportAggregatesOnly(true);
+}
+
 // 1 when the command line holds an argument the library does not know, else 0.
 inline int RunInterleaved(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr) {
   std::vector<char*> args(argv, argv + argc);

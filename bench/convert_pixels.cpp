@@ -96,26 +96,10 @@ void BM_Sdl565ToArgb(benchmark::State& state) {
   Sdl(state, TheScreens().Rgb565(), TheScreens().Argb());
 }
 
-BENCHMARK(BM_EngineArgbTo565)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SdlArgbTo565)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Engine565ToArgb)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Sdl565ToArgb)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineArgbTo565)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_SdlArgbTo565)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_Engine565ToArgb)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_Sdl565ToArgb)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
 
 }  // namespace
 

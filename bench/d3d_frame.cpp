@@ -148,26 +148,10 @@ void BM_SDLStillFrame(benchmark::State& state) {
   Frames(state, false, false);
 }
 
-BENCHMARK(BM_Direct3DFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDLFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Direct3DStillFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SDLStillFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Direct3DFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_SDLFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_Direct3DStillFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_SDLStillFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
 
 }  // namespace
 

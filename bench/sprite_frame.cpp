@@ -258,26 +258,10 @@ void BM_BareSDLBlitsRle(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareSDLBlitsRle)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BareSDLBlits)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SpriteFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SpriteTick)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareSDLBlitsRle)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_BareSDLBlits)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_SpriteFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_SpriteTick)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
 
 int main(int argc, char** argv) {
   // Informational: the frame's speed over each reference's.

@@ -113,26 +113,10 @@ void BM_FreeTypeBareLoop(benchmark::State& state) {
   FT_Done_FreeType(library);
 }
 
-BENCHMARK(BM_TextBoxFirstRender)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TextBoxColdRender)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_TextBoxSecondRender)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FreeTypeBareLoop)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.1)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TextBoxFirstRender)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_TextBoxColdRender)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_TextBoxSecondRender)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_FreeTypeBareLoop)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
 
 }  // namespace
 
