@@ -9,6 +9,7 @@
 #include "platform/d3d8/AdapterProfile.h"
 #include "platform/d3d8/Blend.h"
 #include "platform/d3d8/Direct3D.h"
+#include "platform/d3d8/ExclusiveScreen.h"
 #include "platform/d3d8/PixelCodec.h"
 #include "platform/d3d8/Texture.h"
 
@@ -82,13 +83,18 @@ Device::Device(Direct3D* direct3D, const D3DDEVICE_CREATION_PARAMETERS& creation
 }
 
 Device::~Device() {
+  GiveScreenBack(this);
   delete m_backBuffer;
   m_direct3D->Release();
 }
 
 HRESULT Device::Init() {
-  return Drawn().Allocate(m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
-                          m_parameters.BackBufferFormat, D3DERR_OUTOFVIDEOMEMORY);
+  // The back buffer first: its size is checked against the adapter's memory before SDL is asked for
+  // a screen of that size.
+  const HRESULT made = Drawn().Allocate(m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
+                                        m_parameters.BackBufferFormat, D3DERR_OUTOFVIDEOMEMORY);
+  if (FAILED(made) || !TakesScreen(m_parameters)) return made;
+  return TakeScreen(this, ScreenMode(m_parameters));
 }
 
 ULONG Device::AddRef() {
@@ -101,14 +107,29 @@ ULONG Device::Release() {
   return left;
 }
 
+bool Device::TakesScreen(const D3DPRESENT_PARAMETERS& parameters) const {
+  return !parameters.Windowed && m_creation.hFocusWindow != nullptr;
+}
+
+D3DDISPLAYMODE Device::ScreenMode(const D3DPRESENT_PARAMETERS& parameters) {
+  return D3DDISPLAYMODE{parameters.BackBufferWidth, parameters.BackBufferHeight,
+                        parameters.FullScreen_RefreshRateInHz ? parameters.FullScreen_RefreshRateInHz : 60,
+                        parameters.BackBufferFormat};
+}
+
 HRESULT Device::TestCooperativeLevel() {
-  return GetAdapterProfile().cooperativeLevel;
+  const HRESULT level = GetAdapterProfile().cooperativeLevel;
+  if (level != D3D_OK) return level;
+  if (TakesScreen(m_parameters) && !HoldsScreen(this)) m_screenLost = true;
+  if (!m_screenLost) return D3D_OK;
+  // The screen went back to the desktop with the focus; it may be taken again once the focus is back.
+  return (SDL_GetAppState() & SDL_APPINPUTFOCUS) ? D3DERR_DEVICENOTRESET : D3DERR_DEVICELOST;
 }
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   if (!parameters) return D3DERR_INVALIDCALL;
   AdapterProfile& profile = GetAdapterProfile();
-  if (profile.cooperativeLevel == D3DERR_DEVICELOST) return D3DERR_DEVICELOST;
+  if (TestCooperativeLevel() == D3DERR_DEVICELOST) return D3DERR_DEVICELOST;
   // The back buffer is made anew: nobody may keep the old one.
   if (m_backBuffer->References() != 0 || Drawn().locked) return D3DERR_INVALIDCALL;
   if (FAILED(profile.resetResult)) return profile.resetResult;
@@ -125,9 +146,16 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   const HRESULT made = Drawn().Allocate(kept.BackBufferWidth, kept.BackBufferHeight, kept.BackBufferFormat,
                                         D3DERR_OUTOFVIDEOMEMORY);
   if (FAILED(made)) return made;
+  if (TakesScreen(kept)) {
+    // Until the screen is taken again the device stays lost, and the caller tries again later.
+    if (FAILED(TakeScreen(this, ScreenMode(kept)))) return D3DERR_DEVICELOST;
+  } else {
+    GiveScreenBack(this);
+  }
   m_parameters = kept;
   *parameters = kept;
   m_inScene = false;
+  m_screenLost = false;
   profile.cooperativeLevel = D3D_OK;
   ++MutableAdapterCounters().resets;
   return D3D_OK;
@@ -140,10 +168,7 @@ HRESULT Device::GetDeviceCaps(D3DCAPS8* caps) {
 HRESULT Device::GetDisplayMode(D3DDISPLAYMODE* mode) {
   if (!mode) return D3DERR_INVALIDCALL;
   if (m_parameters.Windowed) return m_direct3D->GetAdapterDisplayMode(0, mode);
-  *mode =
-      D3DDISPLAYMODE{m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
-                     m_parameters.FullScreen_RefreshRateInHz ? m_parameters.FullScreen_RefreshRateInHz : 60,
-                     m_parameters.BackBufferFormat};
+  *mode = ScreenMode(m_parameters);
   return D3D_OK;
 }
 
@@ -168,7 +193,7 @@ HRESULT Device::EndScene() {
 HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
                         const void* dirtyRegion) {
   if (sourceRect || destRect || destWindowOverride || dirtyRegion) return D3DERR_INVALIDCALL;
-  if (GetAdapterProfile().cooperativeLevel != D3D_OK) return D3DERR_DEVICELOST;
+  if (TestCooperativeLevel() != D3D_OK) return D3DERR_DEVICELOST;
   if (Drawn().locked) return D3DERR_INVALIDCALL;
   const RECT changed = m_record.EndFrame(Drawn());
   if (VideoModeSet()) ShowOnScreen(changed);

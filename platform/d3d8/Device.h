@@ -73,6 +73,10 @@ private:
   };
 
   Image& Drawn() { return m_backBuffer->GetImage(); }
+  // A full-screen device takes the screen for its focus window. One without a focus window (tests
+  // and benchmarks that set a video mode of their own) presents into whatever mode is set.
+  bool TakesScreen(const D3DPRESENT_PARAMETERS& parameters) const;
+  static D3DDISPLAYMODE ScreenMode(const D3DPRESENT_PARAMETERS& parameters);
   // Shows the changed part of the back buffer, or all of it on a screen not shown before.
   void ShowOnScreen(const RECT& changed);
 
@@ -82,6 +86,8 @@ private:
   D3DPRESENT_PARAMETERS m_parameters;
   Surface* m_backBuffer;
   bool m_inScene = false;
+  // The screen this full-screen device took went back to the desktop: only a reset takes it again.
+  bool m_screenLost = false;
   D3DGAMMARAMP m_ramp;
   std::vector<uint32_t> m_cursor;  // A8R8G8B8 rows
   int m_cursorWidth = 0;

@@ -6,6 +6,7 @@
 #include "platform/d3d8/AdapterProfile.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/Device.h"
+#include "platform/d3d8/ExclusiveScreen.h"
 #include "platform/d3d8/PixelCodec.h"
 
 namespace plat::d3d8 {
@@ -31,7 +32,8 @@ UINT Direct3D::GetAdapterCount() {
 
 HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
   if (adapter != 0 || !mode) return D3DERR_INVALIDCALL;
-  *mode = GetAdapterProfile().desktopMode;
+  // While a full-screen device holds the screen, the adapter runs in that device's mode.
+  if (!HeldScreenMode(mode)) *mode = GetAdapterProfile().desktopMode;
   return D3D_OK;
 }
 
