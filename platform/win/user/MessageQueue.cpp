@@ -143,6 +143,7 @@ void PumpSDL() {
         break;
       case SDL_ACTIVEEVENT:
         if (event.active.state & SDL_APPINPUTFOCUS) {
+          if (!event.active.gain) GiveScreenToDesktop();
           gInput.push_back(MakeMessage(WM_ACTIVATEAPP, event.active.gain ? TRUE : FALSE, 0));
         }
         break;

@@ -48,6 +48,9 @@ const RegisteredClass* FindClass(const char* name) {
   return nullptr;
 }
 
+// The window's own video mode: SDL's window on the desktop, in the desktop's depth.
+constexpr Uint32 kWindowVideoFlags = SDL_SWSURFACE;
+
 bool IsIntResource(const char* name) {
   return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
 }
@@ -187,13 +190,17 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   // The title is in the code page, as every A call's text; SDL takes UTF-8.
   const std::string caption = CodePageToUtf8(CP_ACP, windowName ? windowName : "");
   SDL_WM_SetCaption(caption.c_str(), caption.c_str());
-  if (!SDL_SetVideoMode(width, height, 0, SDL_SWSURFACE)) {
+  const SDL_Surface* video = SDL_SetVideoMode(width, height, 0, kWindowVideoFlags);
+  if (!video) {
     if (startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   SDL_EnableUNICODE(1);  // key-downs carry their characters for TranslateMessage
   gWindow = WindowHandle{};
+  gWindow.width = width;
+  gWindow.height = height;
+  gWindow.bitsPerPixel = video->format->BitsPerPixel;
   gWindow.procedure = entry->windowClass.lpfnWndProc;
   gWindow.style = static_cast<LONG>(style);
   gWindow.exStyle = static_cast<LONG>(exStyle);
@@ -213,6 +220,13 @@ BOOL DestroyWindow(HWND window) {
   if (gWindow.startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   gWindow = WindowHandle{};
   return TRUE;
+}
+
+void GiveScreenToDesktop() {
+  const SDL_Surface* screen = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
+  if (!gWindow.created || !screen || !(screen->flags & SDL_FULLSCREEN)) return;
+  // Depth 0 would keep the full-screen mode's depth, not the desktop's.
+  SDL_SetVideoMode(gWindow.width, gWindow.height, gWindow.bitsPerPixel, kWindowVideoFlags);
 }
 
 void EndSDLVideo() {

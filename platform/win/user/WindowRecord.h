@@ -14,6 +14,10 @@ struct WindowHandle {
   bool created = false;
   // SDL's video subsystem was started for the window and ends with it.
   bool startedVideo = false;
+  // The window's own video mode, as CreateWindowExA set it.
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;
 };
 
 // The one window: SDL 1.2 has a single video mode per process.
@@ -21,5 +25,10 @@ WindowHandle& TheWindow();
 
 // The window CreateWindowExA made, while it exists.
 HWND CreatedWindow();
+
+// Puts back the window's own video mode where a full-screen one (a full-screen device's) replaced
+// it: Windows gives a full-screen program's display back to the desktop when the program loses the
+// focus, and the device finds itself lost. Nothing without such a window or full-screen mode.
+void GiveScreenToDesktop();
 
 }  // namespace plat::win

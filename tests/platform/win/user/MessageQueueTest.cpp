@@ -143,6 +143,35 @@ TEST_F(WindowQueue, FocusChangesAreActivation) {
   EXPECT_EQ(gSeen[1].wParam, WPARAM(TRUE));
 }
 
+// Losing the focus gives a full-screen mode set over the window (a full-screen device's) back to the
+// desktop before the window hears of it; the window's own mode, and a focus that comes back, are left
+// alone: taking the screen again is the device's reset.
+TEST_F(WindowQueue, LosingTheFocusGivesAFullScreenModeBackToTheDesktop) {
+  const SDL_Surface* window = SDL_GetVideoSurface();
+  ASSERT_NE(window, nullptr);
+  const int windowDepth = window->format->BitsPerPixel;
+  test::PushEvent(test::FocusEvent(false));
+  DispatchAll();
+  EXPECT_EQ(SDL_GetVideoSurface(), window) << "a window that is not full screen keeps its mode";
+
+  ASSERT_NE(SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE | SDL_FULLSCREEN), nullptr);
+  test::PushEvent(test::FocusEvent(true));
+  DispatchAll();
+  EXPECT_TRUE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN) << "gaining the focus takes nothing";
+
+  gSeen.clear();
+  test::PushEvent(test::FocusEvent(false));
+  DispatchAll();
+  ASSERT_EQ(Messages(), std::vector<UINT>({WM_ACTIVATEAPP}));
+  EXPECT_EQ(gSeen[0].wParam, WPARAM(FALSE));
+  const SDL_Surface* desktop = SDL_GetVideoSurface();
+  ASSERT_NE(desktop, nullptr);
+  EXPECT_FALSE(desktop->flags & SDL_FULLSCREEN);
+  EXPECT_EQ(desktop->w, 800);
+  EXPECT_EQ(desktop->h, 600);
+  EXPECT_EQ(desktop->format->BitsPerPixel, windowDepth);
+}
+
 TEST_F(WindowQueue, TheCloseBoxDestroysTheWindow) {
   SDL_Event event{};
   event.type = SDL_QUIT;
