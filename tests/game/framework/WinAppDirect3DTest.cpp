@@ -1,5 +1,6 @@
 // The shell's Direct3D path: the start-up on the software adapter, each of its checks failed with the
 // fall-back to SDL, frames through a lost and reset device, and the loop on the game window.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -102,12 +103,46 @@ INSTANTIATE_TEST_SUITE_P(Settings, GraphicsLevel,
                                          "graphics = 3\ncpu = 0\nmem = 0\n",
                                          "graphics = 3\ncpu = 500\nmem = 0\n"));
 
-TEST_F(Direct3DApp, AFullScreenStartUpOpensTheSixteenBitBackBuffer) {
+// What Direct3D does without "windowed": the screen in an 800 x 600 sixteen-bit mode, which the
+// renderer line names; losing the focus gives the screen to the desktop and stops the frames, coming
+// back resets the device into the full-screen mode, and the end of the game gives the screen back.
+TEST_F(Direct3DApp, AFullScreenStartUpTakesTheScreenInSixteenBitsAndGivesItBackWhenItLosesIt) {
   Settings("windowed = 0\n");
   ASSERT_TRUE(Start());
   ASSERT_NE(m_app.GetDirect3D(), nullptr);
   EXPECT_EQ(m_app.GetDisplay()->GetPixelFormat(), Qel::kPixelFormatR5G6B5);
+  EXPECT_EQ(Renderer(), "Renderer: DirectX 8 - R5G6B5\n");
+  EXPECT_EQ(m_app.GetDisplayPixelFormat(), Qel::kPixelFormatR5G6B5);
+  const auto fullScreen = [] {
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    return screen && (screen->flags & SDL_FULLSCREEN) && screen->w == 800 && screen->h == 600 &&
+           screen->format->BitsPerPixel == 16;
+  };
+  EXPECT_TRUE(fullScreen());
+  m_app.Frame();
+  const unsigned presents = d3d::GetAdapterCounters().presents;
+  const unsigned resets = d3d::GetAdapterCounters().resets;
+
+  const auto dispatch = [] {
+    plat::win::MSG msg;
+    while (plat::win::PeekMessageA(&msg, nullptr, 0, 0, plat::win::PM_REMOVE))
+      plat::win::DispatchMessageA(&msg);
+  };
+  test::PushEvent(test::FocusEvent(false));
+  dispatch();
+  EXPECT_FALSE(m_app.IsActive());
+  EXPECT_FALSE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+  test::PushEvent(test::FocusEvent(true));
+  dispatch();
+  ASSERT_TRUE(m_app.IsActive());
+  m_app.Frame();
+  EXPECT_EQ(d3d::GetAdapterCounters().resets, resets + 1);
+  EXPECT_EQ(d3d::GetAdapterCounters().presents, presents + 1);
+  EXPECT_TRUE(fullScreen());
+
   m_app.Shutdown();
+  const SDL_Surface* screen = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
+  EXPECT_TRUE(!screen || !(screen->flags & SDL_FULLSCREEN));
 }
 
 TEST_F(Direct3DApp, ALostDeviceSkipsFramesAndAResetDrawsAgain) {
