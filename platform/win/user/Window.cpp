@@ -155,6 +155,11 @@ BOOL StartSDLVideo() {
     SDL_SetError("No X display: DISPLAY is not set (SDL_VIDEODRIVER may name another video driver)");
     return FALSE;
   }
+  // A full-screen mode grabs the pointer, and with the game's own cursor shown instead of SDL's, SDL
+  // would then count the pointer's place from relative motion, starting at the corner, so that an
+  // absolute pointer (a tablet, a virtual machine's, xdotool's) never gets where it points. Windows
+  // reads the pointer where it is, and so does SDL with this; a choice the user made is kept.
+  setenv("SDL_MOUSE_RELATIVE", "0", 0);
   // SDL reads its driver from the environment; a driver that the user did not name is set there
   // only while video starts.
   if (chosenHere) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);

@@ -82,3 +82,14 @@ TEST(Window, VideoStartsOnlyOnTheDriverNamedOrX11) {
     EXPECT_STREQ(after, c.driver);
   }
 }
+
+// The pointer is read where it is, also under a full-screen grab, unless the user chose otherwise.
+TEST(Window, VideoReadsThePointerAbsolutelyUnlessTheUserChose) {
+  for (const char* chosen : {static_cast<const char*>(nullptr), "1"}) {
+    SCOPED_TRACE(chosen ? chosen : "(unset)");
+    chosen ? setenv("SDL_MOUSE_RELATIVE", chosen, 1) : unsetenv("SDL_MOUSE_RELATIVE");
+    ASSERT_TRUE(StartSDLVideo());
+    EXPECT_STREQ(std::getenv("SDL_MOUSE_RELATIVE"), chosen ? chosen : "0");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
