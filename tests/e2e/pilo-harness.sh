@@ -15,7 +15,7 @@
 #                                 for a content set in both forms, the copy in the database's folder,
 #                                 which the game searches before the archive
 #   harness_launch [VAR=value]... starts the game with these variables too ("Pilo.ini" gets the lines
-#                                 of $settings too, if any)
+#                                 of $settings too, if any, and "windowed" from $windowed, true unless set)
 #   harness_start [VAR=value]...  the same, then waits for its window ($wid)
 #   wait_trace <line> [count] [seconds]
 #                                 waits until the trace holds the whole line count times (1)
@@ -129,7 +129,7 @@ harness_content_edit() {
 }
 
 harness_launch() {
-  printf '[Config]\r\nhdpath = %s\r\nwindowed = true\r\n%s' "$content" "${settings:-}" >"$work/Pilo.ini"
+  printf '[Config]\r\nhdpath = %s\r\nwindowed = %s\r\n%s' "$content" "${windowed:-true}" "${settings:-}" >"$work/Pilo.ini"
   cp "$content/PiloStr.txt" "$work/PiloStr.txt"
   # The window's title is the string table's first line.
   title=$(iconv -f UTF-16 -t UTF-8 "$work/PiloStr.txt" | head -n 1 | tr -d '\r')

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sign-in screen on the generated content, played on an X server (run under xvfb-run): the title
 # sequence skipped by keys, then the screen as a player meets it.
-# Usage: signin.sh <pilo> <content folder> <play|captions-off|exit|no-alpha|corrupt-save|no-objects|
+# Usage: signin.sh <pilo> <content folder> <play|captions-off|exit|full-screen|no-alpha|corrupt-save|no-objects|
 #                                            no-sprite|cut-sprite|cut-archive>
 #   play:         the six unused slot buttons where they stand, in the manifest's colours, and the play
 #                 button in its active look while "0010" speaks; slot 2, then play: the hub becomes the
@@ -10,6 +10,8 @@
 #   captions-off: a player in slot 1 whose captions are off: played, the hub's arrival save keeps them off;
 #   exit:         Escape opens the exit dialog ("0100"); yes speaks "0120" and the game ends with status
 #                 0, writing no save file;
+#   full-screen:  "windowed" off: the 800 x 600 picture in the middle of the display, the slot buttons
+#                 in it, and Escape and yes in the exit dialog end the game with status 0;
 #   no-alpha:     graphics = 0 (SDL without alpha blending): the "_sdl" slot buttons of "SignInObjs_sdl";
 #   corrupt-save: a "SaveGame3.sav" cut short: slot 3 shows as used, play on it stays on the screen with
 #                 an "ERROR:" line naming the file, which is left as it was;
@@ -131,6 +133,23 @@ captions-off)
   [ "$size" -eq 542 ] || fail "SaveGame1.sav holds $size bytes, expected 542"
   [ "$(save_u8 "$save" 540)" = 0 ] || fail "the hub's arrival save has the captions on ($(save_u8 "$save" 540))"
   ends_by_the_terminate_signal
+  ;;
+full-screen)
+  # Without "windowed" the game takes the screen: its picture stands in the middle of the larger
+  # display, in SDL's full-screen window, where the keys and the pointer reach it.
+  windowed=false harness_start PILO_FRAME_MS=20
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry) || fail "no display geometry"
+  centred="800x600+$(((screen_w - 800) / 2))+$(((screen_h - 600) / 2))"
+  deadline=$((SECONDS + 30))
+  until picture=$(xwininfo -root -tree | grep -F "(has no name)" | grep -F " $centred ") ; do
+    [ $SECONDS -lt $deadline ] || fail "no 800 x 600 picture at $centred on the ${screen_w} x ${screen_h} display"
+    poll_pause
+  done
+  wid=$(awk '{print $1; exit}' <<<"$picture")
+  reach_signin
+  mapfile -t unused < <(slot_sprites UnUsed UnUsed UnUsed UnUsed UnUsed UnUsed)
+  wait_screen 20 sprites "$manifest" "${unused[@]}"
+  leave_by_the_exit_dialog
   ;;
 exit)
   harness_start PILO_FRAME_MS=20
