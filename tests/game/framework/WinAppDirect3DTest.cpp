@@ -1,6 +1,5 @@
 // The shell's Direct3D path: the start-up on the software adapter, each of its checks failed with the
 // fall-back to SDL, frames through a lost and reset device, and the loop on the game window.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "platform/win/user/MessageQueue.h"
 #include "support/LoggingNode.h"
 #include "support/SdlEvents.h"
+#include "support/SdlScreen.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -114,9 +114,8 @@ TEST_F(Direct3DApp, AFullScreenStartUpTakesTheScreenInSixteenBitsAndGivesItBackW
   EXPECT_EQ(Renderer(), "Renderer: DirectX 8 - R5G6B5\n");
   EXPECT_EQ(m_app.GetDisplayPixelFormat(), Qel::kPixelFormatR5G6B5);
   const auto fullScreen = [] {
-    const SDL_Surface* screen = SDL_GetVideoSurface();
-    return screen && (screen->flags & SDL_FULLSCREEN) && screen->w == 800 && screen->h == 600 &&
-           screen->format->BitsPerPixel == 16;
+    test::ScreenMode mode;
+    return test::CurrentScreenMode(mode) && mode == test::ScreenMode{800, 600, 16, true};
   };
   EXPECT_TRUE(fullScreen());
   m_app.Frame();
@@ -131,7 +130,8 @@ TEST_F(Direct3DApp, AFullScreenStartUpTakesTheScreenInSixteenBitsAndGivesItBackW
   test::PushEvent(test::FocusEvent(false));
   dispatch();
   EXPECT_FALSE(m_app.IsActive());
-  EXPECT_FALSE(SDL_GetVideoSurface()->flags & SDL_FULLSCREEN);
+  test::ScreenMode desktop;
+  EXPECT_TRUE(test::CurrentScreenMode(desktop) && !desktop.fullScreen);
   test::PushEvent(test::FocusEvent(true));
   dispatch();
   ASSERT_TRUE(m_app.IsActive());
@@ -141,8 +141,8 @@ TEST_F(Direct3DApp, AFullScreenStartUpTakesTheScreenInSixteenBitsAndGivesItBackW
   EXPECT_TRUE(fullScreen());
 
   m_app.Shutdown();
-  const SDL_Surface* screen = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
-  EXPECT_TRUE(!screen || !(screen->flags & SDL_FULLSCREEN));
+  test::ScreenMode last;
+  EXPECT_TRUE(!test::CurrentScreenMode(last) || !last.fullScreen);
 }
 
 TEST_F(Direct3DApp, ALostDeviceSkipsFramesAndAResetDrawsAgain) {
