@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d8/ChangedBox.h"
 #include "platform/d3d8/PixelCodec.h"
 
 namespace plat::d3d8 {
@@ -78,31 +79,10 @@ void FrameRecord::Forget() {
 
 RECT FrameRecord::Difference(const Image& target) const {
   const RECT whole = Whole(target);
-  RECT box{0, 0, 0, 0};
   // Where the op drew, clipped to the target; a clear covers all of it.
-  const auto add = [&](const Op& op) {
-    box = op.clear ? whole : RectUnion(box, BlitBox(op.blit, whole.right, whole.bottom));
-  };
-  if (m_frame.size() == m_last.size()) {
-    // Both where a changed op drew before and where it draws now.
-    for (size_t i = 0; i < m_frame.size(); ++i) {
-      if (m_frame[i] == m_last[i]) continue;
-      add(m_frame[i]);
-      add(m_last[i]);
-    }
-    return box;
-  }
-  // Ops came or went: what lies between the ops both frames begin with and those they end with.
-  size_t first = 0;
-  while (first < m_frame.size() && first < m_last.size() && m_frame[first] == m_last[first]) ++first;
-  size_t end = 0;
-  while (end < m_frame.size() - first && end < m_last.size() - first &&
-         m_frame[m_frame.size() - 1 - end] == m_last[m_last.size() - 1 - end]) {
-    ++end;
-  }
-  for (size_t i = first; i < m_frame.size() - end; ++i) add(m_frame[i]);
-  for (size_t i = first; i < m_last.size() - end; ++i) add(m_last[i]);
-  return box;
+  return ChangedBox(m_last, m_frame, [&](const Op& op) {
+    return op.clear ? whole : BlitBox(op.blit, whole.right, whole.bottom);
+  });
 }
 
 void FrameRecord::ClearUncovered(Image& target, D3DCOLOR color, const RECT& box) {

@@ -10,6 +10,7 @@
 #include "graphics/GammaRamp.h"
 #include "graphics/LastDisplayError.h"
 #include "graphics/SDLConversions.h"
+#include "graphics/SDLFrameRecord.h"
 #include "graphics/SDLSurface.h"
 #include "graphics/SurfaceRegistry.h"
 #include "platform/win/user/Gamma.h"
@@ -32,6 +33,10 @@ bool FitsSdlSurface(int width, int height, int bitsPerPixel) {
 // Surfaces that must not blend keep their alpha channel but have SDL copy it like any other bits.
 void ApplyAlphaMode(SDL_Surface* surface, bool alphaBlending) {
   if (!alphaBlending) SDL_SetAlpha(surface, 0, SDL_ALPHA_OPAQUE);
+}
+
+bool IsPageFlipped(const SDL_Surface* screen) {
+  return (screen->flags & SDL_HWSURFACE) && (screen->flags & SDL_DOUBLEBUF);
 }
 
 SDLSurface* Wrap(SDL_Surface* surface) {
@@ -74,6 +79,11 @@ int SDLDisplayDevice::DoOpen(int width, int height, const PixelFormat& format, b
   if (!video) return kResultSetVideoModeFailed;
   m_screen.reset(new (std::nothrow) SDLSurface(video, SDLSurface::Ownership::kBorrowed));
   if (!m_screen) return kResultNoScreenWrapper;
+  // A real page flip draws on the frame before last, which no record of the last frame describes.
+  if (!IsPageFlipped(video)) {
+    m_record.reset(new (std::nothrow) SDLFrameRecord(video));
+    m_screen->SetFrameRecord(m_record.get());
+  }
   m_alphaBlending = alphaBlending;
   SurfaceRegistry::Instance()->Register(m_screen.get());
   return 0;
@@ -101,7 +111,9 @@ int SDLDisplayDevice::DoFillRect(const Rect* area, const Color& color) {
   SDL_Rect sdlArea;
   if (area) sdlArea = ToSdlRect(*area);
   const Uint32 pixel = SDL_MapRGB(screen->format, color.Red(), color.Green(), color.Blue());
-  return SDL_FillRect(screen, area ? &sdlArea : nullptr, pixel) == 0 ? 0 : kResultFailed;
+  const int filled = m_record ? m_record->Fill(area ? &sdlArea : nullptr, pixel)
+                              : SDL_FillRect(screen, area ? &sdlArea : nullptr, pixel);
+  return filled == 0 ? 0 : kResultFailed;
 }
 
 int SDLDisplayDevice::DoBeginFrame() {
@@ -119,22 +131,33 @@ DrawingSurface* SDLDisplayDevice::DoGetBackBuffer() {
 int SDLDisplayDevice::DoPresent() {
   if (!m_screen) return kResultFailed;
   SDL_Surface* screen = m_screen->GetSDLSurface();
-  // A real page flip shows the other buffer, whole.
-  if ((screen->flags & SDL_HWSURFACE) && (screen->flags & SDL_DOUBLEBUF)) {
+  m_shown.clear();
+  // A real page flip shows the other buffer, whole (and so does a screen left without its record).
+  if (!m_record) {
+    m_shown.push_back({0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)});
     return SDL_Flip(screen) == 0 ? 0 : kResultFailed;
   }
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return kResultFailed;
-  const auto& runs = m_shownRows.Take(static_cast<const uint8_t*>(screen->pixels), screen->pitch,
-                                      static_cast<size_t>(screen->w) * screen->format->BytesPerPixel, screen->h);
-  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-  if (runs.empty()) return 0;
-  std::vector<SDL_Rect> rects;
-  rects.reserve(runs.size());
-  for (const ShownRows::Run& run : runs) {
-    rects.push_back(
-        {0, static_cast<Sint16>(run.first), static_cast<Uint16>(screen->w), static_cast<Uint16>(run.count)});
+  bool compared = false;
+  const plat::win::RECT changed = m_record->EndFrame(compared);
+  if (compared) {
+    m_shownRows.Forget();
+    if (changed.right > changed.left && changed.bottom > changed.top) {
+      m_shown.push_back({static_cast<Sint16>(changed.left), static_cast<Sint16>(changed.top),
+                         static_cast<Uint16>(changed.right - changed.left),
+                         static_cast<Uint16>(changed.bottom - changed.top)});
+    }
+  } else {
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return kResultFailed;
+    const auto& runs =
+        m_shownRows.Take(static_cast<const uint8_t*>(screen->pixels), screen->pitch,
+                         static_cast<size_t>(screen->w) * screen->format->BytesPerPixel, screen->h);
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    for (const ShownRows::Run& run : runs) {
+      m_shown.push_back({0, static_cast<Sint16>(run.first), static_cast<Uint16>(screen->w),
+                         static_cast<Uint16>(run.count)});
+    }
   }
-  SDL_UpdateRects(screen, static_cast<int>(rects.size()), rects.data());
+  if (!m_shown.empty()) SDL_UpdateRects(screen, static_cast<int>(m_shown.size()), m_shown.data());
   return 0;
 }
 

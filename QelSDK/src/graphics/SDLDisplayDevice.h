@@ -1,13 +1,17 @@
 // The SDL display device: draws through SDL 1.2 into the video surface and makes SDL surfaces.
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
+#include <vector>
 
 #include "graphics/DisplayDevice.h"
 #include "graphics/ShownRows.h"
 
 namespace Qel {
 
+class SDLFrameRecord;
 class SDLSurface;
 
 class SDLDisplayDevice : public DisplayDevice {
@@ -38,6 +42,9 @@ public:
   int ShowCursor() override;
   int HideCursor() override;
 
+  // The areas the last present handed the display; a seam for the tests.
+  const std::vector<SDL_Rect>& GetShownForTesting() const { return m_shown; }
+
 protected:
   // openParameters points to the surface mode (an int); null counts as the hardware mode.
   int DoOpen(int width, int height, const PixelFormat& format, bool fullScreen,
@@ -57,10 +64,15 @@ protected:
   Point2 DoGetMousePosition() const override;
 
 private:
+  // Declared before the screen, which names it, so that it goes after.
+  std::unique_ptr<SDLFrameRecord> m_record;
   std::unique_ptr<SDLSurface> m_screen;
   bool m_alphaBlending = false;
-  // A software screen is handed to the display only where it changed.
+  // A software screen is drawn and handed to the display only where it changed: the record knows where
+  // from the draws of a frame it could compare with the last; otherwise its rows are compared.
   ShownRows m_shownRows;
+  // Kept from present to present, which would otherwise allocate every frame.
+  std::vector<SDL_Rect> m_shown;
 };
 
 }  // namespace Qel

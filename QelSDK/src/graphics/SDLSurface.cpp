@@ -3,10 +3,12 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstddef>
 #include <typeinfo>
 
 #include "graphics/SDLConversions.h"
+#include "graphics/SDLFrameRecord.h"
 #include "graphics/SurfaceOps.h"
 
 namespace Qel {
@@ -16,29 +18,46 @@ constexpr int kBlitNoSurface = 1;
 constexpr int kBlitFailed = -1;
 constexpr int kFillFailed = 102;
 
+// Never 0, so that no stamp is a default's.
+std::atomic<uint64_t> gNextStamp{1};
+
+uint64_t NewStamp() {
+  return gNextStamp.fetch_add(1, std::memory_order_relaxed);
+}
+
 // Registered for (SDLSurface, SDLSurface) only, so both arguments are SDL surfaces. SDL clips, takes only
 // the position of the destination rectangle, and applies the source's colour key and alpha.
 int32_t BlitSDLSurface(DrawingSurface* source, DrawingSurface* destination, const Rect* sourceRect,
                        const Rect* destinationRect) {
   if (!source || !destination) return kBlitNoSurface;
-  SDL_Surface* from = static_cast<SDLSurface*>(source)->GetSDLSurface();
-  SDL_Surface* to = static_cast<SDLSurface*>(destination)->GetSDLSurface();
+  auto* fromWrapper = static_cast<SDLSurface*>(source);
+  auto* toWrapper = static_cast<SDLSurface*>(destination);
+  SDL_Surface* from = fromWrapper->GetSDLSurface();
+  SDL_Surface* to = toWrapper->GetSDLSurface();
   if (!from || !to) return kBlitFailed;
   SDL_Rect sdlSource;
   SDL_Rect sdlDestination;
   if (sourceRect) sdlSource = ToSdlRect(*sourceRect);
   if (destinationRect) sdlDestination = ToSdlRect(*destinationRect);
-  const int result =
-      SDL_UpperBlit(from, sourceRect ? &sdlSource : nullptr, to, destinationRect ? &sdlDestination : nullptr);
+  SDL_Rect* s = sourceRect ? &sdlSource : nullptr;
+  SDL_Rect* d = destinationRect ? &sdlDestination : nullptr;
+  // Onto the screen the frame record draws, or holds the draw to compare it.
+  if (SDLFrameRecord* record = toWrapper->GetFrameRecord())
+    return record->Blit(*fromWrapper, s, d) == 0 ? 0 : kBlitFailed;
+  // The screen as a source must hold what was drawn onto it.
+  if (SDLFrameRecord* record = fromWrapper->GetFrameRecord()) record->Settle();
+  toWrapper->Changing();
+  const int result = SDL_UpperBlit(from, s, to, d);
   return result == 0 ? 0 : kBlitFailed;
 }
 
 }  // namespace
 
 SDLSurface::SDLSurface(SDL_Surface* surface, Ownership ownership)
-    : m_surface(surface), m_ownership(ownership) {}
+    : m_surface(surface), m_ownership(ownership), m_stamp(NewStamp()) {}
 
 SDLSurface::~SDLSurface() {
+  if (m_heldBy) m_heldBy->SourceChanging(*this);
   if (m_surface && m_ownership == Ownership::kOwned) SDL_FreeSurface(m_surface);
   m_surface = nullptr;
 }
@@ -67,8 +86,14 @@ void SDLSurface::GetPixelFormat(PixelFormat& format) const {
   format = m_surface ? PixelFormatFromSDL(*m_surface->format) : kPixelFormatNone;
 }
 
+void SDLSurface::Changing() {
+  if (m_heldBy) m_heldBy->SourceChanging(*this);
+  m_stamp = NewStamp();
+}
+
 int SDLSurface::SetColorKey(const Color& key) {
   if (!m_surface) return -1;
+  Changing();
   Color packed;
   key.ConvertTo(packed, GetPixelFormat());
   return SDL_SetColorKey(m_surface, SDL_SRCCOLORKEY, packed.GetPacked());
@@ -84,7 +109,7 @@ void SDLSurface::GetColorKey(Color& key) const {
   key.Unpack(GetPixelFormat(), m_surface->format->colorkey);
 }
 
-uint8_t* SDLSurface::LockBits(const Rect* area, int& pitch, uint32_t) {
+uint8_t* SDLSurface::LockBits(const Rect* area, int& pitch, uint32_t flags) {
   if (!m_surface) return nullptr;
   // An area outside the image would hand out a pointer outside the pixels.
   if (area &&
@@ -92,6 +117,16 @@ uint8_t* SDLSurface::LockBits(const Rect* area, int& pitch, uint32_t) {
        area->Right() > m_surface->w || area->Bottom() > m_surface->h)) {
     return nullptr;
   }
+  // Only a lock that says it reads and not writes leaves the pixels as they were.
+  const bool readOnly = (flags & kLockRead) && !(flags & kLockWrite);
+  if (m_frameRecord) {
+    if (readOnly) {
+      m_frameRecord->Settle();
+    } else {
+      m_frameRecord->Forfeit();
+    }
+  }
+  if (!readOnly) Changing();
   if (SDL_LockSurface(m_surface) != 0) return nullptr;
   pitch = m_surface->pitch;
   uint8_t* bits = static_cast<uint8_t*>(m_surface->pixels);
@@ -112,6 +147,8 @@ int SDLSurface::DrawRectangle(const Rect* area, int, const Color&, const Color& 
   SDL_Rect sdlArea;
   if (area) sdlArea = ToSdlRect(*area);
   const Uint32 pixel = SDL_MapRGB(m_surface->format, fill.Red(), fill.Green(), fill.Blue());
+  if (m_frameRecord) return m_frameRecord->Fill(area ? &sdlArea : nullptr, pixel) == 0 ? 0 : kFillFailed;
+  Changing();
   return SDL_FillRect(m_surface, area ? &sdlArea : nullptr, pixel) == 0 ? 0 : kFillFailed;
 }
 

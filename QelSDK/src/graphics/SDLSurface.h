@@ -1,11 +1,15 @@
 // The SDL surface: a drawing surface over one SDL_Surface, blitted onto others through SDL.
 #pragma once
 
+#include <cstdint>
+
 #include "graphics/DrawingSurface.h"
 
 struct SDL_Surface;
 
 namespace Qel {
+
+class SDLFrameRecord;
 
 class SDLSurface : public DrawingSurface {
 public:
@@ -21,6 +25,19 @@ public:
   static void UnregisterSurfaceOps();
 
   SDL_Surface* GetSDLSurface() const { return m_surface; }
+
+  // The screen's wrapper has one: every draw onto it goes through the record, and every other read or
+  // write of it tells the record first. Not owned; null for other surfaces.
+  void SetFrameRecord(SDLFrameRecord* record) { m_frameRecord = record; }
+  SDLFrameRecord* GetFrameRecord() const { return m_frameRecord; }
+  // Moves on at every change of the pixels or the key and is never shared between surfaces, so two
+  // draws of the same stamp draw the same pixels.
+  uint64_t GetStamp() const { return m_stamp; }
+  // The record that holds a draw of this surface until its frame ends: told before this surface
+  // changes or goes.
+  void SetHeldBy(SDLFrameRecord* record) { m_heldBy = record; }
+  // Before the pixels or the key change other than through this wrapper's own calls.
+  void Changing();
 
   void GetBaseTypeNames(std::vector<std::string>& names) const override;
   int GetWidth() const override;
@@ -42,6 +59,9 @@ public:
 private:
   SDL_Surface* m_surface;
   Ownership m_ownership;
+  SDLFrameRecord* m_frameRecord = nullptr;
+  SDLFrameRecord* m_heldBy = nullptr;
+  uint64_t m_stamp;
 };
 
 }  // namespace Qel

@@ -22,6 +22,8 @@ public:
   // last, keeps them as shown, and gives the runs of rows that differ: every row when nothing is known
   // of the last frame or it had another shape.
   const std::vector<Run>& Take(const uint8_t* pixels, size_t pitch, size_t rowBytes, int height);
+  // The screen was shown some other way: the next Take gives every row.
+  void Forget() { m_height = 0; }
 
 private:
   std::vector<uint8_t> m_shown;
