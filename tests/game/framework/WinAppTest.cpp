@@ -744,6 +744,34 @@ TEST_F(App, AFatalTextAfterTheMusicStartedShutsTheNodeDownBeforeTheProgramEnds) 
   EXPECT_FALSE(m_app.IsRunning());
 }
 
+namespace {
+
+const char* gThrownText = nullptr;
+
+class ThrowingNode : public test::LoggingNode {
+public:
+  using LoggingNode::LoggingNode;
+  void Activate() override {
+    LoggingNode::Activate();
+    throw gThrownText;
+  }
+  static GameNode* Create(int32_t id) { return new ThrowingNode(id); }
+};
+
+}  // namespace
+
+// The box is captioned "Error" and says so before its text: a thrown text that begins with the same
+// word, as the duplicate object name's fixed text does, does not say it twice.
+TEST_F(App, AFatalTextThatBeginsWithErrorSaysItOnce) {
+  NodeManager::Instance().SetNodeFactoryForTesting(ThrowingNode::Create);
+  setenv("PILO_LOCK_DIR", std::filesystem::current_path().c_str(), 1);
+  gThrownText = "Error: Object with duplicate name 'portrait'\n";
+  testing::internal::CaptureStderr();
+  char commandLine[] = "";
+  EXPECT_EQ(WinMain(plat::win::GetModuleHandleA(nullptr), nullptr, commandLine, 10), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Object with duplicate name 'portrait'\n\n");
+}
+
 TEST_F(App, AFatalTextAfterTheMusicStartedEndsTheProcessWithStatusOneAndNoFault) {
   // The whole end of the process, the destruction of statics included, in a process of its own.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
