@@ -83,7 +83,9 @@ public:
 // two fixed tables of card places.
 class MemoryGameSettings : public IHasLoadableTxtData {
 public:
-  void SetTxtValue(const char* key, const char* value) override { Game9Node::ReadSetting(settings, key, value); }
+  void SetTxtValue(const char* key, const char* value) override {
+    Game9Node::ReadSetting(settings, key, value);
+  }
   Game9Node::Settings settings;
 };
 
