@@ -17,6 +17,7 @@
 #include "framework/ValueTokenizer.h"
 #include "framework/WinApp.h"
 #include "game9/Game9Node.h"
+#include "platform/win/kernel/AsciiCase.h"
 
 namespace {
 
@@ -70,13 +71,21 @@ public:
     for (const char* p = value; *p; ++p) Require(*p < 'A' || *p > 'Z');
     ReadEveryWay(value);
   }
+  // The value as written is the same text before it was lowered.
+  void SetTxtValueWritten(const char* key, const char* value, const char* written) override {
+    Require(std::strlen(written) == std::strlen(value));
+    Require(plat::EqualsIgnoringCase(written, value));
+    SetTxtValue(key, value);
+  }
 };
 
 // The memory game's settings through its own key handler: any key and value leave times and the
 // two fixed tables of card places.
 class MemoryGameSettings : public IHasLoadableTxtData {
 public:
-  void SetTxtValue(const char* key, const char* value) override { Game9Node::ReadSetting(settings, key, value); }
+  void SetTxtValue(const char* key, const char* value) override {
+    Game9Node::ReadSetting(settings, key, value);
+  }
   Game9Node::Settings settings;
 };
 
@@ -123,5 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(std::strlen(options.GetCdPath()) < AppOptions::kPathCapacity);
   Require(std::strlen(options.GetHdPath()) < AppOptions::kPathCapacity);
   Require(std::strlen(options.GetLanguage()) < AppOptions::kLanguageCapacity);
+  // A path named in a message is the one looked in, in the letter case the file gave it.
+  Require(plat::EqualsIgnoringCase(options.GetCdPathAsWritten(), options.GetCdPath()));
+  Require(plat::EqualsIgnoringCase(options.GetHdPathAsWritten(), options.GetHdPath()));
+  Require(options.GetUnderstoodCount() >= 0);
   return 0;
 }

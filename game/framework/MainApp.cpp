@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/Color.h"
 #include "core/DatabaseManager.h"
@@ -57,13 +59,40 @@ bool IsFolder(const char* path) {
   return Qel::FileExists(spec) && Qel::IsDirectory(spec);
 }
 
-// Where the settings sent the game for its data, when not one database was found there.
-std::string MissingGameData(const char* hdPath, const char* cdPath) {
-  std::string text =
-      std::string("the hdpath folder ") + plat::win::LinuxPathAsWritten(hdPath) + " holds no game data";
-  if (!IsFolder(hdPath)) text += " (there is no such folder)";
-  if (*cdPath) text += std::string(", nor does the cdpath folder ") + plat::win::LinuxPathAsWritten(cdPath);
+// Something other than a folder (a file, a pipe, a device) stands at the path.
+bool IsThereButNoFolder(const char* path) {
+  std::string linuxPath;
+  std::error_code error;
+  return plat::win::ToLinuxPath(path, linuxPath) && std::filesystem::exists(linuxPath, error) &&
+         !std::filesystem::is_directory(linuxPath, error);
+}
+
+// Where the settings sent the game for its data, when not one database was found there. The paths
+// are named as the settings wrote them; the lowered ones are what was looked in.
+std::string MissingGameData(const AppOptions& options, const std::string& settingsNote) {
+  std::string text = std::string("the hdpath folder ") +
+                     plat::win::LinuxPathAsWritten(options.GetHdPathAsWritten()) + " holds no game data";
+  if (IsThereButNoFolder(options.GetHdPath())) {
+    text += " (it is not a folder)";
+  } else if (!IsFolder(options.GetHdPath())) {
+    text += " (there is no such folder)";
+  }
+  if (*options.GetCdPath()) {
+    text += std::string(", nor does the cdpath folder ") +
+            plat::win::LinuxPathAsWritten(options.GetCdPathAsWritten());
+  }
+  // A folder the user never named: what the settings file did not give says why it was looked in.
+  if (!options.IsHdPathGiven() && !settingsNote.empty()) text += "; " + settingsNote;
   return text;
+}
+
+// Whether the stream starts with a UTF-16 byte-order mark; the stream is back at its start after.
+bool StartsWithUtf16Mark(Qel::Stream& stream) {
+  uint8_t mark[2] = {};
+  uint32_t size = sizeof mark;
+  const bool read = stream.Read(mark, size) && size == sizeof mark;
+  stream.Seek(0, Qel::kSeekStart);
+  return read && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF));
 }
 
 void PostKeyEvent(int id, uint16_t code) {
@@ -92,7 +121,7 @@ bool MainApp::Init() {
   for (const char* name : {"Global", "Movies", "Music"}) databases->AddDatabase(name);
   m_missingGameData.clear();
   if (Qel::ResourceManager::GetInstance()->GetDatabaseCount() == 0)
-    m_missingGameData = MissingGameData(m_options.GetHdPath(), m_options.GetCdPath());
+    m_missingGameData = MissingGameData(m_options, m_settingsNote);
 
   if (!OpenDisplay()) return false;
   if (!RegisterSurfaceKinds()) return false;
@@ -111,10 +140,19 @@ bool MainApp::Init() {
 }
 
 void MainApp::ReadSettings() {
-  if (std::shared_ptr<Qel::Stream> settings =
-          OpenForReading("Pilo.ini", "the settings keep their defaults")) {
-    TxtDataManager::Instance().ParseStream(settings, m_options);
-  }
+  m_settingsNote.clear();
+  std::shared_ptr<Qel::Stream> settings = OpenForReading("Pilo.ini", "the settings keep their defaults");
+  if (!settings) return;
+  const uint32_t size = settings->GetSize();
+  const bool utf16 = StartsWithUtf16Mark(*settings);
+  const int32_t understoodBefore = m_options.GetUnderstoodCount();
+  if (!TxtDataManager::Instance().ParseStream(settings, m_options)) return;
+  m_settingsNote = "no line of Pilo.ini sets hdpath";
+  // An empty file has nothing to understand.
+  if (size == 0 || m_options.GetUnderstoodCount() != understoodBefore) return;
+  m_settingsNote = utf16 ? "Pilo.ini is UTF-16 text, and no line of it was understood as a setting"
+                         : "no line of Pilo.ini was understood as a setting";
+  Qel::Trace("WARN: %s; the settings keep their defaults.\n", m_settingsNote.c_str());
 }
 
 void MainApp::ClearBackBuffer() {
@@ -283,5 +321,6 @@ void MainApp::ResetForTesting() {
   m_secondText[0] = '\0';
   m_lastText[0] = '\0';
   m_missingGameData.clear();
+  m_settingsNote.clear();
   gCaptionsOn = 0;
 }

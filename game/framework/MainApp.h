@@ -50,7 +50,8 @@ public:
   // Start-up in its fixed order; false ends the program before the message loop.
   bool Init();
   // The step of start-up that reads "Pilo.ini" in the working folder into the settings. A missing
-  // file leaves them as they are.
+  // file leaves them as they are; a file that holds something of which no line is a setting is said
+  // to be so on the trace, and in the message about missing game data.
   void ReadSettings();
   // One step of everything, run by the message loop whenever no message waits and the frame is due.
   void Frame();
@@ -127,6 +128,9 @@ private:
   char m_secondText[kTextCapacity] = "";
   char m_lastText[kTextCapacity] = "";
   std::string m_missingGameData;
+  // What the settings file that was read failed to give (no hdpath, no setting at all), for the
+  // message about a data folder the user never named; empty when no file was read.
+  std::string m_settingsNote;
 };
 
 // The one application object, as game code sees it; the shell builds it before the program's entry

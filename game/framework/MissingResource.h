@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// A folder that stands where the resource's file would be ("<path> is a folder"), else the data
+// A folder that stands where the resource's file would be ("<path> is a folder"), else a file a
+// directory database lists for it that does not open ("<path>: it cannot be read"), else the data
 // folders that start-up found empty (MainApp::GetMissingGameData), else empty: the resource is only
 // absent from the databases that are open. Lists the directory databases again, so it is for the
 // failure's message only.

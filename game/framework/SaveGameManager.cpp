@@ -1,8 +1,12 @@
 // The save slots.
 #include "framework/SaveGameManager.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "core/FileUtilities.h"
 #include "core/Trace.h"
@@ -25,14 +29,26 @@ const char* SlotFileName(uint32_t slot, const char* operation) {
   return nullptr;
 }
 
-void TraceException(const char* operation, const char* name) {
+// What the exception being handled says.
+std::string ExceptionText() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Qel::Trace("ERROR: SaveGameManager: %s %s failed: %s\n", operation, name, e.what());
+    return e.what();
   } catch (...) {
-    Qel::Trace("ERROR: SaveGameManager: %s %s failed\n", operation, name);
+    return "an unknown error";
   }
+}
+
+void TraceException(const char* operation, const char* name) {
+  Qel::Trace("ERROR: SaveGameManager: %s %s failed: %s\n", operation, name, ExceptionText().c_str());
+}
+
+// A line for the player, on stderr whether or not the trace is on, as the missing sound device is
+// told: progress that is not kept, or a player who cannot be played, must not pass in silence.
+void Tell(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -53,32 +69,62 @@ bool SaveGameManager::SaveCurrentSlot() {
   }
   const char* name = SlotFileName(m_currentSlot, "save");
   if (!name) return false;
+  std::string failure;
   try {
     SaveOutputStream out;
-    if (!out.Open(name)) return false;
-    CurrentPlayer::Instance().Write(out);
-    return out.Close();
+    if (out.Open(name)) {
+      CurrentPlayer::Instance().Write(out);
+      if (out.Close()) return true;
+    }
+    failure = out.GetFailure();
   } catch (...) {
-    TraceException("saving", name);
-    return false;
+    failure = ExceptionText();
   }
+  try {
+    Tell("ERROR: The game could not be saved: " + failure + "; " + ShownSavePath(name) +
+         " is left as it was.\n");
+  } catch (...) {
+    // No memory for the line: the save's own failure is what counts.
+  }
+  return false;
 }
 
 bool SaveGameManager::LoadSlot(uint32_t slot) {
+  return Load(slot, false);
+}
+
+bool SaveGameManager::LoadSlotToPlay(uint32_t slot) {
+  return Load(slot, true);
+}
+
+bool SaveGameManager::Load(uint32_t slot, bool tell) {
   const char* name = SlotFileName(slot, "load");
   if (!name) return false;
+  std::string failure;
   try {
     SaveInputStream in;
+    errno = 0;
     if (!in.Open(name)) {
-      Qel::Trace("WARN: SaveGameManager: %s cannot be opened\n", name);
-      return false;
+      const int error = errno;
+      if (!tell) {
+        Qel::Trace("WARN: SaveGameManager: %s cannot be opened\n", name);
+        return false;
+      }
+      failure =
+          std::string("it cannot be opened") + (error ? std::string(" (") + std::strerror(error) + ")" : "");
+    } else if (!CurrentPlayer::Instance().Read(in)) {
+      if (!tell) {
+        Qel::Trace("ERROR: SaveGameManager: %s is shorter than a save (%u bytes); it is not loaded\n", name,
+                   CurrentPlayer::kFileSize);
+        return false;
+      }
+      failure = "it is shorter than a save (" + std::to_string(CurrentPlayer::kFileSize) + " bytes)";
+    } else {
+      return true;
     }
-    if (!CurrentPlayer::Instance().Read(in)) {
-      Qel::Trace("ERROR: SaveGameManager: %s is shorter than a save (%u bytes); it is not loaded\n", name,
-                 CurrentPlayer::kFileSize);
-      return false;
-    }
-    return true;
+    Tell("ERROR: The saved game " + ShownSavePath(name) + " cannot be played: " + failure +
+         "; the file is kept as it is.\n");
+    return false;
   } catch (...) {
     TraceException("loading", name);
     return false;

@@ -26,11 +26,15 @@ public:
 
   // Writes CurrentPlayer to the current slot's file, replacing the old file only once the new one
   // is complete on the disk. False when no slot is current or the file cannot be written; the
-  // previous file is then as it was.
+  // previous file is then as it was, and a line on stderr tells the player which file failed and
+  // why, whether or not the trace is on.
   bool SaveCurrentSlot();
   // Reads the slot's file into CurrentPlayer; false on any failure, a file shorter than a record
   // included, and CurrentPlayer is then unchanged. The current slot is not changed.
   bool LoadSlot(uint32_t slot);
+  // As LoadSlot, for the player who pressed play on the slot: a failure is told on stderr, naming
+  // the file and why, whether or not the trace is on, instead of on the trace.
+  bool LoadSlotToPlay(uint32_t slot);
   // Whether the slot's file opens for reading; creates nothing.
   bool SlotExists(uint32_t slot);
   // Deletes the slot's file when there is one.
@@ -38,6 +42,8 @@ public:
 
 private:
   SaveGameManager() = default;
+
+  bool Load(uint32_t slot, bool tell);
 
   uint32_t m_currentSlot = kNoSlot;
 };

@@ -1,13 +1,14 @@
 // The writer of a save file.
 #include "framework/SaveOutputStream.h"
 
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "core/FileUtilities.h"
 #include "core/IFile.h"
-#include "core/Trace.h"
 #include "core/WinFileSpec.h"
 #include "platform/win/kernel/Path.h"
 
@@ -30,16 +31,24 @@ std::string FullPath(const std::string& path) {
   return length > 0 && length < sizeof full ? std::string(full, length) : path;
 }
 
-// The file as the player finds it: a Linux path, whole, in the letter case it has on disk where it
-// exists.
 std::string Shown(const std::shared_ptr<Qel::IFileSpec>& spec) {
-  const std::string full = FullPath(spec->GetPath());
+  return ShownSavePath(spec->GetPath());
+}
+
+// The system's word for the error of the step that just failed, in brackets; nothing when the step
+// failed without one (a stream that is no file).
+std::string Bracketed(int error) {
+  return error ? std::string(" (") + std::strerror(error) + ")" : std::string();
+}
+
+}  // namespace
+
+std::string ShownSavePath(const std::string& name) {
+  const std::string full = FullPath(name);
   std::string linuxPath;
   return plat::win::ToLinuxPath(full.c_str(), linuxPath) ? linuxPath
                                                          : plat::win::LinuxPathAsWritten(full.c_str());
 }
-
-}  // namespace
 
 void SaveOutputStream::SetStreamHookForTesting(StreamHook hook) {
   Hook() = std::move(hook);
@@ -51,6 +60,7 @@ SaveOutputStream::~SaveOutputStream() {
 
 bool SaveOutputStream::Open(const char* name) {
   Abandon();
+  m_failure.clear();
   m_bytes.clear();
   m_bytes.reserve(kUsualSize);
   if (!name || !*name) return false;
@@ -62,11 +72,16 @@ bool SaveOutputStream::Open(const char* name) {
   const std::string full = FullPath(name);
   m_target = Qel::WinFileSpec::CreateAsWritten(full);
   m_temporary = Qel::WinFileSpec::CreateAsWritten(full + kTemporarySuffix);
-  if (!m_target || !m_temporary) return false;
+  if (!m_target || !m_temporary) {
+    m_failure = "no memory to name the file";
+    return false;
+  }
+  errno = 0;
   Qel::OpenFileStream(m_temporary, Qel::kFileWrite | Qel::kFileCreate, m_stream);
+  const int error = errno;
   if (m_stream && Hook()) m_stream = Hook()(std::move(m_stream));
   if (!m_stream) {
-    Qel::Trace("ERROR: SaveOutputStream: %s cannot be created\n", Shown(m_temporary).c_str());
+    m_failure = Shown(m_temporary) + " cannot be created" + Bracketed(error);
     Abandon();
     return false;
   }
@@ -74,21 +89,27 @@ bool SaveOutputStream::Open(const char* name) {
 }
 
 bool SaveOutputStream::Close() {
-  if (!m_stream) return false;
+  if (!m_stream) {
+    if (m_failure.empty()) m_failure = "nothing was opened";
+    return false;
+  }
   const uint32_t size = static_cast<uint32_t>(m_bytes.size());
+  errno = 0;
   const bool written = size == 0 || m_stream->Write(m_bytes.data(), size);
   const bool flushed = written && m_stream->Flush();
+  const int error = errno;
   // The file is closed before it is renamed.
   m_stream.reset();
   if (!written || !flushed) {
-    Qel::Trace("ERROR: SaveOutputStream: %s could not be %s; the previous save is kept\n",
-               Shown(m_temporary).c_str(), written ? "flushed to the disk" : "written");
+    m_failure = Shown(m_temporary) +
+                (written ? " could not be flushed to the disk" : " could not be written") + Bracketed(error);
     Abandon();
     return false;
   }
+  errno = 0;
   if (!Qel::MoveFileSpec(m_temporary, m_target)) {
-    Qel::Trace("ERROR: SaveOutputStream: %s could not replace %s; the previous save is kept\n",
-               Shown(m_temporary).c_str(), Shown(m_target).c_str());
+    const int moveError = errno;
+    m_failure = Shown(m_temporary) + " could not replace " + Shown(m_target) + Bracketed(moveError);
     Abandon();
     return false;
   }

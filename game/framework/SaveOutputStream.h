@@ -5,11 +5,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/IFileSpec.h"
 #include "core/LittleEndian.h"
 #include "core/Stream.h"
+
+// The file a save name (relative to the working folder) stands for, as the player finds it: a Linux
+// path, whole, in the letter case it has on disk where it exists.
+std::string ShownSavePath(const std::string& name);
 
 // The values go to a temporary file beside the save (its name with ".tmp" added), which Close
 // writes, flushes to the storage device and then renames over the save in one step. Until that
@@ -42,6 +47,10 @@ public:
   // True once every value is written, flushed and the file renamed over the save; false when any
   // step failed or nothing was opened.
   bool Close();
+  // After a failed Open or Close: which file failed at which step, and the system's reason when it
+  // gave one ("/home/p/SaveGame0.sav.tmp could not be written (No space left on device)"). The
+  // caller tells the player; this class traces nothing.
+  const std::string& GetFailure() const { return m_failure; }
 
 private:
   void Abandon() noexcept;
@@ -51,4 +60,5 @@ private:
   std::shared_ptr<Qel::IFileSpec> m_temporary;
   // The values are collected and written at once: one write instead of one per value.
   std::vector<uint8_t> m_bytes;
+  std::string m_failure;
 };

@@ -104,7 +104,7 @@ void SpriteObject::LoadSprite(const char* spriteName, int clockKind) {
                                : &GameClock::Instance();
   std::shared_ptr<Qel::Sprite> sprite =
       GetSpriteLoader().LoadSprite(Qel::NameHash(spriteName), GetApp().GetDisplay(), 0, clock, true,
-                                   sKeepSpritesCompressed, nullptr, nullptr);
+                                   sKeepSpritesCompressed, nullptr, nullptr, spriteName);
   if (!sprite) {
     // A sprite that is only absent keeps the short message; a known cause is added to it.
     const std::string why = WhyResourceIsMissing(spriteName, Qel::kTypeSprite);

@@ -89,9 +89,10 @@ void TxtDataManager::ParseData(std::string_view data, IHasLoadableTxtData& targe
 }
 
 void TxtDataManager::ParseLine(std::string_view text, IHasLoadableTxtData& target) {
-  std::string line(text.substr(0, text.find(';')));
-  const auto equals = line.find('=');
+  const std::string written(text.substr(0, text.find(';')));
+  const auto equals = written.find('=');
   if (equals == std::string::npos) return;
+  std::string line = written;
   for (char& c : line) c = plat::AsciiToLower(c);
 
   const std::string_view left = std::string_view(line).substr(0, equals);
@@ -105,6 +106,8 @@ void TxtDataManager::ParseLine(std::string_view text, IHasLoadableTxtData& targe
   const auto valueEnd = right.find_last_not_of(kTrailingSpace);
   if (valueEnd == std::string_view::npos || valueEnd < valueStart) return;
   const std::string value(right.substr(valueStart, valueEnd + 1 - valueStart));
+  // Lowering changes no length, so the same span of the line as written is the value as written.
+  const std::string writtenValue(written.substr(equals + 1 + valueStart, value.size()));
 
-  target.SetTxtValue(key.c_str(), value.c_str());
+  target.SetTxtValueWritten(key.c_str(), value.c_str(), writtenValue.c_str());
 }

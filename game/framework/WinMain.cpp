@@ -17,6 +17,15 @@ using namespace plat::win;
 namespace {
 
 constexpr int kFatalErrorStatus = 1;
+constexpr const char* kFatalCaption = "Error";
+
+// The box is captioned "Error" and writes its caption before its text on stderr: a thrown text that
+// begins with the same word (the duplicate object name's does, since its wording is fixed) loses it
+// there, so that the line does not say "Error: Error:".
+std::string WithoutCaption(const std::string& text) {
+  const std::string lead = std::string(kFatalCaption) + ": ";
+  return text.rfind(lead, 0) == 0 ? text.substr(lead.size()) : text;
+}
 
 // The text is kept, for a thrown text may lie in a buffer that the shut-down's own errors reuse.
 bool RunGame(WinApp& app, HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, int showCommand,
@@ -75,7 +84,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, i
   if (!clean) {
     app.ShowSystemCursor(true);
     app.RestoreSystemSettings();
-    MessageBoxA(nullptr, fatalText.c_str(), "Error", MB_OK);
+    MessageBoxA(nullptr, WithoutCaption(fatalText).c_str(), kFatalCaption, MB_OK);
     status = kFatalErrorStatus;
   }
 

@@ -575,7 +575,7 @@ void SignInScreen::PlayOnSelectedSlot() {
   const auto slot = static_cast<uint32_t>(m_selectedSlot);
   CurrentPlayer& record = CurrentPlayer::Instance();
   if (Saves().SlotExists(slot)) {
-    if (Saves().LoadSlot(slot)) {
+    if (Saves().LoadSlotToPlay(slot)) {
       Saves().SetCurrentSlot(slot);
       ActivePlayerData.AssignByValue(record);
       // The file's own slot number may name another slot (a save copied from one to another); the

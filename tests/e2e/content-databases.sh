@@ -35,8 +35,8 @@ if [ "$scenario" = no-data ]; then
   timeout 60 "$pilo" 2>"$work/stderr"
   status=$?
   [ $status -eq 1 ] || fail "the game ended with status $status, not 1"
-  # Settings values are read in lower case.
-  expected="Error: Failed to load sprite 'ccBar': the hdpath folder ${work,,}/nosuch holds no game data (there is no such folder)"
+  # The folder is named as the settings wrote it, though it is looked for in lower case.
+  expected="Error: Failed to load sprite 'ccBar': the hdpath folder ${work}/nosuch holds no game data (there is no such folder)"
   [ "$(grep -E '^(WARN|ERROR|Error)' stderr)" = "$expected" ] || fail "the one message was not: $expected"
   exit 0
 fi

@@ -182,6 +182,8 @@ corrupt-save)
   wait_trace "ERROR: SignIn: SaveGame3.sav cannot be loaded (see above); slot 3 is not played."
   grep -q "^ERROR: SaveGameManager: SaveGame3.sav is shorter than a save" "$work/stderr" ||
     fail "the reason was not traced"
+  grep -qxF "ERROR: The saved game $work/SaveGame3.sav cannot be played: it is shorter than a save (542 bytes); the file is kept as it is." "$work/stderr" ||
+    fail "the player was not told why the slot does not play"
   # Still the sign-in screen, with the slot selected.
   wait_screen 20 sprites "$manifest" "${looks[@]}" "SignIn_portrait:3@494,114"
   leave_by_the_exit_dialog

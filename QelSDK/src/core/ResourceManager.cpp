@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/FileUtilities.h"
 #include "core/IFile.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceTree.h"
@@ -121,6 +122,24 @@ std::string ResourceManager::FindFolderInPlace(uint32_t nameHash, uint32_t type)
     if (folder) return folder->GetPath();
   }
   return {};
+}
+
+bool ResourceManager::FindUnopenedFile(uint32_t nameHash, uint32_t type, std::string& path,
+                                       std::string& why) {
+  for (const auto& file : m_files) {
+    auto* tree = dynamic_cast<ResourceTree*>(file.get());
+    if (!tree) continue;
+    std::shared_ptr<IFileSpec> spec;
+    tree->GetResourceFileSpec(nameHash, type, spec);
+    if (!spec) continue;
+    std::shared_ptr<Stream> stream;
+    tree->OpenStream(nameHash, type, stream);
+    if (stream) continue;
+    path = spec->GetPath();
+    why = WhyNotOpened(spec);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace Qel

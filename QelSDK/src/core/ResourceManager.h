@@ -43,6 +43,10 @@ public:
   // For a resource no database opens: the first folder a directory database holds in the file's
   // place, in the search order, in the engine's path form; empty when there is none.
   std::string FindFolderInPlace(uint32_t nameHash, uint32_t type);
+  // For a resource no database opens: the first file a directory database lists for it and cannot
+  // open, in the engine's path form, with why ("it cannot be read", "no regular file is there");
+  // false when there is none.
+  bool FindUnopenedFile(uint32_t nameHash, uint32_t type, std::string& path, std::string& why);
   // How many databases are listed.
   size_t GetDatabaseCount() const { return m_files.size(); }
 

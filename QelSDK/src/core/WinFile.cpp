@@ -1,6 +1,7 @@
 // The stream over an open Windows file.
 #include "core/WinFile.h"
 
+#include <cerrno>
 #include <new>
 #include <utility>
 
@@ -56,8 +57,12 @@ bool WinFile::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) {
   } else if (m_handle) {
     m_spec = WinFileSpec::CreateExisting(std::move(path));
   } else {
+    // Naming the file may look folders up, which sets errno on its own way: the system's reason for
+    // the failed open is put back for the caller's message.
+    const int openError = errno;
     m_spec = WinFileSpec::Create();
     if (m_spec) m_spec->SetPath(path);
+    errno = openError;
   }
   return m_handle != nullptr;
 }

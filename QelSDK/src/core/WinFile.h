@@ -19,8 +19,9 @@ public:
   WinFile(const WinFile&) = delete;
   WinFile& operator=(const WinFile&) = delete;
 
-  // Closes any open file first. A failed open sets kStreamErrorOpen. Either way the file keeps a
-  // specification of its own with the spec's path.
+  // Closes any open file first. A failed open sets kStreamErrorOpen and leaves errno as the system's
+  // open left it, for a message that says why. Either way the file keeps a specification of its own
+  // with the spec's path.
   bool Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) override;
   void GetFileSpec(std::shared_ptr<IFileSpec>& out) override { out = Spec(); }
   bool Close() override;

@@ -8,7 +8,6 @@
 #include "core/LittleEndian.h"
 #include "core/PixelFormat.h"
 #include "core/Stream.h"
-#include "core/Trace.h"
 #include "graphics/CompressedSurface.h"
 #include "graphics/DisplayDevice.h"
 #include "graphics/DrawingSurface.h"
@@ -26,6 +25,13 @@ constexpr uint32_t kZlib = 1;
 constexpr uint64_t kMaxInflateRatio = 1032;
 // A stream that cannot tell its size gets no record larger than this.
 constexpr uint64_t kMaxBytesOfUnsizedStream = 64u << 20;
+// The largest texture the Direct3D 8 adapters of the game's time could hold: no frame of the game comes
+// near, and a header that claims more would have its rows allocated for nothing (16000 x 16000 at 32
+// bits is 2 GB from a file of 1 MB). Padding may widen a row, so the rows are held to four bytes for
+// each of these pixels.
+constexpr uint64_t kMaxSide = 4096;
+constexpr uint64_t kMaxPixels = kMaxSide * kMaxSide;
+constexpr uint64_t kMaxRowBytes = kMaxPixels * 4;
 
 struct Record {
   PixelFormat format;
@@ -44,6 +50,8 @@ const char* Refusal(const Record& r) {
     return "size beyond 32 bits";
   }
   if (uint64_t{r.pitch} < uint64_t{r.width} * bytesPerPixel) return "pitch below the width";
+  if (uint64_t{r.width} * r.height > kMaxPixels) return "more pixels than 4096 x 4096";
+  if (r.rowBytes > kMaxRowBytes) return "rows of more than 64 MiB";
   return nullptr;
 }
 
@@ -67,11 +75,6 @@ bool Skip(Stream& stream, uint64_t size) {
 
 std::unique_ptr<uint8_t[]> Allocate(uint64_t size) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(size ? size : 1)]);
-}
-
-bool Refuse(const char* reason) {
-  Trace("WARN: frame image refused: %s.\n", reason);
-  return false;
 }
 
 bool FitsOneSurface(const Record& r) {
@@ -99,18 +102,18 @@ DrawingSurface* MakeSurface(DisplayDevice* device, const uint8_t* pixels, const 
       .release();
 }
 
-bool Deliver(std::shared_ptr<DrawingSurface>& out, DrawingSurface* surface) {
-  if (!surface) return Refuse("the device made no surface");
+// Null once out holds the surface; else why there is none.
+const char* Deliver(std::shared_ptr<DrawingSurface>& out, DrawingSurface* surface) {
+  if (!surface) return "the device made no surface";
   out.reset(surface);
-  return true;
+  return nullptr;
 }
 
-}  // namespace
-
-bool ReadFrameImage(int32_t, std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
-                    bool keepCompressed) {
+// Null when out was set; else why the record was refused.
+const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
+                       bool keepCompressed) {
   uint8_t header[kHeaderBytes];
-  if (!ReadExactly(stream, header, sizeof header)) return Refuse("truncated header");
+  if (!ReadExactly(stream, header, sizeof header)) return "truncated header";
   Record r;
   const uint32_t bits = ReadLE32(header);
   r.format = PixelFormat(bits <= 32 ? static_cast<int32_t>(bits) : 0, ReadLE32(header + 4),
@@ -124,38 +127,38 @@ bool ReadFrameImage(int32_t, std::shared_ptr<DrawingSurface>& out, DisplayDevice
 
   if (r.compression != kZlib) {
     // Raw rows follow the flag directly.
-    if (r.rowBytes > BytesLeft(stream)) return Refuse("rows beyond the stream");
+    if (r.rowBytes > BytesLeft(stream)) return "rows beyond the stream";
     if (refusal) {
       Skip(stream, r.rowBytes);
-      return Refuse(refusal);
+      return refusal;
     }
     std::unique_ptr<uint8_t[]> rows = Allocate(r.rowBytes);
-    if (!rows) return Refuse("out of memory");
-    if (!ReadExactly(stream, rows.get(), static_cast<uint32_t>(r.rowBytes))) return Refuse("truncated rows");
-    if (!device) return Refuse("no device");
+    if (!rows) return "out of memory";
+    if (!ReadExactly(stream, rows.get(), static_cast<uint32_t>(r.rowBytes))) return "truncated rows";
+    if (!device) return "no device";
     return Deliver(out, MakeSurface(device, rows.get(), r));
   }
 
   uint8_t lengthBytes[4];
-  if (!ReadExactly(stream, lengthBytes, sizeof lengthBytes)) return Refuse("truncated header");
+  if (!ReadExactly(stream, lengthBytes, sizeof lengthBytes)) return "truncated header";
   const uint32_t length = ReadLE32(lengthBytes);
-  if (length > BytesLeft(stream)) return Refuse("compressed length beyond the stream");
+  if (length > BytesLeft(stream)) return "compressed length beyond the stream";
   if (!refusal && r.rowBytes > length * kMaxInflateRatio)
     refusal = "rows beyond what the compressed length holds";
   if (refusal || !device) {
     Skip(stream, length);
-    return Refuse(refusal ? refusal : "no device");
+    return refusal ? refusal : "no device";
   }
   std::unique_ptr<uint8_t[]> compressed = Allocate(length);
-  if (!compressed) return Refuse("out of memory");
-  if (!ReadExactly(stream, compressed.get(), length)) return Refuse("truncated data");
+  if (!compressed) return "out of memory";
+  if (!ReadExactly(stream, compressed.get(), length)) return "truncated data";
 
   if (keepCompressed) {
     out = std::make_shared<CompressedSurface>(
         device, std::move(compressed), length, static_cast<int>(r.width), static_cast<int>(r.height),
         static_cast<int>(r.pitch), r.format, DisplayDevice::kSurfaceDefault,
         Color::TransparentMagenta(kPixelFormatA8R8G8B8));
-    return true;
+    return nullptr;
   }
   if (FitsOneSurface(r)) {
     // Inflated straight into the device surface when its rows are laid out as the record's.
@@ -169,15 +172,24 @@ bool ReadFrameImage(int32_t, std::shared_ptr<DrawingSurface>& out, DisplayDevice
                               return InflateExactly(compressed.get(), length, bits, r.rowBytes);
                             });
     if (surface) return Deliver(out, surface);
-    if (tried) return Refuse("data does not inflate to height x pitch bytes");
+    if (tried) return "data does not inflate to height x pitch bytes";
   }
   std::unique_ptr<uint8_t[]> rows = Allocate(r.rowBytes);
-  if (!rows) return Refuse("out of memory");
+  if (!rows) return "out of memory";
   if (!InflateExactly(compressed.get(), length, rows.get(), r.rowBytes)) {
-    return Refuse("data does not inflate to height x pitch bytes");
+    return "data does not inflate to height x pitch bytes";
   }
   compressed.reset();
   return Deliver(out, MakeSurface(device, rows.get(), r));
+}
+
+}  // namespace
+
+bool ReadFrameImage(int32_t, std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
+                    bool keepCompressed, const char** failure) {
+  const char* refusal = ReadRecord(out, device, stream, keepCompressed);
+  if (failure) *failure = refusal;
+  return !refusal;
 }
 
 }  // namespace Qel

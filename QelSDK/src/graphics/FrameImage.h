@@ -16,10 +16,13 @@ class Stream;
 // directly, height rows of pitch bytes, whichever way they are read.
 //
 // False, with out left as it was, when the record cannot be read, is refused (depth other than 8, 16,
-// 24 or 32 bits, an empty size, a pitch below width x bytes per pixel, sizes beyond the stream or 32
-// bits), fails to inflate to exactly height x pitch bytes, or the device makes no surface. Whenever the
-// record's own length is known the stream is left at its end, so the next record can still be read.
+// 24 or 32 bits, an empty size, more pixels than 4096 x 4096, rows of more than four bytes for each
+// of those, a pitch below width x bytes per pixel, sizes beyond the stream or 32 bits), fails to
+// inflate to exactly height x pitch bytes, or the device makes no surface; failure, when given, then
+// receives why (a text that lives as long as the program), for the caller's message, which names the
+// sprite. Whenever the record's own length is known the stream is left at its end, so the next record
+// can still be read.
 bool ReadFrameImage(int32_t version, std::shared_ptr<DrawingSurface>& out, DisplayDevice* device,
-                    Stream& stream, bool keepCompressed);
+                    Stream& stream, bool keepCompressed, const char** failure = nullptr);
 
 }  // namespace Qel

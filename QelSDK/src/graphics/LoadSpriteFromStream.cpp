@@ -12,7 +12,7 @@ namespace Qel {
 std::shared_ptr<Sprite> LoadSpriteFromStream(Stream& stream, DisplayDevice* device, int layer,
                                              TimeSource* clock, bool useFrameTime, SpriteData* dataOut) {
   SpriteData data;
-  SpriteFileReader reader(stream, device, false);
+  SpriteFileReader reader(stream, device, false, "sprite stream");
   if (!reader.Read(data)) {
     Trace("ERROR: sprite stream refused: %s\n", reader.GetFailure().c_str());
     return nullptr;

@@ -179,8 +179,10 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
   const size_t count = out.m_images.size();
   if (m_version >= 7) {
     for (size_t i = 0; i < count; ++i) {
-      if (!ReadFrameImage(m_version, out.m_images[i].m_surface, m_device, m_stream, m_keepCompressed)) {
-        Trace("WARN: sprite image %zu could not be read: frames showing it draw nothing\n", i + 1);
+      const char* why = nullptr;
+      if (!ReadFrameImage(m_version, out.m_images[i].m_surface, m_device, m_stream, m_keepCompressed, &why)) {
+        Trace("WARN: %s: image %zu could not be read (%s): frames showing it draw nothing\n", m_label.c_str(),
+              i + 1, why);
       }
     }
     return true;
@@ -194,7 +196,8 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
   }
   for (size_t i = 0; i < static_cast<size_t>(sets); ++i) {
     if (!ReadStoredImageSet(out.m_images[i].m_surface, m_device, m_stream)) {
-      Trace("WARN: sprite image set %zu gave no image: frames showing it draw nothing\n", i + 1);
+      Trace("WARN: %s: image set %zu gave no image: frames showing it draw nothing\n", m_label.c_str(),
+            i + 1);
     }
   }
   return true;

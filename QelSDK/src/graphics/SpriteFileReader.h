@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "graphics/SpriteData.h"
 
@@ -13,16 +14,17 @@ class Stream;
 
 class SpriteFileReader {
 public:
-  // The stream is read from its position; it and the device are not owned.
-  SpriteFileReader(Stream& stream, DisplayDevice* device, bool keepCompressed)
-      : m_stream(stream), m_device(device), m_keepCompressed(keepCompressed) {}
+  // The stream is read from its position; it and the device are not owned. What names the file in
+  // the warnings about its images ("sprite 'name' (hash)").
+  SpriteFileReader(Stream& stream, DisplayDevice* device, bool keepCompressed, std::string label)
+      : m_stream(stream), m_device(device), m_keepCompressed(keepCompressed), m_label(std::move(label)) {}
   SpriteFileReader(const SpriteFileReader&) = delete;
   SpriteFileReader& operator=(const SpriteFileReader&) = delete;
 
   // False when the file is cut short in its own records, or holds a negative count, more image sets
   // than images or an image number outside the table; GetFailure then says which. An image that cannot
-  // be made only leaves its surface null, and a stored-image set cut short in its pixels still gives
-  // what it holds: both are the image readers' business.
+  // be made only leaves its surface null, with a warning that names the file, the image and why, and a
+  // stored-image set cut short in its pixels still gives what it holds.
   bool Read(SpriteData& out);
 
   const std::string& GetFailure() const { return m_failure; }
@@ -48,6 +50,7 @@ private:
   Stream& m_stream;
   DisplayDevice* m_device;
   bool m_keepCompressed;
+  std::string m_label;
   int32_t m_version = 0;
   std::string m_failure;
 };

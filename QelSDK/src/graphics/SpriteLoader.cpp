@@ -1,6 +1,8 @@
 // The sprite loader and its cache of parsed sprite files.
 #include "graphics/SpriteLoader.h"
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "core/ResourceAddress.h"
@@ -12,21 +14,35 @@
 #include "graphics/SpriteFileReader.h"
 
 namespace Qel {
+namespace {
+
+// "sprite 'name' (hash)", or "sprite hash" when the name is not known: the hash alone is what the
+// databases index, the name what the content's author wrote.
+std::string Label(uint32_t nameHash, const char* name) {
+  char hash[9];
+  std::snprintf(hash, sizeof hash, "%08X", nameHash);
+  if (!name) return std::string("sprite ") + hash;
+  return std::string("sprite '") + name + "' (" + hash + ")";
+}
+
+}  // namespace
 
 std::shared_ptr<Sprite> SpriteLoader::LoadSprite(uint32_t nameHash, DisplayDevice* device, int layer,
                                                  TimeSource* clock, bool useFrameTime, bool keepCompressed,
-                                                 std::shared_ptr<Sprite> into, SpriteData* dataOut) {
+                                                 std::shared_ptr<Sprite> into, SpriteData* dataOut,
+                                                 const char* name) {
   auto cached = m_cache.find(nameHash);
   if (cached == m_cache.end()) {
     std::shared_ptr<Stream> stream;
     ResourceManager::GetInstance()->OpenStream(nameHash, kTypeSprite, stream);
     if (!stream) return nullptr;
     SpriteData data;
-    SpriteFileReader reader(*stream, device, keepCompressed);
+    const std::string label = Label(nameHash, name);
+    SpriteFileReader reader(*stream, device, keepCompressed, label);
     const bool read = reader.Read(data);
     stream.reset();
     if (!read) {
-      Trace("ERROR: sprite %08X refused: %s\n", nameHash, reader.GetFailure().c_str());
+      Trace("ERROR: %s refused: %s\n", label.c_str(), reader.GetFailure().c_str());
       return nullptr;
     }
     cached = m_cache.emplace(nameHash, std::move(data)).first;

@@ -26,10 +26,11 @@ public:
   // (null: a new one), its animations on the clock and each frame track in the layer. keepCompressed
   // keeps version-7 images compressed until first drawn; it counts only when the file is read. When
   // dataOut is given it receives a copy of the file's data. Null when the resource cannot be opened or
-  // the file is refused (an "ERROR:" trace line says why); nothing is cached then.
+  // the file is refused (an "ERROR:" trace line says why); nothing is cached then. The name, when the
+  // caller has it, names the file in the trace beside its hash.
   std::shared_ptr<Sprite> LoadSprite(uint32_t nameHash, DisplayDevice* device, int layer, TimeSource* clock,
                                      bool useFrameTime, bool keepCompressed, std::shared_ptr<Sprite> into,
-                                     SpriteData* dataOut);
+                                     SpriteData* dataOut, const char* name = nullptr);
 
   // The pruning of the cache.
   int Update() override;

@@ -2,10 +2,13 @@
 #include "sound/CWaveStream.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/LittleEndian.h"
 #include "core/Trace.h"
+#include "platform/win/kernel/Path.h"
 
 namespace Qel {
 namespace {
@@ -29,24 +32,40 @@ HRESULT CWaveStream::Open(const char* fileName, const WAVEFORMATEX* /*format*/, 
   if (!fileName || mode != kRead) return plat::win::E_INVALIDARG;
   Close();
   m_mode = mode;
+  m_failure.clear();
   // A file that does not open is simply missing: Linux has no module resources to fall back on.
   m_file = mmioOpenA(fileName, nullptr, MMIO_ALLOCBUF | MMIO_READ);
-  if (!m_file) return plat::win::E_FAIL;
-  HRESULT result = ReadHeader();
+  HRESULT result = m_file ? ReadHeader() : Fail("the file cannot be opened or read");
   if (plat::win::SUCCEEDED(result)) result = ResetFile();
-  if (plat::win::FAILED(result)) Close();
+  if (plat::win::FAILED(result)) {
+    Close();
+    // On a line of its own, before whatever the caller says of the sound it was to be.
+    if (!m_failure.empty()) {
+      Trace("ERROR: CWaveStream: %s cannot be played: %s\n", plat::win::LinuxPathAsWritten(fileName).c_str(),
+            m_failure.c_str());
+    }
+  }
   return result;
+}
+
+HRESULT CWaveStream::Fail(std::string failure) {
+  m_failure = std::move(failure);
+  return plat::win::E_FAIL;
 }
 
 HRESULT CWaveStream::ReadHeader() {
   if (!m_file) return plat::win::CO_E_NOTINITIALIZED;
   m_hasFormat = false;
   const LONG size = mmioSeek(m_file, 0, SEEK_END);
-  if (size < 0 || mmioSeek(m_file, 0, SEEK_SET) != 0) return plat::win::E_FAIL;
+  if (size < 0 || mmioSeek(m_file, 0, SEEK_SET) != 0) return Fail("the file cannot be read");
   m_fileSize = static_cast<uint64_t>(size);
   m_riffChunk = {};
-  if (mmioDescend(m_file, &m_riffChunk, nullptr, 0) != MMSYSERR_NOERROR) return plat::win::E_FAIL;
-  if (m_riffChunk.ckid != FOURCC_RIFF || m_riffChunk.fccType != kWave) return plat::win::E_FAIL;
+  if (mmioDescend(m_file, &m_riffChunk, nullptr, 0) != MMSYSERR_NOERROR) {
+    return Fail("the file is shorter than a RIFF header (" + std::to_string(m_fileSize) + " bytes)");
+  }
+  if (m_riffChunk.ckid != FOURCC_RIFF || m_riffChunk.fccType != kWave) {
+    return Fail("the file does not begin with a RIFF WAVE header");
+  }
   m_riffEnd = std::min<uint64_t>(uint64_t{m_riffChunk.dwDataOffset} + m_riffChunk.cksize, m_fileSize);
   return ReadFormatChunk();
 }
@@ -54,13 +73,20 @@ HRESULT CWaveStream::ReadHeader() {
 HRESULT CWaveStream::ReadFormatChunk() {
   MMCKINFO chunk;
   chunk.ckid = kFmt;
-  if (mmioDescend(m_file, &chunk, &m_riffChunk, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return plat::win::E_FAIL;
+  if (mmioDescend(m_file, &chunk, &m_riffChunk, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) {
+    return Fail("no \"fmt \" chunk within the " + std::to_string(m_riffEnd - m_riffChunk.dwDataOffset) +
+                " bytes the RIFF chunk holds in the file");
+  }
   // What the file holds of the chunk counts, not what its header claims.
   const uint64_t held = std::min<uint64_t>(chunk.cksize, m_riffEnd - chunk.dwDataOffset);
   uint8_t record[kPcmRecordSize];
-  if (held < kPcmRecordSize || mmioRead(m_file, reinterpret_cast<char*>(record), kPcmRecordSize) !=
-                                   static_cast<LONG>(kPcmRecordSize)) {
-    return plat::win::E_FAIL;
+  if (held < kPcmRecordSize) {
+    return Fail("the \"fmt \" chunk holds " + std::to_string(held) + " bytes, fewer than the " +
+                std::to_string(kPcmRecordSize) + " of a PCM format");
+  }
+  if (mmioRead(m_file, reinterpret_cast<char*>(record), kPcmRecordSize) !=
+      static_cast<LONG>(kPcmRecordSize)) {
+    return Fail("the \"fmt \" chunk cannot be read");
   }
   m_format.wFormatTag = ReadLE16(record);
   m_format.nChannels = ReadLE16(record + 2);
@@ -71,14 +97,14 @@ HRESULT CWaveStream::ReadFormatChunk() {
   // Only PCM plays, and PCM has no extra bytes: other formats are refused before any are read.
   m_format.cbSize = 0;
   if (!IsPlayableFormat()) {
-    Trace(
-        "CWaveStream::ReadHeader - ERROR: unsupported wave format (tag %u, %u channels, %u bits, %u Hz, "
-        "block alignment %u)\n",
-        m_format.wFormatTag, m_format.nChannels, m_format.wBitsPerSample, m_format.nSamplesPerSec,
-        m_format.nBlockAlign);
-    return plat::win::E_FAIL;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "unsupported wave format (tag %u, %u channels, %u bits, %u Hz, block alignment %u)",
+                  m_format.wFormatTag, m_format.nChannels, m_format.wBitsPerSample, m_format.nSamplesPerSec,
+                  m_format.nBlockAlign);
+    return Fail(text);
   }
-  if (mmioAscend(m_file, &chunk, 0) != MMSYSERR_NOERROR) return plat::win::E_FAIL;
+  if (mmioAscend(m_file, &chunk, 0) != MMSYSERR_NOERROR) return Fail("the file cannot be read");
   m_hasFormat = true;
   return plat::win::S_OK;
 }
@@ -96,11 +122,12 @@ HRESULT CWaveStream::ResetFile() {
   m_dataLeft = 0;
   if (!m_hasFormat) return plat::win::E_FAIL;
   const uint64_t afterForm = uint64_t{m_riffChunk.dwDataOffset} + 4;
-  if (mmioSeek(m_file, static_cast<LONG>(afterForm), SEEK_SET) < 0) return plat::win::E_FAIL;
+  if (mmioSeek(m_file, static_cast<LONG>(afterForm), SEEK_SET) < 0) return Fail("the file cannot be read");
   m_dataChunk = {};
   m_dataChunk.ckid = kData;
   if (mmioDescend(m_file, &m_dataChunk, &m_riffChunk, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) {
-    return plat::win::E_FAIL;
+    return Fail("no \"data\" chunk within the " + std::to_string(m_riffEnd - m_riffChunk.dwDataOffset) +
+                " bytes the RIFF chunk holds in the file");
   }
   const uint64_t held = std::min<uint64_t>(m_dataChunk.cksize, m_riffEnd - m_dataChunk.dwDataOffset);
   m_dataSize = static_cast<DWORD>(held - held % m_format.nBlockAlign);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/dsound/DSoundTypes.h"
 #include "platform/mmio/Mmio.h"
@@ -26,8 +27,9 @@ public:
   CWaveStream& operator=(const CWaveStream&) = delete;
 
   // Opens the file, reads its header and goes to the start of the data. The format argument belongs to
-  // the write mode and is ignored. E_FAIL for a file that cannot be opened or read as a wave we play
-  // (with an "ERROR:" trace line for a refused format), E_INVALIDARG for another mode or no name.
+  // the write mode and is ignored. E_FAIL for a file that cannot be opened or read as a wave we play,
+  // with an "ERROR:" trace line that names the file and says why, E_INVALIDARG for another mode or no
+  // name.
   HRESULT Open(const char* fileName, const WAVEFORMATEX* format, DWORD mode);
   // Reads the "RIFF"/"WAVE" header and the "fmt " chunk again from the start of the file.
   HRESULT ReadHeader();
@@ -41,9 +43,12 @@ public:
   DWORD GetSize() const { return m_dataSize; }
   // Null until a header was read.
   const WAVEFORMATEX* GetFormat() const { return m_hasFormat ? &m_format : nullptr; }
+  // Why the last open, header or reset failed; empty after one that did not fail.
+  const std::string& GetFailure() const { return m_failure; }
 
 private:
   HRESULT ReadFormatChunk();
+  HRESULT Fail(std::string failure);
   bool IsPlayableFormat() const;
 
   WAVEFORMATEX m_format{};
@@ -57,6 +62,7 @@ private:
   DWORD m_dataLeft = 0;  // bytes of the data chunk not yet read
   uint64_t m_fileSize = 0;
   uint64_t m_riffEnd = 0;  // the end of the RIFF chunk's data, held to the file
+  std::string m_failure;
 };
 
 }  // namespace Qel

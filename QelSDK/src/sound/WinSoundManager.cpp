@@ -3,6 +3,8 @@
 
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
+#include "core/Trace.h"
+#include "platform/win/kernel/Path.h"
 #include "sound/CSoundDevice.h"
 #include "sound/CStreamingSound.h"
 #include "sound/CWaveStream.h"
@@ -39,7 +41,15 @@ plat::dsound::IDirectSound8* WinSoundManager::GetDirectSound() const {
 
 std::string WinSoundManager::WavePath(const std::string& name) const {
   std::string path;
-  ResourceManager::GetInstance()->GetResourcePath(path, name, kTypeWave);
+  ResourceManager* resources = ResourceManager::GetInstance();
+  resources->GetResourcePath(path, name, kTypeWave);
+  std::string unopened;
+  std::string why;
+  // A file that is there and does not open is a reason the caller's message cannot give.
+  if (path.empty() && resources->FindUnopenedFile(NameHash(name.c_str()), kTypeWave, unopened, why)) {
+    Trace("ERROR: WinSoundManager: %s cannot be played: %s\n",
+          plat::win::LinuxPathAsWritten(unopened.c_str()).c_str(), why.c_str());
+  }
   return path;
 }
 

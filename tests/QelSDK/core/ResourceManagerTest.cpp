@@ -1,6 +1,7 @@
 // The resource manager's search list: newest first, moves instead of duplicates, and the paths
 // of resources that players open by file name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <optional>
@@ -184,5 +185,45 @@ TEST_F(ResourceManagerTest, MessagesNameTheFileThatAnswersOrTheFolderInItsPlace)
     const uint32_t hash = Qel::NameHash(c.name);
     EXPECT_EQ(Manager().GetResourceLocation(hash, c.type, c.name), c.location);
     EXPECT_EQ(Manager().FindFolderInPlace(hash, c.type), c.folder);
+  }
+}
+
+// A file a folder database lists that then does not open (gone, or a pipe in its place; unreadable to
+// a player without the right) is found for the message with the reason; one that opens, a member of
+// an archive and a name nobody lists are not.
+TEST_F(ResourceManagerTest, AListedFileThatDoesNotOpenIsNamedWithTheReason) {
+  test::TempDir dir;
+  const auto root = dir.Path() / "Global";
+  test::WriteFile(root / "Gone.qela", "sprite");
+  test::WriteFile(root / "sub" / "Piped.wav", "wave");
+  test::WriteFile(root / "Fine.txt", "text");
+  test::WriteZip(dir.Path() / "Zipped.qel", {{"zipped.txt", "zipped", 8}});
+  Manager().AddResourceFile(OpenTree(root), 1);
+  Manager().AddResourceFile(test::OpenZipFile(dir.Path() / "Zipped.qel"), 0);
+  std::filesystem::remove(root / "Gone.qela");
+  std::filesystem::remove(root / "sub" / "Piped.wav");
+  ASSERT_EQ(mkfifo((root / "sub" / "Piped.wav").c_str(), 0600), 0);
+
+  const std::string rootPath = test::WindowsPathOf(root);
+  const struct {
+    const char* name;
+    uint32_t type;
+    std::string path;  // empty: not found
+    const char* why;
+  } cases[] = {
+      {"Gone", Qel::kTypeSprite, rootPath + "\\Gone.qela", "no regular file is there"},
+      {"Piped", Qel::kTypeWave, rootPath + "\\sub\\Piped.wav", "no regular file is there"},
+      {"Fine", Qel::kTypeText, "", ""},
+      {"zipped", Qel::kTypeText, "", ""},
+      {"nowhere", Qel::kTypeText, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = "unset";
+    std::string why = "unset";
+    EXPECT_EQ(Manager().FindUnopenedFile(Qel::NameHash(c.name), c.type, path, why), !c.path.empty());
+    if (c.path.empty()) continue;
+    EXPECT_EQ(path, c.path);
+    EXPECT_EQ(why, c.why);
   }
 }

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -74,6 +75,24 @@ TEST(WinFile, OpenModesDecideWhetherFilesAreCreatedOrTruncated) {
   EXPECT_EQ(file.TakeError(), Qel::kStreamErrorOpen);
   file.GetFileSpec(kept);
   EXPECT_FALSE(kept);
+}
+
+// A failed open leaves errno as the system's open left it, though naming the file afterwards looks
+// folders up: a caller can still say why ("Is a directory", "Not a directory").
+TEST(WinFile, AFailedOpenLeavesTheSystemsReasonInErrno) {
+  fs::create_directories("Folder/inside");
+  test::WriteFile("plain", "x");
+  const struct {
+    const char* path;
+    int error;
+  } cases[] = {{"Folder", EISDIR}, {"plain/inside.dat", ENOTDIR}, {"folder", EISDIR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Qel::WinFile file;
+    errno = 0;
+    EXPECT_FALSE(file.Open(Spec(test::WindowsPathOf(c.path)), kWriteNew));
+    EXPECT_EQ(errno, c.error);
+  }
 }
 
 TEST(WinFile, TheKeptSpecificationKnowsWhetherTheFileExists) {

@@ -331,6 +331,54 @@ TEST_F(FrameImageTest, CorruptRecordsLeaveNoSurface) {
   }
 }
 
+// The largest texture of the game's time bounds an image: 4096 x 4096 pixels is read, one pixel row
+// or column more is refused before its rows are allocated, and so is a header that claims far more
+// from a few bytes, or rows padded past four bytes a pixel of that size. Each refusal says why.
+TEST_F(FrameImageTest, ImagesBeyond4096By4096PixelsAreRefusedBeforeTheirRowsAreAllocated) {
+  const test::FrameImageRecord small = RecordOf(Qel::kPixelFormatR5G6B5, 4, 2, 8);
+  const std::vector<uint8_t> header = test::WriteFrameImage(small);
+  const auto Sized = [&](uint32_t width, uint32_t height, uint32_t pitch) {
+    return Patched(Patched(Patched(header, 20, width), 24, height), 28, pitch);
+  };
+  const auto Real = [](int width, int height) {
+    test::FrameImageRecord record = RecordOf(Qel::kPixelFormatIndexed8, width, height, width);
+    return test::WriteFrameImage(record);
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* failure;  // null: read
+  } cases[] = {
+      {"4096 x 4096", Real(4096, 4096), nullptr},
+      {"4097 x 4096", Real(4097, 4096), "more pixels than 4096 x 4096"},
+      {"4096 x 4097", Real(4096, 4097), "more pixels than 4096 x 4096"},
+      {"16000 x 16000 claimed by a small record", Sized(16000, 16000, 32000), "more pixels than 4096 x 4096"},
+      {"rows padded past 64 MiB", Sized(4, 4096, 16385), "rows of more than 64 MiB"},
+  };
+  for (const auto& c : cases) {
+    for (const bool keep : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (keep ? ", kept" : ", eager"));
+      surface.reset();
+      display.requests.clear();
+      auto stream = StreamOf(c.bytes);
+      const char* failure = "unset";
+      const bool read = Qel::ReadFrameImage(7, surface, &display, *stream, keep, &failure);
+      EXPECT_EQ(read, c.failure == nullptr);
+      EXPECT_EQ(surface != nullptr, c.failure == nullptr);
+      if (c.failure) {
+        ASSERT_NE(failure, nullptr);
+        EXPECT_STREQ(failure, c.failure);
+        EXPECT_TRUE(display.requests.empty());
+      } else {
+        EXPECT_EQ(failure, nullptr);
+        EXPECT_EQ(surface->GetWidth(), 4096);
+      }
+      // A refused record is passed over whole, so the next one can be read.
+      EXPECT_EQ(stream->Tell(), c.bytes.size());
+    }
+  }
+}
+
 TEST_F(FrameImageTest, AKeptImageWhoseDataDoesNotInflateDrawsNothingAndStaysCompressed) {
   for (const Corruption& c : Corruptions()) {
     const std::string what = c.what;

@@ -335,6 +335,48 @@ TEST_F(TracedSpriteFiles, BadCountsAndImageNumbersAreRefused) {
   }
 }
 
+// Given the sprite's name, the loader names the file by it beside its hash: when it refuses the file,
+// and when one of its images cannot be made, with the image and the reason.
+TEST_F(TracedSpriteFiles, ARefusedSpriteAndItsUnreadableImagesAreNamed) {
+  char hash[9];
+  std::snprintf(hash, sizeof hash, "%08X", Qel::NameHash("Portrait"));
+  const std::string named = std::string("sprite 'Portrait' (") + hash + ")";
+  struct Case {
+    const char* what;
+    std::function<void(SpriteFile&)> spoil;
+    bool loads;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a negative animation count", [](SpriteFile& f) { f.m_animationCountField = -1; }, false,
+       "ERROR: " + named + " refused: negative animation count -1\n"},
+      {"an image too large",
+       [](SpriteFile& f) { f.m_images[1] = SpriteFileImage::Solid(4097, 4096, 0xFF00FF00); }, true,
+       "WARN: " + named +
+           ": image 2 could not be read (more pixels than 4096 x 4096): frames showing it draw nothing\n"},
+      {"a damaged image", [](SpriteFile& f) { f.m_images[2].m_corruptStream = true; }, true,
+       "WARN: " + named +
+           ": image 3 could not be read (data does not inflate to height x pitch bytes): frames showing it "
+           "draw "
+           "nothing\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SpriteFile file = SampleFile(7);
+    c.spoil(file);
+    database->Put("Portrait", fixture::WriteSpriteFile(file));
+    Qel::SpriteLoader loader;
+    testing::internal::CaptureStderr();
+    const auto sprite = loader.LoadSprite(Qel::NameHash("Portrait"), &device, 0, &clock, true, false, nullptr,
+                                          nullptr, "Portrait");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sprite != nullptr, c.loads);
+    // The file's sounds, absent here, have lines of their own; of the sprite, one line says all.
+    EXPECT_NE(trace.find(c.line), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(named), trace.rfind(named)) << trace;
+  }
+}
+
 TEST_F(SpriteFiles, ANegativeSetCountStoresNoImages) {
   SpriteFile file = SampleFile(6);
   file.m_setCountField = -1;

@@ -320,6 +320,27 @@ TEST(SoundWithoutDevice, StaysUnloadedAndDoesNotPlay) {
             std::string::npos);
 }
 
+// A wave that is there but cannot be played says why on the line before the fixed one, whether it is
+// loaded whole or streamed.
+TEST(SoundWithALyingWave, SaysWhyBeforeTheFixedLine) {
+  setenv("PILO_TRACE", "1", 1);  // for this case only
+  test::SoundStage stage;
+  stage.AddWave("liar", test::Riff("WAVE", test::Chunk("fmt ", test::FmtRecord({}).substr(0, 12)) +
+                                               test::Chunk("data", test::Pattern(100))));
+  for (const bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "streamed" : "whole");
+    testing::internal::CaptureStderr();
+    auto sound = std::make_shared<Qel::Sound>("liar", streamed, -1);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(sound->IsLoaded());
+    const std::string path = (stage.Folder() / "liar.wav").string();
+    EXPECT_EQ(trace,
+              "ERROR: CWaveStream: " + path +
+                  " cannot be played: the \"fmt \" chunk holds 12 bytes, fewer than the 16 of a PCM format\n"
+                  "Sound::Load - ERROR: sound failed to load, probably a bad filename (liar)\n");
+  }
+}
+
 TEST(SoundManagerInstance, InitializesOnceAndShutdownMakesANewOne) {
   plat::dsound::SetPullModeForTesting(true);
   Qel::WinSoundManager* manager = Qel::WinSoundManager::Instance();

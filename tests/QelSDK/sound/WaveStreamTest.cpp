@@ -186,15 +186,46 @@ TEST(WaveStream, WavesThatCannotBePlayedAreRefused) {
   }
 }
 
-TEST(WaveStream, ARefusedFormatLeavesAnErrorLineInTheTrace) {
+// Whatever refuses a wave, one trace line names the file and says why, before the caller's own line.
+TEST(WaveStream, ARefusedWaveLeavesOneLineNamingTheFileAndTheReason) {
+  const std::string data = test::Pattern(400);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string reason;
+  } cases[] = {
+      {"a format that does not play", test::Wave({1, 3, 22050, 16}, "abcdef"),
+       "unsupported wave format (tag 1, 3 channels, 16 bits, 22050 Hz, block alignment 6)"},
+      {"a RIFF size that ends before the format",
+       "RIFF" + test::U32(4) + "WAVE" + test::FmtChunk({}) + Chunk("data", data),
+       "no \"fmt \" chunk within the 4 bytes the RIFF chunk holds in the file"},
+      {"a format size below a record",
+       Riff("WAVE", Chunk("fmt ", test::FmtRecord({1, 1, 22050, 16}).substr(0, 14)) + Chunk("data", data)),
+       "the \"fmt \" chunk holds 14 bytes, fewer than the 16 of a PCM format"},
+      {"a format size beyond the file",
+       "RIFF" + test::U32(100) + "WAVE" + "fmt " + test::U32(16) + std::string("\x01\0\x01\0", 4),
+       "the \"fmt \" chunk holds 4 bytes, fewer than the 16 of a PCM format"},
+      {"no data", Riff("WAVE", test::FmtChunk({})),
+       "no \"data\" chunk within the 28 bytes the RIFF chunk holds in the file"},
+      {"not riff", "RIFX" + test::Wave({}, data).substr(4),
+       "the file does not begin with a RIFF WAVE header"},
+      {"an empty file", "", "the file is shorter than a RIFF header (0 bytes)"},
+  };
   setenv("PILO_TRACE", "1", 1);  // for this case only
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStderr();
+    CWaveStream wave;
+    EXPECT_EQ(OpenBytes(wave, c.bytes), E_FAIL);
+    EXPECT_EQ(wave.GetFailure(), c.reason);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: CWaveStream: sound.wav cannot be played: " + c.reason + "\n");
+  }
   testing::internal::CaptureStderr();
-  CWaveStream wave;
-  EXPECT_EQ(OpenBytes(wave, test::Wave({1, 3, 22050, 16}, "abcdef")), E_FAIL);
-  const std::string trace = testing::internal::GetCapturedStderr();
-  EXPECT_NE(trace.find("ERROR: unsupported wave format (tag 1, 3 channels, 16 bits, 22050 Hz"),
-            std::string::npos)
-      << trace;
+  CWaveStream missing;
+  EXPECT_EQ(missing.Open("nosuch.wav", nullptr, CWaveStream::kRead), E_FAIL);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR: CWaveStream: nosuch.wav cannot be played: the file cannot be opened or read\n");
 }
 
 TEST(WaveStream, OpenTakesWindowsPathsAndRefusesOtherModesAndMissingFiles) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -315,6 +316,49 @@ TEST_F(SaveSlots, FilesShorterThanASaveAreRefusedAndLongerOnesReadTo542Bytes) {
   EXPECT_EQ(InMemory(), FileBytes::Of(78).bytes);
 }
 
+// The player who presses play on a slot whose file cannot be read is told why on stderr, trace on or
+// off; the probes of the sign-in screen, which load every slot to look, say nothing without the trace.
+TEST_F(SaveSlots, ASlotThatCannotBePlayedIsToldOnlyWhenPlayed) {
+  const std::string folder = fs::current_path().string();
+  const std::string good = FileBytes::Of(4).bytes;
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string line;  // empty: it plays
+  } cases[] = {
+      {"empty", "", "it is shorter than a save (542 bytes)"},
+      {"one byte short", good.substr(0, kFileSize - 1), "it is shorter than a save (542 bytes)"},
+      {"exact", good, ""},
+  };
+  const char* traceBefore = std::getenv("PILO_TRACE");
+  const std::string traceSetting = traceBefore ? traceBefore : "";
+  setenv("PILO_TRACE", "0", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(m_player, 77);
+    test::WriteFile(SlotFile(1), c.bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_saves.LoadSlot(1), c.line.empty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_saves.LoadSlotToPlay(1), c.line.empty());
+    const std::string told = testing::internal::GetCapturedStderr();
+    if (c.line.empty()) {
+      EXPECT_EQ(told, "");
+    } else {
+      EXPECT_EQ(told, "ERROR: The saved game " + folder + "/SaveGame1.sav cannot be played: " + c.line +
+                          "; the file is kept as it is.\n");
+      EXPECT_EQ(InMemory(), FileBytes::Of(77).bytes);
+    }
+    EXPECT_EQ(test::ReadFile(SlotFile(1)), c.bytes);
+  }
+  if (traceBefore) {
+    setenv("PILO_TRACE", traceSetting.c_str(), 1);
+  } else {
+    unsetenv("PILO_TRACE");
+  }
+}
+
 // The save and a temporary file left by a crash are each found in whatever letter case they have, so
 // the save replaces that very file and no sibling differing only in case is left beside it.
 TEST_F(SaveSlots, ASaveReplacesTheSlotFileInWhateverLetterCaseItHas) {
@@ -385,46 +429,70 @@ TEST_F(SaveSlots, AFailedSaveLeavesThePreviousFile) {
   EXPECT_TRUE(fs::is_directory(SlotFile(5) + "/inside"));
 }
 
-class SaveSlotsTraced : public SaveSlots {
-protected:
-  static void SetUpTestSuite() { setenv("PILO_TRACE", "1", 1); }
-};
-
-// A failed save says once which file failed and how, in the Linux path of the working folder.
-TEST_F(SaveSlotsTraced, AFailedSaveNamesItsFileAsALinuxPath) {
+// A failed save is told on stderr in one line, whether or not the trace is on: which file failed at
+// which step, the system's reason where it gave one, and the save that is left as it was, all in the
+// Linux path of the working folder.
+TEST_F(SaveSlots, AFailedSaveIsToldInOneLineWithItsFileAndReasonTraceOnOrOff) {
   const std::string folder = fs::current_path().string();
   const std::string temporary = folder + "/SaveGame5.sav.tmp";
+  const std::string kept = "; " + folder + "/SaveGame5.sav is left as it was.\n";
+  const std::string lead = "ERROR: The game could not be saved: ";
+  enum class Fault { kNone, kWrite, kFileSizeLimit };
   const struct {
     const char* what;
     const char* inTheWay;  // a folder made where a file must go
-    bool failWrite;
+    Fault fault;
     std::string line;
   } cases[] = {
-      {"a folder where the temporary file goes", "SaveGame5.sav.tmp", false,
-       "ERROR: SaveOutputStream: " + temporary + " cannot be created\n"},
-      {"a failing write", nullptr, true,
-       "ERROR: SaveOutputStream: " + temporary + " could not be written; the previous save is kept\n"},
-      {"a folder in the slot's place", "SaveGame5.sav", false,
-       "ERROR: SaveOutputStream: " + temporary + " could not replace " + folder +
-           "/SaveGame5.sav; the previous save is kept\n"},
-      {"a folder in the slot's place in another letter case", "savegame5.SAV", false,
-       "ERROR: SaveOutputStream: " + temporary + " could not replace " + folder +
-           "/savegame5.SAV; the previous save is kept\n"},
+      {"a folder where the temporary file goes", "SaveGame5.sav.tmp", Fault::kNone,
+       lead + temporary + " cannot be created (Is a directory)" + kept},
+      {"a failing write", nullptr, Fault::kWrite, lead + temporary + " could not be written" + kept},
+      {"a file-size limit below a save", nullptr, Fault::kFileSizeLimit,
+       lead + temporary + " could not be written (File too large)" + kept},
+      {"a folder in the slot's place", "SaveGame5.sav", Fault::kNone,
+       lead + temporary + " could not replace " + folder + "/SaveGame5.sav (Is a directory)" + kept},
+      {"a folder in the slot's place in another letter case", "savegame5.SAV", Fault::kNone,
+       lead + temporary + " could not replace " + folder + "/savegame5.SAV (Is a directory)" + "; " + folder +
+           "/savegame5.SAV is left as it was.\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (c.inTheWay) fs::create_directories(std::string(c.inTheWay) + "/inside");
-    if (c.failWrite) {
-      SaveOutputStream::SetStreamHookForTesting([](std::shared_ptr<Qel::Stream> inner) {
-        return std::make_shared<FailingStream>(std::move(inner), FailingStream::Fault::kWrite, 0);
-      });
+  ASSERT_NE(signal(SIGXFSZ, SIG_IGN), SIG_ERR);
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+  const char* traceBefore = std::getenv("PILO_TRACE");
+  const std::string traceSetting = traceBefore ? traceBefore : "";
+  for (const char* trace : {"0", "1"}) {
+    setenv("PILO_TRACE", trace, 1);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << ", trace " << trace);
+      if (c.inTheWay) fs::create_directories(std::string(c.inTheWay) + "/inside");
+      if (c.fault == Fault::kWrite) {
+        SaveOutputStream::SetStreamHookForTesting([](std::shared_ptr<Qel::Stream> inner) {
+          return std::make_shared<FailingStream>(std::move(inner), FailingStream::Fault::kWrite, 0);
+        });
+      }
+      // One byte short of a save; the told line, which goes to a captured file under the same limit,
+      // is shorter.
+      rlimit lowered = original;
+      lowered.rlim_cur = kFileSize - 1;
+      if (c.fault == Fault::kFileSizeLimit) {
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+      }
+      testing::internal::CaptureStderr();
+      const bool saved = SaveSeed(5, 1);
+      const std::string told = testing::internal::GetCapturedStderr();
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
+      SaveOutputStream::SetStreamHookForTesting(nullptr);
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(told, c.line);
+      // No temporary file is left beside what was in the way.
+      EXPECT_FALSE(fs::exists(temporary) && !fs::is_directory(temporary));
+      if (c.inTheWay) fs::remove_all(c.inTheWay);
     }
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveSeed(5, 1));
-    const std::string trace = testing::internal::GetCapturedStderr();
-    SaveOutputStream::SetStreamHookForTesting(nullptr);
-    EXPECT_EQ(trace, c.line);
-    if (c.inTheWay) fs::remove_all(c.inTheWay);
+  }
+  if (traceBefore) {
+    setenv("PILO_TRACE", traceSetting.c_str(), 1);
+  } else {
+    unsetenv("PILO_TRACE");
   }
 }
 

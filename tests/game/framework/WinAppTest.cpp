@@ -239,7 +239,7 @@ namespace {
 struct MissingDataCase {
   const char* what;
   const char* settings;  // lines of "Pilo.ini"; <base> stands for the test's folder
-  const char* missing;   // the text start-up keeps, <base> lowered as the settings read it
+  const char* missing;   // the text start-up keeps, <base> as the settings wrote it
 };
 
 void PrintTo(const MissingDataCase& c, std::ostream* out) {
@@ -266,6 +266,7 @@ TEST_P(MissingData, FoldersWithoutGameDataAreNamedWhenTheFirstSpriteIsMissing) {
   std::filesystem::create_directories(base / "empty");
   std::filesystem::create_directories(base / "game");
   test::WriteFile(base / "data" / "universal" / "Global" / "thing.txt", "x");
+  ASSERT_EQ(mkfifo((base / "Pipe").c_str(), 0600), 0);
   ASSERT_EQ(chdir("game"), 0);
   test::WriteFile("Pilo.ini",
                   WithBase(std::string("graphics = 0\nwindowed = 1\n") + c.settings, base.string()));
@@ -273,7 +274,7 @@ TEST_P(MissingData, FoldersWithoutGameDataAreNamedWhenTheFirstSpriteIsMissing) {
   const bool started = Start();
   const std::string trace = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(started);
-  const std::string missing = WithBase(c.missing, Lowered(base.string()));
+  const std::string missing = WithBase(c.missing, base.string());
   EXPECT_EQ(m_app.GetMissingGameData(), missing);
   // Nothing else warns before that message: the cursor, missing too, says so only beside some data.
   EXPECT_EQ(trace.find("WARN: No cursor sprite 'Cursor'") != std::string::npos, missing.empty()) << trace;
@@ -291,16 +292,94 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, MissingData,
     testing::Values(
         MissingDataCase{"a folder that does not exist", "hdpath = <base>/NoSuch\n",
-                        "the hdpath folder <base>/nosuch holds no game data (there is no such folder)"},
+                        "the hdpath folder <base>/NoSuch holds no game data (there is no such folder)"},
+        MissingDataCase{"a pipe", "hdpath = <base>/Pipe\n",
+                        "the hdpath folder <base>/Pipe holds no game data (it is not a folder)"},
+        MissingDataCase{
+            "a file", "hdpath = <base>/data/universal/Global/thing.txt\n",
+            "the hdpath folder <base>/data/universal/Global/thing.txt holds no game data (it is not "
+            "a folder)"},
         MissingDataCase{"an empty folder", "hdpath = <base>/empty/\n",
                         "the hdpath folder <base>/empty/ holds no game data"},
         MissingDataCase{"relative paths, the cdpath too", "hdpath = ../nosuch\ncdpath = ../empty\n",
                         "the hdpath folder ../nosuch holds no game data (there is no such folder), nor does "
                         "the cdpath folder ../empty"},
-        MissingDataCase{"no setting at all", "",
-                        "the hdpath folder resources holds no game data (there is no such folder)"},
+        MissingDataCase{
+            "no hdpath", "",
+            "the hdpath folder resources holds no game data (there is no such folder); no line of "
+            "Pilo.ini sets hdpath"},
         MissingDataCase{"data in the folder", "hdpath = <base>/data\n", ""},
         MissingDataCase{"data on the cdpath alone", "hdpath = <base>/empty\ncdpath = <base>/data\n", ""}));
+
+namespace {
+
+struct UnderstoodSettingsCase {
+  const char* what;
+  std::string bytes;  // of "Pilo.ini"
+  const char* note;   // what the message about the data folder adds
+  bool nothingUnderstood;
+};
+
+void PrintTo(const UnderstoodSettingsCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+// One start-up a case: a file without settings leaves the graphics level at 3, whose Direct3D window
+// stays until the process ends.
+class UnderstoodSettings : public App, public testing::WithParamInterface<UnderstoodSettingsCase> {};
+
+std::string Utf16Settings() {
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("[Config]\r\nhdpath = /data\r\nwindowed = 1\r\n")) utf16 += {c, '\0'};
+  return utf16;
+}
+
+std::string BinarySettings() {
+  std::string binary;
+  for (int i = 0; i < 1024; ++i) binary += static_cast<char>((i * 151 + 7) & 0xFF);
+  return binary;
+}
+
+}  // namespace
+
+// A settings file of which no line is a setting (UTF-16 text, binary bytes, keys mistyped) is said to
+// be so on the trace, and the message about the data folder says why it was the default one; a file
+// that gives settings but no hdpath (its value cut off by a zero byte) says that instead.
+TEST_P(UnderstoodSettings, AFileWithoutASettingOrAnHdpathIsSaidToBe) {
+  const UnderstoodSettingsCase& c = GetParam();
+  test::WriteFile("Pilo.ini", c.bytes);
+  setenv("PILO_TRACE", "1", 1);
+  testing::internal::CaptureStderr();
+  const bool started = Start();
+  const std::string trace = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started);
+  const std::string warning = std::string("WARN: ") + c.note + "; the settings keep their defaults.\n";
+  EXPECT_EQ(trace.find(warning) != std::string::npos, c.nothingUnderstood) << trace;
+  EXPECT_EQ(
+      m_app.GetMissingGameData(),
+      std::string("the hdpath folder resources holds no game data (there is no such folder); ") + c.note);
+  m_app.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnderstoodSettings,
+    testing::Values(
+        UnderstoodSettingsCase{"UTF-16 text", Utf16Settings(),
+                               "Pilo.ini is UTF-16 text, and no line of it was understood as a setting",
+                               true},
+        UnderstoodSettingsCase{"binary bytes", BinarySettings(),
+                               "no line of Pilo.ini was understood as a setting", true},
+        UnderstoodSettingsCase{"mistyped keys", "[Config]\nhd_path = /data\nwindwed = 1\n",
+                               "no line of Pilo.ini was understood as a setting", true},
+        UnderstoodSettingsCase{"a zero byte before the hdpath value",
+                               std::string("[Config]\nhdpath = \0/data\nwindowed = 1\n", 38),
+                               "no line of Pilo.ini sets hdpath", false}),
+    [](const testing::TestParamInfo<UnderstoodSettingsCase>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
 
 namespace {
 
@@ -663,6 +742,34 @@ TEST_F(App, AFatalTextAfterTheMusicStartedShutsTheNodeDownBeforeTheProgramEnds) 
   EXPECT_EQ(MusicManager::Instance().GetCurrentMusic(), nullptr);
   EXPECT_EQ(MusicManager::Instance().GetQueueLength(), 0u);
   EXPECT_FALSE(m_app.IsRunning());
+}
+
+namespace {
+
+const char* gThrownText = nullptr;
+
+class ThrowingNode : public test::LoggingNode {
+public:
+  using LoggingNode::LoggingNode;
+  void Activate() override {
+    LoggingNode::Activate();
+    throw gThrownText;
+  }
+  static GameNode* Create(int32_t id) { return new ThrowingNode(id); }
+};
+
+}  // namespace
+
+// The box is captioned "Error" and says so before its text: a thrown text that begins with the same
+// word, as the duplicate object name's fixed text does, does not say it twice.
+TEST_F(App, AFatalTextThatBeginsWithErrorSaysItOnce) {
+  NodeManager::Instance().SetNodeFactoryForTesting(ThrowingNode::Create);
+  setenv("PILO_LOCK_DIR", std::filesystem::current_path().c_str(), 1);
+  gThrownText = "Error: Object with duplicate name 'portrait'\n";
+  testing::internal::CaptureStderr();
+  char commandLine[] = "";
+  EXPECT_EQ(WinMain(plat::win::GetModuleHandleA(nullptr), nullptr, commandLine, 10), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Object with duplicate name 'portrait'\n\n");
 }
 
 TEST_F(App, AFatalTextAfterTheMusicStartedEndsTheProcessWithStatusOneAndNoFault) {

@@ -712,6 +712,10 @@ TEST_P(BadSave, ADamagedSaveShowsAsUsedIsNeverWrittenAndPlaysOnlyAsTheSlotItLies
     EXPECT_NE(trace.find("ERROR: SignIn: SaveGame3.sav cannot be loaded (see above); slot 3 is not played."),
               std::string::npos)
         << trace;
+    // The player is told, trace or no trace, once: at the press of play.
+    const std::string told = "SaveGame3.sav cannot be played: it is shorter than a save (542 bytes)";
+    EXPECT_NE(trace.find(told), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(told), trace.rfind(told)) << trace;
   }
   EXPECT_EQ(test::ReadFile(SlotFile(3)), bytes);
 
