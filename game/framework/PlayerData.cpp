@@ -7,11 +7,12 @@
 
 namespace {
 
-// The line of the refusing setter's source is named with the setter, as its trace line always has.
+// The trace line names the record's source as "SaveData", with the refusing setter's line, as the
+// high-score setter's line has always read; the two other setters' refusals read the same way.
 bool IsGameId(uint32_t gameId, const char* setter, unsigned line) {
   if (gameId < PlayerData::kGameCount) return true;
-  Qel::Trace("%s(%u):GameID (%d) was outside array bounds in %s().\n", __FILE_NAME__, line,
-             static_cast<int>(gameId), setter);
+  Qel::Trace("SaveData(%u):GameID (%d) was outside array bounds in %s().\n", line, static_cast<int>(gameId),
+             setter);
   return false;
 }
 

@@ -51,15 +51,16 @@ void RoomCredits::Activate() {
   m_dismissBox->SetHotspotSize(kScreenWidth, kScreenHeight);
   AddObject(m_dismissBox.get());
 
-  // Edge to edge: each page starts where the one above it ends.
+  // The first page starts just below the screen; each later one lies its own height below the one
+  // before it, which is edge to edge where the pages are equally tall.
   float y = static_cast<float>(kScreenHeight);
   for (int32_t index = 0; index < kPageCount; ++index) {
     const std::string name = "credits" + std::to_string(index + 1);
     SpriteObject& page = *RequireObject<SpriteObject>(name.c_str(), kObjectFile);
     m_pages[static_cast<size_t>(index)] = &page;
+    if (index > 0) y += static_cast<float>(page.GetSize().Y());
     page.SetPosition(0.0f, y);
     page.SetVelocity(0.0f, -kRollSpeed);
-    y += static_cast<float>(page.GetSize().Y());
   }
 }
 
@@ -86,8 +87,8 @@ void RoomCredits::Update() {
 void RoomCredits::KeepPagesTogether() {
   // Each page rises by its own velocity, and a float far down the stack rounds differently from one
   // near the top: left alone, neighbours drift a pixel apart on the screen. The first page still
-  // rising leads, on a 1/256-pixel grid, so that the whole-pixel offsets of the pages below it add
-  // exactly and every page takes the same rounding.
+  // rising leads, on a 1/256-pixel grid, so that the whole-pixel offsets of the pages below it (each
+  // its own height below the one before) add exactly and every page takes the same rounding.
   float top = 0.0f;
   bool led = false;
   for (SpriteObject* page : m_pages) {
@@ -95,9 +96,10 @@ void RoomCredits::KeepPagesTogether() {
     if (!led) {
       top = std::round(page->GetY() * 256.0f) / 256.0f;
       led = true;
+    } else {
+      top += static_cast<float>(page->GetSize().Y());
     }
     page->SetPosition(page->GetX(), top);
-    top += static_cast<float>(page->GetSize().Y());
   }
 }
 

@@ -22,7 +22,8 @@ public:
   ~RoomCredits() override;
 
   // Adds the "credits" database, loads the room data and pages, starts the music, lays the pages
-  // out below the screen edge to edge and sets them rising. A missing page throws.
+  // out below the screen, each its own height below the one before, and sets them rising. A missing
+  // page throws.
   void Activate() override;
   // Takes out the dismiss box and the "credits" database, then the room's deactivation.
   void Deactivate() override;
@@ -38,7 +39,7 @@ public:
 private:
   // Stops the music, saves the player's progress and asks for the hub, once.
   void Finish();
-  // Puts the rising pages below the first of them edge to edge again.
+  // Puts the rising pages below the first of them at their starting offsets again.
   void KeepPagesTogether();
   static bool IsPastTop(const SpriteObject& page);
 

@@ -588,8 +588,10 @@ void SignInScreen::PlayOnSelectedSlot() {
     }
     record.freshProfile = 0;
   } else {
-    // A new player takes nothing of a record loaded before, but the caption switch the toggle shows.
+    // A new player takes nothing of a record loaded before, but the caption switch the toggle shows;
+    // the record is taken now, so its first save already greets a returning player at the next start.
     record.Reset();
+    record.freshProfile = 0;
     Saves().SetCurrentSlot(slot);
     ActivePlayerData.saveSlot = slot;
     ChangeNodeWithLoadingScreen(kNodeHub, kLoadingPicture);

@@ -2,7 +2,8 @@
 # The submarine ball game on the generated content, played on an X server (run under xvfb-run).
 # Usage: game5.sh <pilo> <content folder> <play>
 #   play: a returning player whose hub view stands at 2000 and who has not played the game; "Sub Chase"
-#         in the hub brings node 11 and the long introduction's four lines; then throw after throw
+#         in the hub brings node 11 and the long introduction's four lines; the loaded ball shows in
+#         its pipe, in the manifest's place and colour; then throw after throw
 #         (the pointer at the pipe until the fish holds the ball, then under the door where the shark
 #         shows until the fish rests there, a click once no jellyfish is near the ball's way) until the
 #         third goal, each goal an encouraging line, the last the bonus's bell, each miss "ball_miss";
@@ -107,6 +108,16 @@ play)
   [ "$(at 2470)" -lt "$(at 2480)" ] && [ "$(at 2480)" -lt "$(at 2490)" ] && [ "$(at 2490)" -lt "$(at 2540)" ] ||
     fail "the introduction's lines came out of order"
   wait_sound_times ball_load 1 60
+  # The loaded ball shows in its pipe, where the fish must fetch it: the middle of the block the
+  # manifest lists in the loading pipe's picture, which the game places at (-10, 48), in its colour.
+  ball_at=$("$harness_python" -c 'import json, sys
+for database in json.load(open(sys.argv[1]))["databases"].values():
+    pipe = database.get("sprites", {}).get("feeding_Frenzy_Pipe")
+    if pipe:
+        x, y, w, h, colour = pipe["animations"][0]["insets"][0]
+        print("%d,%d=%s" % (-10 + pipe["origin"][0] + x + w // 2, 48 + pipe["origin"][1] + y + h // 2, colour))
+        break' "$manifest") || fail "no ball in the loading pipe in the manifest"
+  wait_screen 20 pixels "$ball_at"
 
   # On the real clock a loaded machine spoils aims: beside the other suites a lost game or two may
   # come before the win.

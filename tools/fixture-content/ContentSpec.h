@@ -15,6 +15,17 @@ enum class Locale { kUniversal, kEngUsa };
 
 const char* LocaleFolder(Locale locale);
 
+// A block of another colour in a picture, in the picture's own coordinates: what a picture holds
+// that the player must find on it (the ball waiting in its pipe), which a plain block would hide.
+struct InsetSpec {
+  int32_t m_x = 0;
+  int32_t m_y = 0;
+  int32_t m_width = 0;
+  int32_t m_height = 0;
+  // 0xRRGGBB.
+  uint32_t m_colour = 0;
+};
+
 // How an animation ends, with the sprite file's play-mode numbers.
 enum class EndMode : int16_t { kStop = 0, kHold = 1, kLoop = 2, kChain = 3 };
 
@@ -29,6 +40,8 @@ struct AnimationSpec {
   // (one icon per row, all objects at 0, 0).
   int32_t m_offsetX = 0;
   int32_t m_offsetY = 0;
+  // Drawn in every frame of this animation, under the click areas' outlines.
+  std::vector<InsetSpec> m_insets{};
 };
 
 // A click area drawn into a picture as a rectangular frame kOutlineWidth pixels wide, inside the

@@ -102,6 +102,16 @@ std::string Manifest::ToJson() const {
                  std::to_string(animation.m_offsetY) + "]";
         out += ", \"colour\": " + Colour(animation.m_colour);
         if (!sprite.m_outlines.empty()) out += ", \"outline\": " + Colour(animation.m_outlineColour);
+        if (!animation.m_insets.empty()) {
+          out += ", \"insets\": [";
+          for (size_t k = 0; k < animation.m_insets.size(); ++k) {
+            const InsetSpec& inset = animation.m_insets[k];
+            out += (k ? ", [" : "[") + std::to_string(inset.m_x) + ", " + std::to_string(inset.m_y) + ", " +
+                   std::to_string(inset.m_width) + ", " + std::to_string(inset.m_height) + ", " +
+                   Colour(inset.m_colour) + "]";
+          }
+          out += "]";
+        }
         out += "}";
       }
       out += "]";

@@ -22,6 +22,8 @@ struct ManifestAnimation {
   // 0xRRGGBB of the click areas' outlines in this animation's frames; written only for a sprite
   // that has outlines.
   uint32_t m_outlineColour = 0;
+  // The blocks of other colours in this animation's frames, under the outlines.
+  std::vector<InsetSpec> m_insets{};
 };
 
 struct ManifestSprite {

@@ -39,6 +39,19 @@ void DrawOutlines(const SpriteSpec& spec, uint32_t colour, SpriteFileImage& imag
   }
 }
 
+// The insets of the animation, cut at the picture's edges.
+void DrawInsets(const SpriteSpec& spec, const AnimationSpec& animation, SpriteFileImage& image) {
+  for (const InsetSpec& inset : animation.m_insets) {
+    const int32_t right = std::min(inset.m_x + inset.m_width, spec.m_width);
+    const int32_t bottom = std::min(inset.m_y + inset.m_height, spec.m_height);
+    for (int32_t y = std::max(inset.m_y, 0); y < bottom; ++y) {
+      for (int32_t x = std::max(inset.m_x, 0); x < right; ++x)
+        image.m_pixels[static_cast<size_t>(y) * static_cast<size_t>(spec.m_width) + static_cast<size_t>(x)] =
+            0xFF000000u | inset.m_colour;
+    }
+  }
+}
+
 SpriteFileImage FrameImage(const SpriteSpec& spec, const AnimationSpec& animation, uint32_t colour,
                            int frame) {
   const int32_t x0 = spec.m_originX + animation.m_offsetX;
@@ -46,6 +59,7 @@ SpriteFileImage FrameImage(const SpriteSpec& spec, const AnimationSpec& animatio
   if (spec.m_transparent) return SpriteFileImage::Solid(spec.m_width, spec.m_height, 0, x0, y0);
   SpriteFileImage image = SpriteFileImage::Solid(spec.m_width, spec.m_height, 0xFF000000u | colour, x0, y0);
   // The mark goes on top: the frame number stays readable where an area reaches the corner.
+  DrawInsets(spec, animation, image);
   DrawOutlines(spec, colour, image);
   const int32_t markWidth = std::min(spec.m_width, kMarkCells * kMarkCell + 2);
   const int32_t markHeight = std::min(spec.m_height, kMarkCell + 2);
@@ -115,7 +129,10 @@ ManifestSprite ManifestOf(const SpriteSpec& spec) {
     const AnimationSpec& animation = spec.m_animations[a];
     const uint32_t colour = AnimationColour(spec.m_name, static_cast<int>(a));
     ManifestAnimation entry{animation.m_frames, animation.m_end, animation.m_next, colour};
+    entry.m_offsetX = animation.m_offsetX;
+    entry.m_offsetY = animation.m_offsetY;
     entry.m_outlineColour = OutlineColour(colour);
+    if (!spec.m_transparent) entry.m_insets = animation.m_insets;
     sprite.m_animations.push_back(entry);
   }
   return sprite;

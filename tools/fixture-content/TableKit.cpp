@@ -16,7 +16,12 @@ SpriteSpec Invisible(std::string name, int32_t width, int32_t height) {
 }
 
 SpriteSpec Button(std::string name, int32_t width, int32_t height, int32_t x, int32_t y) {
-  return WithAnimations(std::move(name), width, height, Repeat(5, Loop(1)), x, y);
+  return Outlined(WithAnimations(std::move(name), width, height, Repeat(5, Loop(1)), x, y));
+}
+
+SpriteSpec Outlined(SpriteSpec sprite) {
+  sprite.m_outlines.push_back({0, 0, sprite.m_width, sprite.m_height});
+  return sprite;
 }
 
 SpriteSpec Looping(std::string name, int32_t width, int32_t height, int count, int16_t frames, int32_t x,

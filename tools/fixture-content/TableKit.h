@@ -15,8 +15,12 @@ SpriteSpec Picture(std::string name, int32_t width, int32_t height, int32_t x = 
 // A picture that shows nothing: the hit areas of full-screen clickables and of scenery buttons.
 SpriteSpec Invisible(std::string name, int32_t width = 8, int32_t height = 8);
 // A button: the looks 0 normal, 1 pressed, 2 under the pointer, 3 disabled and 4 active, each a
-// looping animation of one frame, so that a look change that keeps the frame is always valid.
+// looping animation of one frame, so that a look change that keeps the frame is always valid; outlined
+// along its edges.
 SpriteSpec Button(std::string name, int32_t width, int32_t height, int32_t x = 0, int32_t y = 0);
+// The sprite outlined along its edges: the picture of something that takes a click, so that it reads
+// as one on the screen, as the click areas of the panorama do.
+SpriteSpec Outlined(SpriteSpec sprite);
 // count looping animations of frames frames each.
 SpriteSpec Looping(std::string name, int32_t width, int32_t height, int count, int16_t frames = 2,
                    int32_t x = 0, int32_t y = 0);

@@ -31,6 +31,9 @@ public:
   void Stop();
   // A movie is open and ticking. The tick after the last frame has had its time (or that finds none left,
   // when the file ends or breaks early) stops the movie, so every frame is seen, the last one included.
+  // The frame number is not compared with the frame count: it counts the frames shown, so it reaches the
+  // count in the tick that decodes the last frame, and the frame loop, which closes a movie that stops
+  // playing before it draws, would close it before that frame is ever drawn.
   bool IsPlaying() const;
   // The movie's size; 0 without a movie.
   int GetWidth() const;

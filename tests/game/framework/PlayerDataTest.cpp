@@ -1,8 +1,10 @@
 // The progress record: fresh values, the per-game setters and their refusals, the overall level,
 // and copies into the saved record.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,13 +68,27 @@ TEST(PlayerData, TheSettersStoreIntoTheirEntryAndRefuseOtherIds) {
   expected.games[22].highScore = 4500;
   EXPECT_EQ(Fields(record), Fields(expected));
 
+  // Each refusal says so on the trace, naming the record's source, the id and the setter.
+  setenv("PILO_TRACE", "1", 1);
   for (const uint32_t id : {23u, 24u, 1000u, 0x80000000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(id);
+    testing::internal::CaptureStderr();
     record.SetPlayersLevel(id, 6);
     record.SetPlayersFirstTime(id, 0);
     record.SetPlayersHighScore(id, 1);
+    const std::string trace = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Fields(record), Fields(expected));
+    const std::string shown = std::to_string(static_cast<int>(id));
+    EXPECT_THAT(trace, testing::MatchesRegex(
+                           "SaveData\\([0-9]+\\):GameID \\(" + shown +
+                           "\\) was outside array bounds in SetPlayersLevel\\(\\)\\.\n"
+                           "SaveData\\([0-9]+\\):GameID \\(" +
+                           shown +
+                           "\\) was outside array bounds in SetPlayersFirstTime\\(\\)\\.\n"
+                           "SaveData\\([0-9]+\\):GameID \\(" +
+                           shown + "\\) was outside array bounds in SetPlayersHighScore\\(\\)\\.\n"));
   }
+  unsetenv("PILO_TRACE");
 }
 
 TEST(PlayerData, TheOverallLevelIsTheLowestOfFiveGamesLessTwo) {

@@ -1,9 +1,10 @@
-// The credits roll in the game's frames: sixteen pages stacked edge to edge below the screen rise at
-// 40 pixels a second, stop and hide once past the top, and the last one's leaving (or a click
-// anywhere) stops the music, saves what the active player holds, once, and asks for the hub; the
-// roll's database goes with it, and a page missing from its file ends the program naming it.
+// The credits roll in the game's frames: sixteen pages stacked below the screen, each its own height
+// below the one before, rise at 40 pixels a second, stop and hide once past the top, and the last one's
+// leaving (or a click anywhere) stops the music, saves what the active player holds, once, and asks for the
+// hub; the roll's database goes with it, and a page missing from its file ends the program naming it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -102,32 +103,78 @@ protected:
   RoomCredits* m_credits = nullptr;
 };
 
-TEST_F(CreditsTest, PagesStackEdgeToEdgeBelowTheScreenAndRiseTogether) {
-  const std::vector<int32_t> heights = {80, 20, 130, 60, 90, 40, 200, 10, 70, 55, 65, 75, 85, 95, 105, 115};
+// Page 1 starts at the screen's bottom edge and page n lies the height of page n itself below page
+// n-1: edge to edge only where the pages are equally tall, overlapping where a page is shorter than
+// the one above it, apart where it is taller.
+struct StackCase {
+  const char* name;
+  std::vector<int32_t> heights;
+};
+
+std::vector<StackCase> StackCases() {
+  return {
+      {"equal", std::vector<int32_t>(RoomCredits::kPageCount, 40)},
+      {"unequal", {80, 20, 130, 60, 90, 40, 200, 10, 70, 55, 65, 75, 85, 95, 105, 115}},
+      {"tall first page, short later ones",
+       {500, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}},
+      {"short first page, tall later ones",
+       {10, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 1}},
+  };
+}
+
+class CreditsStackTest : public CreditsTest, public testing::WithParamInterface<StackCase> {};
+
+TEST_P(CreditsStackTest, EachPageLiesItsOwnHeightBelowTheOneBeforeAndTheyRiseTogether) {
+  const std::vector<int32_t>& heights = GetParam().heights;
   AddPages(heights);
   StartCredits();
   float expected = 600.0f;
   for (int32_t i = 0; i < RoomCredits::kPageCount; ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    if (i > 0) expected += static_cast<float>(heights[static_cast<size_t>(i)]);
     const SpriteObject* page = m_credits->GetPage(i);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->GetX(), 0.0f) << "page " << i + 1;
-    EXPECT_EQ(page->GetY(), expected) << "page " << i + 1;
+    EXPECT_EQ(page->GetX(), 0.0f);
+    EXPECT_EQ(page->GetY(), expected);
     EXPECT_EQ(page->GetVelocityY(), -RoomCredits::kRollSpeed);
-    expected += static_cast<float>(heights[static_cast<size_t>(i)]);
   }
   EXPECT_EQ(MusicManager::Instance().GetCurrentName(), "Credits_music_loop");
 
-  // Two seconds later every page has risen by 80 pixels, edges still together.
-  const float firstBefore = m_credits->GetPage(0)->GetY();
-  const float lastBefore = m_credits->GetPage(15)->GetY();
-  for (int i = 0; i < 20; ++i) Frame(100);
-  const float risen = firstBefore - m_credits->GetPage(0)->GetY();
-  EXPECT_NEAR(risen, 80.0f, 4.0f);
-  EXPECT_FLOAT_EQ(lastBefore - m_credits->GetPage(15)->GetY(), risen);
+  // At sixty frames a second every page rises by the same amount, so each keeps its offset to the
+  // one before on the screen. Half-up rounding truncates toward zero, so above the top a page may
+  // stand a row low against the one below it.
+  for (int32_t step = 0; step < 120; ++step) {
+    Frame(16);
+    for (int32_t i = 1; i < RoomCredits::kPageCount; ++i) {
+      const SpriteObject* above = m_credits->GetPage(i - 1);
+      const SpriteObject* page = m_credits->GetPage(i);
+      if (!Visible(above) || !Visible(page)) continue;
+      const int32_t offset = page->GetWorldPosition().Y() - above->GetWorldPosition().Y();
+      const int32_t want = heights[static_cast<size_t>(i)];
+      if (above->GetY() >= 0.0f)
+        ASSERT_EQ(offset, want) << "page " << i + 1 << " after " << step + 1 << " frames";
+      else
+        ASSERT_TRUE(offset == want || offset == want - 1) << "page " << i + 1 << " after " << step + 1;
+    }
+  }
+  // About two seconds later the first page has risen by about 80 pixels, the last by just as much.
+  const float risen = 600.0f - m_credits->GetPage(0)->GetY();
+  EXPECT_NEAR(risen, 1920.0f * 40.0f / 1000.0f, 4.0f);
+  EXPECT_FLOAT_EQ(expected - m_credits->GetPage(15)->GetY(), risen);
 }
 
-// Sixty frames a second leave float positions far down the stack rounded differently from those near
-// the top: on the screen, every rising page still starts on the row after the one above it ends.
+INSTANTIATE_TEST_SUITE_P(PageHeights, CreditsStackTest, testing::ValuesIn(StackCases()),
+                         [](const testing::TestParamInfo<StackCase>& info) {
+                           std::string name;
+                           for (const char c : std::string(info.param.name)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
+
+// Over the whole roll at sixty frames a second, float positions far down the stack would round
+// differently from those near the top: on the screen, every rising page still starts on the row after
+// the one above it ends.
 TEST_F(CreditsTest, RisingPagesStayEdgeToEdgeOnTheScreenAtSixtyFramesASecond) {
   constexpr int32_t kHeight = 40;
   AddEqualPages(kHeight);
@@ -139,11 +186,11 @@ TEST_F(CreditsTest, RisingPagesStayEdgeToEdgeOnTheScreenAtSixtyFramesASecond) {
       const SpriteObject* page = m_credits->GetPage(i);
       if (!Visible(page)) continue;
       if (above) {
-        // Half-up rounding truncates toward zero, so above the top a page may stand a row low and
-        // the page below cover its last row; on the screen, edge to edge.
         const int32_t gap = page->GetWorldPosition().Y() - above->GetWorldPosition().Y() - kHeight;
-        if (above->GetY() >= 0.0f) ASSERT_EQ(gap, 0) << "page " << i + 1 << " after " << step + 1 << " frames";
-        else ASSERT_TRUE(gap == 0 || gap == -1) << "page " << i + 1 << " after " << step + 1 << " frames";
+        if (above->GetY() >= 0.0f)
+          ASSERT_EQ(gap, 0) << "page " << i + 1 << " after " << step + 1 << " frames";
+        else
+          ASSERT_TRUE(gap == 0 || gap == -1) << "page " << i + 1 << " after " << step + 1 << " frames";
       }
       above = page;
     }

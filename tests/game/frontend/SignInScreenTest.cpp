@@ -509,15 +509,36 @@ TEST_P(NewPlayer, StartsFromAFreshRecordWithOnlyTheSwitchTheToggleShows) {
   ASSERT_EQ(SaveGameManager::Instance().GetCurrentSlot(), 3u);
   const std::string saved = SaveAsTheHubDoes(3);
   ASSERT_EQ(saved.size(), CurrentPlayer::kFileSize);
-  // Signed in to slot 3, every game as in a fresh record, then the toggle's switch and a fresh
-  // profile's second flag.
+  // Signed in to slot 3, every game as in a fresh record, then the toggle's switch and the second
+  // flag cleared: the profile is taken.
   EXPECT_EQ(saved[0], 1);
   EXPECT_EQ(static_cast<uint8_t>(saved[6]), 3);
   const std::string fresh = test::ReadFile(Content() / "saves" / "fresh.sav");
   EXPECT_EQ(saved.substr(CurrentPlayer::kEntriesOffset, kCaptionByte - CurrentPlayer::kEntriesOffset),
             fresh.substr(CurrentPlayer::kEntriesOffset, kCaptionByte - CurrentPlayer::kEntriesOffset));
   EXPECT_EQ(static_cast<uint8_t>(saved[kCaptionByte]), c.captions);
-  EXPECT_EQ(static_cast<uint8_t>(saved[kFreshByte]), 1);
+  EXPECT_EQ(static_cast<uint8_t>(saved[kFreshByte]), 0);
+}
+
+// The only player there is, new at the first start: the first save (as the hub makes on arrival)
+// holds the profile taken, and the next start greets a returning player.
+TEST_F(SignIn, ANewPlayersFirstSaveMarksTheProfileTakenAndTheNextStartGreetsAReturningPlayer) {
+  Start();
+  ASSERT_EQ(m_screen->GetVoiceState(), SignInScreen::kGreetingNew);
+  ClickSlot(2);
+  ClickOn(m_screen->GetPlayButton());
+  ASSERT_EQ(SaveGameManager::Instance().GetCurrentSlot(), 2u);
+  const std::string saved = SaveAsTheHubDoes(2);
+  ASSERT_EQ(saved.size(), CurrentPlayer::kFileSize);
+  EXPECT_EQ(static_cast<uint8_t>(saved[kFreshByte]), 0);
+
+  m_screen = nullptr;
+  m_app.Shutdown();
+  ActivePlayerData = PlayerData();
+  CurrentPlayer::Instance().Reset();
+  Start();
+  EXPECT_EQ(m_screen->GetVoiceState(), SignInScreen::kGreetingReturning);
+  EXPECT_EQ(Voice(), "0030");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewPlayer,

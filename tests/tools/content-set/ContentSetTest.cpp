@@ -18,6 +18,7 @@
 #include "core/DatabaseManager.h"
 #include "core/ResourceAddress.h"
 #include "fixture-content/ContentDatabases.h"
+#include "fixture-content/SpriteContent.h"
 #include "framework/ActiveGameButton.h"
 #include "framework/Ambient.h"
 #include "framework/Background.h"
@@ -509,6 +510,110 @@ TEST(ContentTables, LinesThatFlowsWaitForHaveCaptions) {
       {"4440", "FMVScreen"}, {"4442", "FMVScreen"}, {"0180", "Hub"},    {"0304", "Hub"},
       {"1271", "Hub"},       {"1930", "Hub"}};
   for (const auto& [line, file] : waited) EXPECT_EQ(captionFilesOf[line].count(file), 1u) << line;
+}
+
+// Every picture that takes a click carries an outline along its edges, as the README promises, so
+// that a player can tell from the screen alone what to click: the pictures of the object files'
+// clickable objects (an invisible hit area excepted: its picture below is outlined) and those the
+// screens' code makes clickable.
+TEST(ContentTables, EveryPictureThatTakesAClickIsOutlinedAlongItsEdges) {
+  const std::vector<fixture::DatabaseSpec> databases = fixture::AllDatabases();
+  const auto find = [&databases](const std::string& database, const std::string& sprite) {
+    const fixture::SpriteSpec* found = nullptr;
+    for (const fixture::DatabaseSpec& spec : databases) {
+      if (spec.m_name != database && spec.m_name != "Global") continue;
+      for (const fixture::SpriteSpec& candidate : spec.m_sprites) {
+        if (Folded(candidate.m_name) == Folded(sprite) && (!found || spec.m_name == database))
+          found = &candidate;
+      }
+    }
+    return found;
+  };
+  const auto outlined = [](const fixture::SpriteSpec& sprite) {
+    for (const fixture::OutlineSpec& area : sprite.m_outlines) {
+      if (area.m_x == 0 && area.m_y == 0 && area.m_width == sprite.m_width &&
+          area.m_height == sprite.m_height)
+        return true;
+    }
+    return false;
+  };
+  const std::set<std::string> clickable = {"gamebutton", "clickable", "changenodebutton", "ActiveGameButton"};
+  size_t checked = 0;
+  for (const fixture::DatabaseSpec& database : databases) {
+    for (const fixture::ObjectFileSpec& file : database.m_objectFiles) {
+      for (const fixture::ObjectSpec& object : file.m_objects) {
+        if (!clickable.count(object.m_class)) continue;
+        SCOPED_TRACE(database.m_name + "/" + file.m_name + "/" + object.m_name);
+        const fixture::SpriteSpec* sprite = find(database.m_name, object.m_sprite);
+        ASSERT_NE(sprite, nullptr) << object.m_sprite;
+        if (sprite->m_transparent) continue;
+        EXPECT_TRUE(outlined(*sprite)) << object.m_sprite;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 40u);
+
+  std::vector<std::pair<std::string, std::string>> made = {{"Global", "ActBackArrow"},
+                                                           {"Global", "ActBackArrow_sdl"},
+                                                           {"Global", "HelpButton"},
+                                                           {"Global", "Pilo_yes"},
+                                                           {"Global", "Pilo_no"},
+                                                           {"Global", "replay_mov_but"},
+                                                           {"Global", "replayUpArrow"},
+                                                           {"Global", "replayDownArrow_sdl"},
+                                                           {"SignIn", "SignIn_portrait"},
+                                                           {"HUB", "ReplayMovie"},
+                                                           {"HUB", "SSBut"},
+                                                           {"SharkDemo", "ForwardArrow"},
+                                                           {"UpsellDemo", "ForwardArrow"},
+                                                           {"TribalDemo", "SignInPlayBut"},
+                                                           {"GAME3", "TM_clam"},
+                                                           {"GAME5", "LevelArrowBack"},
+                                                           {"GAME5", "LevelArrowForward"},
+                                                           {"Game9", "LevelArrowBack"},
+                                                           {"Game9", "RockPilo"},
+                                                           {"Game9", "RockBlennyHard"},
+                                                           {"Game9", "CardBackground1"},
+                                                           {"Game9", "CardBackground16"}};
+  for (int i = 0; i < 6; ++i) {
+    made.emplace_back("Global", "ProgIcon" + std::to_string(i));
+    for (const char* state : {"Used", "UnUsed", "UnUsed_sdl"})
+      made.emplace_back("SignIn", "Char" + std::to_string(i) + state);
+  }
+  for (const char* character : {"tesh", "humbo"})
+    made.emplace_back("GAME3", std::string("TM_head_") + character);
+  for (const auto& [database, name] : made) {
+    SCOPED_TRACE(database + "/" + name);
+    const fixture::SpriteSpec* sprite = find(database, name);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(outlined(*sprite));
+  }
+}
+
+// The ball waits in its pipe where the fish takes it: while the pipe loads, a block in the colour of
+// the ball at rest stands over the mouth (712, 550), on the part of the pipe that the navigation bar
+// (from y 533) leaves in view; the resting pipe holds none. The game puts the pipe's object at
+// (-10, 48).
+TEST(ContentTables, TheLoadingPipeShowsTheBallAboveItsMouth) {
+  const fixture::DatabaseSpec game5 = fixture::Game5Database();
+  const fixture::SpriteSpec* pipe = nullptr;
+  for (const fixture::SpriteSpec& sprite : game5.m_sprites) {
+    if (sprite.m_name == "feeding_Frenzy_Pipe") pipe = &sprite;
+  }
+  ASSERT_NE(pipe, nullptr);
+  ASSERT_EQ(pipe->m_animations.size(), 2u);
+  EXPECT_TRUE(pipe->m_animations[1].m_insets.empty());
+  ASSERT_EQ(pipe->m_animations[0].m_insets.size(), 1u);
+  const fixture::InsetSpec& ball = pipe->m_animations[0].m_insets[0];
+  EXPECT_EQ(ball.m_colour, fixture::AnimationColour("KelpBall", 4));
+  const int32_t left = -10 + pipe->m_originX, top = 48 + pipe->m_originY;
+  EXPECT_LE(left + ball.m_x, 712);
+  EXPECT_GT(left + ball.m_x + ball.m_width, 712);
+  EXPECT_LE(top + pipe->m_height, 533);
+  EXPECT_GE(ball.m_x, fixture::kOutlineWidth);
+  EXPECT_LE(ball.m_y + ball.m_height, pipe->m_height - fixture::kOutlineWidth);
+  EXPECT_GE(ball.m_width, 16);
 }
 
 }  // namespace

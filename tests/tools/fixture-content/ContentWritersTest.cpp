@@ -202,6 +202,43 @@ TEST(SpriteContent, ClickAreasAreOutlinedInsideTheirRectanglesInEveryFrame) {
   EXPECT_TRUE(fixture::ManifestOf(spec).m_outlines.empty());
 }
 
+// An inset is a block of its own colour in its animation's frames only, cut at the picture's edges,
+// with the outlines over it and the frame mark over both; a transparent sprite stays clear.
+TEST(SpriteContent, InsetsFillTheirBlockInTheirAnimationOnlyUnderTheOutlines) {
+  constexpr uint32_t kBall = 0x20A040;
+  fixture::SpriteSpec spec;
+  spec.m_name = "pipe";
+  spec.m_width = 40;
+  spec.m_height = 30;
+  spec.m_animations = {fixture::Loop(2), fixture::Loop(1)};
+  spec.m_animations[0].m_insets = {{10, 12, 12, 30, kBall}, {-4, -4, 6, 6, kBall}};
+  spec.m_outlines = {{0, 0, 40, 30}};
+  const fixture::SpriteFile file = fixture::MakeSprite(spec);
+  ASSERT_EQ(file.m_images.size(), 3u);
+  struct Point {
+    int x, y;
+    char what;  // b the inset, o the outline, p the picture, m the mark
+  };
+  const Point points[] = {{10, 12, 'b'}, {21, 26, 'b'}, {22, 20, 'p'}, {9, 20, 'p'}, {15, 11, 'p'},
+                          {15, 27, 'o'}, {15, 29, 'o'}, {0, 0, 'm'},   {3, 20, 'p'}, {39, 15, 'o'}};
+  for (size_t image = 0; image < file.m_images.size(); ++image) {
+    const int animation = image < 2 ? 0 : 1;
+    const uint32_t picture = fixture::AnimationColour("pipe", animation);
+    for (const Point& p : points) {
+      const uint32_t pixel = file.m_images[image].m_pixels[static_cast<size_t>(p.y * 40 + p.x)] & 0xFFFFFF;
+      uint32_t want = picture;
+      if (p.what == 'o') want = fixture::OutlineColour(picture);
+      if (p.what == 'b') want = animation == 0 ? kBall : picture;
+      if (p.what == 'm') want = fixture::kMarkOff;
+      EXPECT_EQ(pixel, want) << "image " << image << " at " << p.x << ", " << p.y;
+    }
+  }
+  spec.m_transparent = true;
+  for (const fixture::SpriteFileImage& image : fixture::MakeSprite(spec).m_images) {
+    for (const uint32_t value : image.m_pixels) ASSERT_EQ(value, 0u);
+  }
+}
+
 TEST(WaveWriter, TonesHaveTheirLengthAndLoopsJoinWithoutAStep) {
   const std::vector<int16_t> loop = fixture::Tone(4000, fixture::ToneFrequency("HUB_music_tempMSB"), true);
   ASSERT_EQ(loop.size(), 88200u);
@@ -353,6 +390,29 @@ TEST(Manifest, ListsThePicturesOutlines) {
       std::string::npos)
       << outlinedEntry;
   EXPECT_EQ(plainEntry.find("outline"), std::string::npos) << plainEntry;
+}
+
+// An animation that stands elsewhere lists its offset, and one with insets lists them with their
+// colours; the others list neither.
+TEST(Manifest, ListsTheAnimationsOffsetsAndInsets) {
+  const DatabaseRef game{Locale::kUniversal, "GAME5"};
+  fixture::SpriteSpec spec;
+  spec.m_name = "pipe";
+  spec.m_width = 60;
+  spec.m_height = 50;
+  spec.m_animations = {fixture::Loop(2), fixture::Loop(2)};
+  spec.m_animations[0].m_insets = {{6, 15, 32, 32, 0x102030}};
+  spec.m_animations[1].m_offsetX = -2000;
+  spec.m_animations[1].m_offsetY = 7;
+  fixture::Manifest manifest;
+  manifest.AddSprite(game, "pipe", fixture::ManifestOf(spec));
+  const std::string json = manifest.ToJson();
+  char first[96];
+  std::snprintf(first, sizeof first, "\"colour\": \"#%06X\", \"insets\": [[6, 15, 32, 32, \"#102030\"]]}",
+                static_cast<unsigned>(fixture::AnimationColour("pipe", 0)));
+  EXPECT_NE(json.find(first), std::string::npos) << json;
+  EXPECT_NE(json.find("\"offset\": [-2000, 7], \"colour\""), std::string::npos) << json;
+  EXPECT_EQ(json.find("insets", json.find("\"offset\"")), std::string::npos) << json;
 }
 
 }  // namespace

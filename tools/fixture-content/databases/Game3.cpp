@@ -49,7 +49,8 @@ SpriteSpec MainCharacter() {
 // an idle follows. The node puts every character's object at the screen's corner, so the sprite's origin
 // places it: in a row under the main character, track i at x 20 + 100 i.
 SpriteSpec CharacterSprite(const std::string& name, int track) {
-  return WithAnimations(name, 70, 70, {Stop(2), Stop(2), Stop(2), Loop(3), Stop(5)}, 20 + 100 * track, 300);
+  return Outlined(
+      WithAnimations(name, 70, 70, {Stop(2), Stop(2), Stop(2), Loop(3), Stop(5)}, 20 + 100 * track, 300));
 }
 
 std::vector<ObjectSpec> Objects() {
@@ -167,20 +168,22 @@ DatabaseSpec Game3Database() {
   for (const char* head : kHeads) database.m_sprites.push_back(Looping(head, 60, 60, 16, 1));
   database.m_sprites.push_back(Looping("blank_head", 8, 8, 16, 1));
   database.m_sprites.push_back(Looping("blank_head2", 8, 8, 16, 1));
-  for (const char* name : {"TM_exit", "TM_help", "TM_next", "TM_prev", "TM_precNext", "TM_precPrev", "TM_setsNext",
-                           "TM_setsPrev", "TM_setsRandom", "TM_stop"})
+  for (const char* name : {"TM_exit", "TM_help", "TM_next", "TM_prev", "TM_precNext", "TM_precPrev",
+                           "TM_setsNext", "TM_setsPrev", "TM_setsRandom", "TM_stop"})
     database.m_sprites.push_back(Button(name, 56, 56));
-  database.m_sprites.push_back(Looping("TM_playSong", 56, 56, kSongs, 2));
+  database.m_sprites.push_back(Outlined(Looping("TM_playSong", 56, 56, kSongs, 2)));
   database.m_sprites.push_back(Looping("TM_songIcon", 56, 56, kSongs, 1));
-  database.m_sprites.push_back(Looping("TM_precPlay", 56, 56, kPercussionLoops, 2));
-  database.m_sprites.push_back(Looping("TM_record", 56, 56, 3, 1));
-  database.m_sprites.push_back(Looping("TM_replay", 56, 56, 3, 1));
-  database.m_sprites.push_back(Looping("TM_loopToggle", 56, 30, 3, 1));
-  // 0 rest, 1 pressed, 2 held, 3 let go and back to rest.
-  database.m_sprites.push_back(WithAnimations("TM_clam", 50, 50, {Loop(1), Hold(2), Loop(1), Chain(0, 2)}));
+  database.m_sprites.push_back(Outlined(Looping("TM_precPlay", 56, 56, kPercussionLoops, 2)));
+  database.m_sprites.push_back(Outlined(Looping("TM_record", 56, 56, 3, 1)));
+  database.m_sprites.push_back(Outlined(Looping("TM_replay", 56, 56, 3, 1)));
+  database.m_sprites.push_back(Outlined(Looping("TM_loopToggle", 56, 30, 3, 1)));
+  // 0 rest, 1 pressed, 2 held, 3 let go and back to rest. Its button is an invisible area over it, so
+  // the clam carries the outline.
+  database.m_sprites.push_back(
+      Outlined(WithAnimations("TM_clam", 50, 50, {Loop(1), Hold(2), Loop(1), Chain(0, 2)})));
   database.m_sprites.push_back(Invisible("TM_clamButton", 50, 50));
   // One animation per sound set.
-  database.m_sprites.push_back(Looping("TM_shell", 50, 50, kSets, 1));
+  database.m_sprites.push_back(Outlined(Looping("TM_shell", 50, 50, kSets, 1)));
   database.m_sprites.push_back(WithAnimations("TM_sparkle", 50, 50, {Stop(3)}));
   database.m_sprites.push_back(Picture("TM_meter", 4, 10));
   database.m_sprites.push_back(Picture("TM_meter2", 4, 10));

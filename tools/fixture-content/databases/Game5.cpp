@@ -2,6 +2,7 @@
 // displays, the introducing speaker, its effects, lines and movies. The game's objects stand at fixed
 // places (most at 0, 0), so each sprite's block carries the place where that object shows.
 #include "fixture-content/ContentDatabases.h"
+#include "fixture-content/SpriteContent.h"
 #include "fixture-content/TableKit.h"
 
 namespace fixture {
@@ -47,6 +48,18 @@ SpriteSpec Jellyfish(std::string name, int32_t diameter) {
   return WithAnimations(std::move(name), diameter, diameter, Repeat(10, Loop(2)), 29, 24);
 }
 
+// The pipe the ball comes out of: 0 loading, 1 resting. Its mouth, where the fish takes the ball,
+// is at (712, 550) under the navigation bar, so the pipe stands whole just above the bar, outlined
+// as a place to find, and while it is loading the ball waits in it over the mouth, in the colour of
+// the ball at rest (its animation 4). The game puts the object at (-10, 48).
+SpriteSpec BallPipe() {
+  constexpr int32_t kLeft = 690, kTop = 483, kMouthX = 712, kBall = 32;
+  SpriteSpec pipe = Outlined(Looping("feeding_Frenzy_Pipe", 60, 50, 2, 2, kLeft + 10, kTop - 48));
+  pipe.m_animations[0].m_insets.push_back({kMouthX - kLeft - kBall / 2, pipe.m_height - kOutlineWidth - kBall,
+                                           kBall, kBall, AnimationColour("KelpBall", 4)});
+  return pipe;
+}
+
 std::vector<ObjectSpec> SubObjects() {
   return {
       Object("LevelBanner", "banner", "GM5Banner", 250, 200, 7500,
@@ -69,8 +82,7 @@ DatabaseSpec Game5Database() {
       // The frames stand over the side walls only.
       Picture("FF_Front_left", 36, 600),
       Picture("FF_Front_right", 36, 600, 25, 0),
-      // 0 loading, 1 resting; its mouth is at (712, 550).
-      Looping("feeding_Frenzy_Pipe", 60, 50, 2, 2, 700, 452),
+      BallPipe(),
       // Every pose loops: the fish's loops drive it.
       WithAnimations("FeedingFrenzy_Pilo", 120, 100, Repeat(26, Loop(4)), 339, 420),
       // 0 to 4 flying by zone, 5 to 9 the bounce, which goes back to the flight of its zone.

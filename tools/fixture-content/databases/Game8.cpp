@@ -20,7 +20,7 @@ SpriteSpec Shell(const std::string& name, int32_t x, int32_t y) {
   std::vector<AnimationSpec> animations = {Loop(1)};
   for (int i = 1; i <= 6; ++i) animations.push_back(Hold(3));
   animations[1].m_offsetY = -110;
-  return WithAnimations(name, 120, 100, std::move(animations), x, y);
+  return Outlined(WithAnimations(name, 120, 100, std::move(animations), x, y));
 }
 
 // The banner: 0 idle (off the screen), 1 flying in, 2 holding, 3 flying out.

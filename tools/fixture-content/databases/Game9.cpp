@@ -27,7 +27,7 @@ constexpr int32_t kRowY[] = {213, 318, 423};
 // A rock: 0 face down and 3 face up hold; 1 turning up, 2 turning down and 4 vanishing end where
 // they are, since the node reads the animation that ended from the card.
 SpriteSpec Rock(const char* name) {
-  return WithAnimations(name, kCardSize, kCardSize, {Hold(1), Stop(2), Stop(2), Hold(1), Stop(2)});
+  return Outlined(WithAnimations(name, kCardSize, kCardSize, {Hold(1), Stop(2), Stop(2), Hold(1), Stop(2)}));
 }
 
 // The guide's body: 0 rest, 9 watching, 13 entrance and 14 leaving end where they are, since the
@@ -102,8 +102,9 @@ DatabaseSpec Game9Database() {
   DatabaseSpec database;
   database.m_name = "Game9";
   for (const char* rock : kRocks) database.m_sprites.push_back(Rock(rock));
+  // The sand pictures: the one revealed under the last pair takes a click.
   for (int i = 1; i <= 16; ++i)
-    database.m_sprites.push_back(Looping("CardBackground" + std::to_string(i), 600, 340, 2, 1));
+    database.m_sprites.push_back(Outlined(Looping("CardBackground" + std::to_string(i), 600, 340, 2, 1)));
   database.m_sprites.push_back(GuideBody());
   // The mouth: the sixteen shapes (two head variants of eight).
   database.m_sprites.push_back(Looping("Zelka_Talk", 40, 20, 16, 1, 730, 290));

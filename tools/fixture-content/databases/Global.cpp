@@ -83,7 +83,7 @@ DatabaseSpec GlobalDatabase() {
   database.m_sprites.push_back(Invisible("actback_blank", 86, 63));
   for (const char* name : {"replayUpArrow", "replayDownArrow", "replayUpArrow_sdl", "replayDownArrow_sdl"})
     database.m_sprites.push_back(Button(name, 60, 60));
-  database.m_sprites.push_back(Looping("replay_mov_but", 520, 150, 7, 1));
+  database.m_sprites.push_back(Outlined(Looping("replay_mov_but", 520, 150, 7, 1)));
 
   // The progress screen: each row's pictures stand where the row is, the digits where they are put.
   database.m_sprites.push_back(Picture("prog_main", 800, 600));

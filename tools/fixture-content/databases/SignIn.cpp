@@ -37,10 +37,11 @@ DatabaseSpec SignInDatabase() {
   database.m_name = "SignIn";
   database.m_sprites = {
       Picture("SignIn_bkg", 800, 600),
-      Looping("SignIn_portrait", 216, 244, 6, 1),
+      // The chosen player's portrait plays, as the play button does.
+      Outlined(Looping("SignIn_portrait", 216, 244, 6, 1)),
       Button("SignInPlayBut", 120, 80),
       Button("SignInDeleteBut", 120, 80),
-      Looping("SignIn_ccOnOff", 60, 40, 3, 1),
+      Outlined(Looping("SignIn_ccOnOff", 60, 40, 3, 1)),
       Button("DemoLinkBut", 40, 30),
       // Animations 0 and 1 alternate every ten seconds; 2 is the first.
       Looping("SignIn_fishAmbients", 120, 60, 3, 2, 60, 460),
