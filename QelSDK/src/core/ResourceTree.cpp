@@ -6,6 +6,7 @@
 #include "core/FileUtilities.h"
 #include "core/LoadWhole.h"
 #include "core/Trace.h"
+#include "core/WinFile.h"
 #include "platform/win/kernel/Path.h"
 
 namespace Qel {
@@ -67,9 +68,11 @@ void ResourceTree::OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<
 
 void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) {
   out.reset();
-  std::shared_ptr<Stream> stream;
-  OpenStream(nameHash, type, stream);
-  if (stream) LoadWhole(*stream, out);
+  const std::shared_ptr<IFileSpec>* file = Find(nameHash, type);
+  if (!file) return;
+  // The file lives for the load alone, so it is not made on the heap as a stream handed out is.
+  WinFile stream;
+  if (stream.Open(*file, kFileRead | kFileExisting)) LoadWhole(stream, out);
 }
 
 }  // namespace Qel
