@@ -1,6 +1,7 @@
-// Loading resources through the databases against doing the same work by hand: every member of a
-// large archive through the zip database against zlib's raw inflate, and every file of a tree
-// through the directory database against plain reads.
+// Loading resources through the databases against doing the same work by hand: every member of an
+// archive through the zip database against zlib's raw inflate, and every file of a tree through the
+// directory database against plain reads, for large files and for many small ones apart, since the
+// bytes of the large ones hide what each load costs before its first byte.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,8 +42,14 @@ struct Member {
   uint32_t uncompressedSize = 0;
 };
 
-// The test data, made once per run in a temporary folder: about 34 MB in 40 large members of
-// both kinds and 64 small ones, as a tree and as an archive of that tree.
+// The members of one size class, and their bytes.
+struct MemberSet {
+  std::vector<Member> members;
+  uint64_t totalBytes = 0;
+};
+
+// The test data, made once per run in a temporary folder, as a tree and as an archive of that tree:
+// 32 MB in 40 large members of both kinds (compressible and not), and 256 files of 4 KB.
 class Content {
 public:
   static Content& Get() {
@@ -53,8 +60,8 @@ public:
 
   const fs::path& Tree() const { return m_tree; }
   const fs::path& Archive() const { return m_archive; }
-  const std::vector<Member>& Members() const { return m_members; }
-  uint64_t TotalBytes() const { return m_totalBytes; }
+  const MemberSet& Large() const { return m_large; }
+  const MemberSet& Small() const { return m_small; }
 
 private:
   Content() {
@@ -68,13 +75,12 @@ private:
       files["sprites/s" + std::to_string(i) + ".qela"] = test::Compressible(1 << 20, i + 1);
     for (uint32_t i = 0; i < 16; ++i)
       files["sounds/n" + std::to_string(i) + ".wav"] = test::Incompressible(1 << 19, i + 1);
-    for (uint32_t i = 0; i < 64; ++i)
-      files["text/t" + std::to_string(i) + ".txt"] = test::Compressible(4096 + 97 * i, 100 + i);
+    for (uint32_t i = 0; i < kSmallFiles; ++i)
+      files["text/t" + std::to_string(i) + ".txt"] = test::Compressible(kSmallSize, 100 + i);
     for (const auto& [path, data] : files) {
       fs::create_directories((m_tree / path).parent_path());
       std::ofstream(m_tree / path, std::ios::binary)
           .write(data.data(), static_cast<std::streamsize>(data.size()));
-      m_totalBytes += data.size();
     }
     test::ZipFolder(m_tree, m_archive, 6);
     IndexArchive();
@@ -102,15 +108,20 @@ private:
       const std::string extension = fs::path(member.path).extension().string();
       member.hash = Qel::NameHash(name.c_str());
       member.type = Qel::TypeCodeFromExtension(extension.c_str());
-      m_members.push_back(member);
+      MemberSet& set = member.uncompressedSize <= kSmallSize ? m_small : m_large;
+      set.totalBytes += member.uncompressedSize;
+      set.members.push_back(member);
     }
   }
+
+  static constexpr uint32_t kSmallFiles = 256;
+  static constexpr uint32_t kSmallSize = 4096;
 
   fs::path m_root;
   fs::path m_tree;
   fs::path m_archive;
-  std::vector<Member> m_members;
-  uint64_t m_totalBytes = 0;
+  MemberSet m_large;
+  MemberSet m_small;
 };
 
 std::shared_ptr<Qel::IFileSpec> SpecOf(const fs::path& path) {
@@ -119,7 +130,7 @@ std::shared_ptr<Qel::IFileSpec> SpecOf(const fs::path& path) {
   return spec;
 }
 
-void ZipfileLoad(benchmark::State& state) {
+void ZipfileLoad(benchmark::State& state, const MemberSet& set) {
   const Content& content = Content::Get();
   Qel::ResourceZipfile zip;
   if (!zip.Open(SpecOf(content.Archive()), 0)) {
@@ -127,7 +138,7 @@ void ZipfileLoad(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    for (const Member& member : content.Members()) {
+    for (const Member& member : set.members) {
       std::shared_ptr<Qel::IMemoryBlock> block;
       zip.Load(member.hash, member.type, block);
       if (!block || block->GetSize() != member.uncompressedSize) {
@@ -137,17 +148,17 @@ void ZipfileLoad(benchmark::State& state) {
       benchmark::DoNotOptimize(block->GetData());
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.TotalBytes()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.totalBytes));
 }
 
 // The same members read straight from the file: one read of the compressed bytes and one
 // inflate call into a block of the final size.
-void ZlibInflate(benchmark::State& state) {
+void ZlibInflate(benchmark::State& state, const MemberSet& set) {
   const Content& content = Content::Get();
   const int fd = open(content.Archive().c_str(), O_RDONLY);
   std::vector<uint8_t> compressed;
   for (auto _ : state) {
-    for (const Member& member : content.Members()) {
+    for (const Member& member : set.members) {
       std::unique_ptr<uint8_t, decltype(&std::free)> out(
           static_cast<uint8_t*>(std::malloc(member.uncompressedSize ? member.uncompressedSize : 1)),
           &std::free);
@@ -179,15 +190,15 @@ void ZlibInflate(benchmark::State& state) {
     }
   }
   close(fd);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.TotalBytes()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.totalBytes));
 }
 
-void TreeLoad(benchmark::State& state) {
+void TreeLoad(benchmark::State& state, const MemberSet& set) {
   const Content& content = Content::Get();
   Qel::ResourceTree tree;
   tree.Open(SpecOf(content.Tree()), 0);
   for (auto _ : state) {
-    for (const Member& member : content.Members()) {
+    for (const Member& member : set.members) {
       std::shared_ptr<Qel::IMemoryBlock> block;
       tree.Load(member.hash, member.type, block);
       if (!block || block->GetSize() != member.uncompressedSize) {
@@ -197,14 +208,14 @@ void TreeLoad(benchmark::State& state) {
       benchmark::DoNotOptimize(block->GetData());
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.TotalBytes()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.totalBytes));
 }
 
 // The same files opened, sized and read whole with POSIX calls.
-void PlainRead(benchmark::State& state) {
+void PlainRead(benchmark::State& state, const MemberSet& set) {
   const Content& content = Content::Get();
   std::vector<std::string> paths;
-  for (const Member& member : content.Members()) paths.push_back((content.Tree() / member.path).string());
+  for (const Member& member : set.members) paths.push_back((content.Tree() / member.path).string());
   for (auto _ : state) {
     for (const std::string& path : paths) {
       const int fd = open(path.c_str(), O_RDONLY);
@@ -226,20 +237,56 @@ void PlainRead(benchmark::State& state) {
       benchmark::DoNotOptimize(out.get());
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.TotalBytes()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.totalBytes));
+}
+
+// Each side of each pair, on the large members and on the small ones.
+void ZipfileLoadLarge(benchmark::State& state) {
+  ZipfileLoad(state, Content::Get().Large());
+}
+void ZlibInflateLarge(benchmark::State& state) {
+  ZlibInflate(state, Content::Get().Large());
+}
+void TreeLoadLarge(benchmark::State& state) {
+  TreeLoad(state, Content::Get().Large());
+}
+void PlainReadLarge(benchmark::State& state) {
+  PlainRead(state, Content::Get().Large());
+}
+void ZipfileLoadSmall(benchmark::State& state) {
+  ZipfileLoad(state, Content::Get().Small());
+}
+void ZlibInflateSmall(benchmark::State& state) {
+  ZlibInflate(state, Content::Get().Small());
+}
+void TreeLoadSmall(benchmark::State& state) {
+  TreeLoad(state, Content::Get().Small());
+}
+void PlainReadSmall(benchmark::State& state) {
+  PlainRead(state, Content::Get().Small());
 }
 
 // Interleaved repetitions: with one run of each side after the other, a busy moment of a shared
 // machine fell on one side only and moved the ratio by up to a fifth from run to run.
-BENCHMARK(ZipfileLoad)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
-BENCHMARK(ZlibInflate)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
-BENCHMARK(TreeLoad)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
-BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
+void Repeated(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(40);
+}
+BENCHMARK(ZipfileLoadLarge)->Apply(Repeated);
+BENCHMARK(ZlibInflateLarge)->Apply(Repeated);
+BENCHMARK(TreeLoadLarge)->Apply(Repeated);
+BENCHMARK(PlainReadLarge)->Apply(Repeated);
+BENCHMARK(ZipfileLoadSmall)->Apply(Repeated);
+BENCHMARK(ZlibInflateSmall)->Apply(Repeated);
+BENCHMARK(TreeLoadSmall)->Apply(Repeated);
+BENCHMARK(PlainReadSmall)->Apply(Repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::RatioReporter reporter("bytes_per_second",
-                                {{"ZipfileLoad", "ZlibInflate", 0.9}, {"TreeLoad", "PlainRead", 0.95}});
+  // Small loads have their own goal: a load's fixed cost may add a tenth to a bare read of 4 KB.
+  bench::RatioReporter reporter("bytes_per_second", {{"ZipfileLoadLarge", "ZlibInflateLarge", 0.90},
+                                                     {"ZipfileLoadSmall", "ZlibInflateSmall", 0.90},
+                                                     {"TreeLoadLarge", "PlainReadLarge", 0.95},
+                                                     {"TreeLoadSmall", "PlainReadSmall", 0.90}});
   return bench::RunInterleaved(argc, argv, &reporter);
 }

@@ -1,11 +1,14 @@
 // The resource database in a plain directory tree: every file indexed by type code and name hash.
 #include "core/ResourceTree.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/FileUtilities.h"
 #include "core/LoadWhole.h"
 #include "core/Trace.h"
+#include "core/WinFile.h"
 #include "platform/win/kernel/Path.h"
 
 namespace Qel {
@@ -14,25 +17,45 @@ bool ResourceTree::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t) {
   Close();
   std::vector<std::shared_ptr<IFileSpec>> files;
   if (spec) EnumerateFiles(spec, files, kListRecurse | kListFiles | kListEnabled, -1);
-  for (const auto& file : files) {
-    // The first file the listing meets wins; the rest are shadowed.
-    if (!m_index.emplace(Key(file->GetNameHash(), file->GetTypeCode()), file).second) {
-      Trace("WARN: Hash collision in ResourceTree.\n");
-      Trace("      File %s collides.\n", plat::win::LinuxPathAsWritten(file->GetPath().c_str()).c_str());
+  // Sorted by key, and by place in the listing among equal keys: the first file the listing meets
+  // wins, and the rest are shadowed.
+  std::vector<std::pair<uint64_t, size_t>> order;
+  order.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i)
+    order.emplace_back(Key(files[i]->GetNameHash(), files[i]->GetTypeCode()), i);
+  std::sort(order.begin(), order.end());
+  std::vector<size_t> shadowed;
+  m_keys.reserve(order.size());
+  m_files.reserve(order.size());
+  for (const auto& [key, i] : order) {
+    if (!m_keys.empty() && m_keys.back() == key) {
+      shadowed.push_back(i);
+      continue;
     }
+    m_keys.push_back(key);
+    m_files.push_back(std::move(files[i]));
+  }
+  // Named in the order the listing met them.
+  std::sort(shadowed.begin(), shadowed.end());
+  for (const size_t i : shadowed) {
+    Trace("WARN: Hash collision in ResourceTree.\n");
+    Trace("      File %s collides.\n", plat::win::LinuxPathAsWritten(files[i]->GetPath().c_str()).c_str());
   }
   m_root = spec;
   return true;
 }
 
 bool ResourceTree::Close() {
-  m_index.clear();
+  m_keys.clear();
+  m_files.clear();
   return true;
 }
 
 const std::shared_ptr<IFileSpec>* ResourceTree::Find(uint32_t nameHash, uint32_t type) const {
-  const auto found = m_index.find(Key(nameHash, type));
-  return found == m_index.end() ? nullptr : &found->second;
+  const uint64_t key = Key(nameHash, type);
+  const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+  if (found == m_keys.end() || *found != key) return nullptr;
+  return &m_files[static_cast<size_t>(found - m_keys.begin())];
 }
 
 void ResourceTree::GetResourceFileSpec(uint32_t nameHash, uint32_t type,
@@ -67,9 +90,11 @@ void ResourceTree::OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<
 
 void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) {
   out.reset();
-  std::shared_ptr<Stream> stream;
-  OpenStream(nameHash, type, stream);
-  if (stream) LoadWhole(*stream, out);
+  const std::shared_ptr<IFileSpec>* file = Find(nameHash, type);
+  if (!file) return;
+  // The file lives for the load alone, so it is not made on the heap as a stream handed out is.
+  WinFile stream;
+  if (stream.Open(*file, kFileRead | kFileExisting)) LoadWhole(stream, out);
 }
 
 }  // namespace Qel

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "core/IFile.h"
 #include "core/IFileSpec.h"
@@ -35,13 +35,16 @@ public:
   void FindFolderInPlace(uint32_t nameHash, uint32_t type, std::shared_ptr<IFileSpec>& out) const;
 
 private:
-  // One table keyed by type code and name hash together: a load looks a file up in one bucket
-  // rather than down two trees, whose nodes a large read before it has left out of the caches.
+  // One table keyed by type code and name hash together, its keys sorted in an array of their own:
+  // a search there touches a few lines of one small block, where a hash table's nodes lie apart
+  // on the heap, and the reads of the files before it have left both out of the caches.
   static uint64_t Key(uint32_t nameHash, uint32_t type) { return uint64_t{type} << 32 | nameHash; }
   // The file indexed under the address, or null; a load opens it without taking a share of it.
   const std::shared_ptr<IFileSpec>* Find(uint32_t nameHash, uint32_t type) const;
 
-  std::unordered_map<uint64_t, std::shared_ptr<IFileSpec>> m_index;
+  std::vector<uint64_t> m_keys;
+  // The file of each key, in the same order.
+  std::vector<std::shared_ptr<IFileSpec>> m_files;
   std::shared_ptr<IFileSpec> m_root;
 };
 

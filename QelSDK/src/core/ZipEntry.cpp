@@ -189,12 +189,15 @@ bool ZipEntry::ReadDeflated(uint8_t* buffer, uint32_t& size) {
     const uint32_t room = std::min(wanted - delivered, m_uncompressedSize - m_position);
     uint32_t produced = 0;
     if (room >= m_output.GetSize()) {
-      if (!Inflate(buffer + delivered, room, produced)) break;
+      // A read of all that is left, as a whole load is, tells inflate so: it then keeps no window of
+      // what it wrote, which would cost a block of 32 KB and a copy of the member.
+      const bool toTheEnd = room == m_uncompressedSize - m_position;
+      if (!Inflate(buffer + delivered, room, produced, toTheEnd ? Z_FINISH : Z_SYNC_FLUSH)) break;
       delivered += produced;
       m_position += produced;
     } else {
       const uint32_t fill = std::min(m_output.GetSize(), m_uncompressedSize - m_position);
-      if (!Inflate(m_output.GetData(), fill, produced)) break;
+      if (!Inflate(m_output.GetData(), fill, produced, Z_SYNC_FLUSH)) break;
       m_outputRead = 0;
       m_outputEnd = produced;
     }
@@ -234,18 +237,19 @@ bool ZipEntry::RefillInput() {
   return true;
 }
 
-bool ZipEntry::Inflate(uint8_t* out, uint32_t room, uint32_t& produced) {
+bool ZipEntry::Inflate(uint8_t* out, uint32_t room, uint32_t& produced, int flush) {
   const uInt availableIn = m_zstream.avail_in;
   m_zstream.next_out = out;
   m_zstream.avail_out = room;
-  const int result = inflate(&m_zstream, Z_SYNC_FLUSH);
+  const int result = inflate(&m_zstream, flush);
   produced = room - m_zstream.avail_out;
   const bool progressed = produced > 0 || m_zstream.avail_in != availableIn;
   if (result == Z_STREAM_END) {
     m_streamEnded = true;
     return true;
   }
-  if (result != Z_OK || !progressed) {
+  // Asked to finish, inflate answers a call that made progress short of the end as a buffer error.
+  if ((result != Z_OK && result != Z_BUF_ERROR) || !progressed) {
     m_broken = true;
     SetError(kStreamErrorRead);
     return false;

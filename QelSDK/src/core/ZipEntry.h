@@ -55,8 +55,9 @@ private:
   bool ReadDeflated(uint8_t* buffer, uint32_t& size);
   // Fills the input buffer from the archive; false with error 1 when no compressed byte is left.
   bool RefillInput();
-  // One inflate call into [out, out + room); false with error 1 on corrupt data or no progress.
-  bool Inflate(uint8_t* out, uint32_t room, uint32_t& produced);
+  // One inflate call into [out, out + room) with zlib's flush mode; false with error 1 on corrupt data
+  // or no progress.
+  bool Inflate(uint8_t* out, uint32_t room, uint32_t& produced, int flush);
   // Reads from the archive at this member's own offset: members of one archive share its stream,
   // so each read first puts the file position back where this member left off.
   bool ReadArchive(uint64_t offset, uint8_t* buffer, uint32_t& size);

@@ -1,6 +1,7 @@
-// Unnamed event objects over a mutex and a condition variable, and Sleep.
+// Unnamed event objects over a mutex and a condition variable, and the waits on them.
 #include "platform/win/kernel/Events.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -19,8 +20,9 @@ public:
 
   void Set() {
     {
+      // Set under the lock, so that a waiter between its look and its sleep cannot miss it.
       std::lock_guard lock(m_mutex);
-      m_signalled = true;
+      m_signalled.store(true, std::memory_order_release);
     }
     // An auto-reset event releases one waiter; the others would find it cleared again.
     if (m_manualReset) {
@@ -32,26 +34,36 @@ public:
 
   void Reset() {
     std::lock_guard lock(m_mutex);
-    m_signalled = false;
+    m_signalled.store(false, std::memory_order_release);
   }
 
   bool Wait(DWORD milliseconds) {
+    if (milliseconds == 0) return Take();
     std::unique_lock lock(m_mutex);
-    const auto isSignalled = [this] { return m_signalled; };
+    const auto taken = [this] { return Take(); };
     if (milliseconds == INFINITE) {
-      m_changed.wait(lock, isSignalled);
-    } else if (!m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds), isSignalled)) {
-      return false;
+      m_changed.wait(lock, taken);
+      return true;
     }
-    if (!m_manualReset) m_signalled = false;
-    return true;
+    return m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds), taken);
   }
 
 private:
+  // Whether the event is signalled, clearing an auto-reset one in the same step, so that of a sleeper
+  // and a poller only one has the signal. Needs no lock: a zero wait answers from this alone, as the
+  // sound poll makes two a frame and a condition variable's wait, even one already timed out, gives
+  // the processor away. Clearing needs no one told, and a signal is set under the lock.
+  bool Take() {
+    if (m_manualReset) return m_signalled.load(std::memory_order_acquire);
+    return m_signalled.load(std::memory_order_relaxed) &&
+           m_signalled.exchange(false, std::memory_order_acq_rel);
+  }
+
   const bool m_manualReset;
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  bool m_signalled;
+  // Set and reset under the mutex; taken by an exchange, with or without it.
+  std::atomic<bool> m_signalled;
 };
 
 }  // namespace

@@ -107,7 +107,9 @@ bool ReachTextAsWrittenOrMatched(const char* text, std::string& linuxPath, Reach
 // also for a text that names no path. Truncation, when asked for, is left to the open: Linux cuts
 // only regular files, and the caller checks the type on the descriptor.
 int OpenMatching(const char* fileName, int flags) {
-  std::string linuxPath;
+  // Kept by the thread, so that the path of an open, made at every resource load, is mostly written
+  // where there is room for it already.
+  thread_local std::string linuxPath;
   // A name that may be created is matched first, or it would be made beside one that differs only in
   // letter case. Such names are mostly missing (a save's temporary file), so trying them as written
   // first would mostly fail; the match decides what to open from the folder's names kept.

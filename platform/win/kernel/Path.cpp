@@ -160,7 +160,9 @@ bool PlainWrittenLinuxPath(const char* text, std::string& linuxPath) {
   const char last = rest.back();
   // A last part ending so is trimmed by the parse, "." and ".." among them.
   if (IsSeparator(last) || last == ' ' || last == '.') return false;
-  std::string written;
+  // Every resource load passes here: the path is made in a buffer the thread keeps, and the caller's
+  // string, mostly one it keeps too, takes it without allocating.
+  thread_local std::string written;
   if (!GetDriveRoot(text[0], written) || written.empty()) return false;
   // The text is copied whole, its separators made slashes; the first joins the root as AppendLinux
   // would, and the parts are checked after, on the copy.
@@ -169,13 +171,14 @@ bool PlainWrittenLinuxPath(const char* text, std::string& linuxPath) {
   char* const end = written.data() + written.size();
   for (char* c = written.data() + rootSize; c != end; ++c) *c = *c == '\\' ? '/' : *c;
   // Plain when no part is empty (a run of separators), "." or "..": the last part is known to be
-  // neither, so each part checked ends in a slash, and the terminator stops every look ahead.
-  for (const char* c = written.c_str() + rootSize - 1; c != end; ++c) {
-    if (*c == '/' && (c[1] == '/' || (c[1] == '.' && (c[2] == '/' || (c[2] == '.' && c[3] == '/'))))) {
-      return false;
-    }
+  // neither, so each part checked ends in a slash, and the terminator stops every look ahead. The
+  // slashes are found by memchr, a part at a time rather than a byte.
+  const char* c = written.c_str() + rootSize - 1;
+  while ((c = static_cast<const char*>(std::memchr(c, '/', static_cast<size_t>(end - c))))) {
+    if (c[1] == '/' || (c[1] == '.' && (c[2] == '/' || (c[2] == '.' && c[3] == '/')))) return false;
+    ++c;
   }
-  linuxPath = std::move(written);
+  linuxPath.assign(written);
   return true;
 }
 

@@ -1,6 +1,8 @@
 // Event objects: auto and manual reset, polls, timed waits, signals from another thread, closing.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -17,6 +19,13 @@ using Clock = std::chrono::steady_clock;
 long ElapsedMs(Clock::time_point since) {
   return static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+// How often this thread has given the processor away of its own accord.
+long VoluntarySwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
 }
 }  // namespace
 
@@ -88,6 +97,55 @@ TEST(Events, ManySignalsFromAnotherThreadAreNeverLostBetweenPolls) {
   setter.join();
   EXPECT_EQ(seen, kSignals);
   for (HANDLE handle : {event, done, taken}) EXPECT_TRUE(CloseHandle(handle));
+}
+
+TEST(Events, AZeroWaitAnswersWithoutGivingUpTheProcessor) {
+  // The game polls its sound events twice a frame; a poll that slept would hand the core away each
+  // time, whatever the event's state.
+  HANDLE autoReset = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE manualReset = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(autoReset, nullptr);
+  ASSERT_NE(manualReset, nullptr);
+  constexpr int kPolls = 2000;
+  int answered = 0;
+  const long before = VoluntarySwitches();
+  for (int i = 0; i < kPolls; ++i) {
+    answered += WaitForSingleObject(autoReset, 0) == WAIT_TIMEOUT;
+    answered += WaitForSingleObject(manualReset, 0) == WAIT_TIMEOUT;
+  }
+  const long switches = VoluntarySwitches() - before;
+  EXPECT_EQ(answered, 2 * kPolls);
+  EXPECT_EQ(switches, 0);
+  for (HANDLE handle : {autoReset, manualReset}) EXPECT_TRUE(CloseHandle(handle));
+}
+
+TEST(Events, EachSignalOfAnAutoResetEventIsTakenOnceBetweenAPollerAndASleeper) {
+  HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  ASSERT_NE(event, nullptr);
+  std::atomic<int> taken{0};
+  std::atomic<bool> stop{false};
+  // One side polls, the other sleeps in short timed waits, both taking the same signals.
+  const auto take = [&](DWORD milliseconds) {
+    while (!stop.load()) {
+      if (WaitForSingleObject(event, milliseconds) == WAIT_OBJECT_0) taken.fetch_add(1);
+    }
+  };
+  std::thread poller(take, 0);
+  std::thread sleeper(take, 1);
+  constexpr int kSignals = 2000;
+  bool lost = false;
+  for (int i = 0; i < kSignals && !lost; ++i) {
+    SetEvent(event);
+    const Clock::time_point since = Clock::now();
+    while (taken.load() <= i && !lost) lost = ElapsedMs(since) > 5000;
+  }
+  stop.store(true);
+  poller.join();
+  sleeper.join();
+  EXPECT_FALSE(lost);
+  // A signal that both sides took shows as one more.
+  EXPECT_EQ(taken.load(), kSignals);
+  EXPECT_TRUE(CloseHandle(event));
 }
 
 TEST(Events, EventsShareTheHandleTableWithFilesAndMutexes) {
