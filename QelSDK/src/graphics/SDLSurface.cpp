@@ -3,8 +3,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "graphics/SDLConversions.h"
 #include "graphics/SurfaceOps.h"
@@ -16,27 +19,148 @@ constexpr int kBlitNoSurface = 1;
 constexpr int kBlitFailed = -1;
 constexpr int kFillFailed = 102;
 
+// SDL blends a 32-bit pixel onto R5G6B5 with five bits of its alpha and copies the ones whose top five
+// bits are all set, where its run-length blit blends every alpha short of 255: the twin holds those as
+// opaque so that both give the same pixels.
+constexpr Uint8 kFirstOpaqueAlphaOn565 = 248;
+
+bool IsArgb8888(const SDL_PixelFormat& f) {
+  return f.BitsPerPixel == 32 && f.Rmask == 0xFF0000u && f.Gmask == 0xFF00u && f.Bmask == 0xFFu &&
+         f.Amask == 0xFF000000u;
+}
+
+bool IsRgb565(const SDL_PixelFormat& f) {
+  return f.BitsPerPixel == 16 && f.Rmask == 0xF800u && f.Gmask == 0x07E0u && f.Bmask == 0x001Fu &&
+         f.Amask == 0;
+}
+
+enum class Runs { kNone, kColourKey, kAlpha };
+
+// 16 bits, or 32 with the alpha channel, if any, in the top byte: a key value can be found among the colours.
+bool IsPackedRgb(const SDL_PixelFormat& f) {
+  if (f.palette) return false;
+  return (f.BitsPerPixel == 16 && f.Amask == 0) ||
+         (f.BitsPerPixel == 32 && (f.Amask == 0 || f.Amask == 0xFF000000u));
+}
+
+// Where SDL's run-length blit is known to draw what its plain blit draws (the tests compare the two):
+// colour-keyed pixels copied in the destination's format, and unkeyed 32-bit per-pixel alpha onto R5G6B5.
+Runs RunsFor(const SDL_Surface& source, const SDL_PixelFormat& destination) {
+  const SDL_PixelFormat& format = *source.format;
+  if ((source.flags & SDL_SRCALPHA) && format.Amask) {
+    const bool keyed = source.flags & SDL_SRCCOLORKEY;
+    return !keyed && IsArgb8888(format) && IsRgb565(destination) ? Runs::kAlpha : Runs::kNone;
+  }
+  if (!(source.flags & SDL_SRCCOLORKEY) || (source.flags & SDL_SRCALPHA)) return Runs::kNone;
+  return IsPackedRgb(format) && IsPackedRgb(destination) ? Runs::kColourKey : Runs::kNone;
+}
+
+Uint32 PixelOf(const SDL_Surface& surface, int x, int y) {
+  const Uint8* row = static_cast<const Uint8*>(surface.pixels) + ptrdiff_t{y} * surface.pitch;
+  return surface.format->BytesPerPixel == 2 ? reinterpret_cast<const Uint16*>(row)[x]
+                                            : reinterpret_cast<const Uint32*>(row)[x];
+}
+
+void SetPixel(SDL_Surface& surface, int x, int y, Uint32 value) {
+  Uint8* row = static_cast<Uint8*>(surface.pixels) + ptrdiff_t{y} * surface.pitch;
+  if (surface.format->BytesPerPixel == 2) {
+    reinterpret_cast<Uint16*>(row)[x] = static_cast<Uint16>(value);
+  } else {
+    reinterpret_cast<Uint32*>(row)[x] = value;
+  }
+}
+
+// Takes the source's pixels converted as SDL's keyed blit converts them, and sets the pixels that blit
+// skips (their colour is the key's, whatever their alpha) to a colour no drawn pixel has: the key's own
+// colour may narrow onto a drawn one. Returns that colour, the twin's key.
+Uint32 MarkKeyedPixels(const SDL_Surface& source, SDL_Surface& twin) {
+  const Uint32 colours = ~source.format->Amask;
+  const Uint32 key = source.format->colorkey & colours;
+  const Uint32 twinColours = twin.format->BytesPerPixel == 2 ? 0xFFFFu : 0xFFFFFFu;
+  std::vector<Uint32> drawn;
+  drawn.reserve(static_cast<size_t>(source.w) * static_cast<size_t>(source.h));
+  for (int y = 0; y < source.h; ++y) {
+    for (int x = 0; x < source.w; ++x) {
+      if ((PixelOf(source, x, y) & colours) != key) drawn.push_back(PixelOf(twin, x, y) & twinColours);
+    }
+  }
+  std::sort(drawn.begin(), drawn.end());
+  // There are more colours than pixels.
+  Uint32 unused = twin.format->colorkey & twinColours;
+  while (std::binary_search(drawn.begin(), drawn.end(), unused)) unused = (unused + 1) & twinColours;
+  for (int y = 0; y < source.h; ++y) {
+    for (int x = 0; x < source.w; ++x) {
+      if ((PixelOf(source, x, y) & colours) == key) SetPixel(twin, x, y, unused);
+    }
+  }
+  return unused;
+}
+
+void RaiseNearOpaqueAlphas(SDL_Surface& surface) {
+  for (int y = 0; y < surface.h; ++y) {
+    for (int x = 0; x < surface.w; ++x) {
+      const Uint32 pixel = PixelOf(surface, x, y);
+      if ((pixel >> 24) >= kFirstOpaqueAlphaOn565) SetPixel(surface, x, y, pixel | 0xFF000000u);
+    }
+  }
+}
+
+// A copy of source that SDL encodes at its first blit onto destination; null when SDL cannot copy it.
+SDL_Surface* MakeRunsTwin(SDL_Surface* source, const SDL_PixelFormat& destination, Runs runs) {
+  SDL_PixelFormat format = runs == Runs::kAlpha ? *source->format : destination;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> twin(
+      SDL_ConvertSurface(source, &format, SDL_SWSURFACE), SDL_FreeSurface);
+  if (!twin || SDL_LockSurface(twin.get()) != 0) return nullptr;
+  if (SDL_LockSurface(source) != 0) {
+    SDL_UnlockSurface(twin.get());
+    return nullptr;
+  }
+  Uint32 key = 0;
+  if (runs == Runs::kAlpha) {
+    RaiseNearOpaqueAlphas(*twin);
+  } else {
+    key = MarkKeyedPixels(*source, *twin);
+  }
+  SDL_UnlockSurface(source);
+  SDL_UnlockSurface(twin.get());
+  if (runs == Runs::kAlpha) {
+    SDL_SetAlpha(twin.get(), SDL_SRCALPHA | SDL_RLEACCEL, source->format->alpha);
+  } else {
+    // SDL turns on per-pixel alpha for every surface whose format has an alpha channel.
+    SDL_SetAlpha(twin.get(), 0, SDL_ALPHA_OPAQUE);
+    SDL_SetColorKey(twin.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+  }
+  return twin.release();
+}
+
 // Registered for (SDLSurface, SDLSurface) only, so both arguments are SDL surfaces. SDL clips, takes only
 // the position of the destination rectangle, and applies the source's colour key and alpha.
 int32_t BlitSDLSurface(DrawingSurface* source, DrawingSurface* destination, const Rect* sourceRect,
                        const Rect* destinationRect) {
   if (!source || !destination) return kBlitNoSurface;
-  SDL_Surface* from = static_cast<SDLSurface*>(source)->GetSDLSurface();
-  SDL_Surface* to = static_cast<SDLSurface*>(destination)->GetSDLSurface();
-  if (!from || !to) return kBlitFailed;
-  SDL_Rect sdlSource;
-  SDL_Rect sdlDestination;
-  if (sourceRect) sdlSource = ToSdlRect(*sourceRect);
-  if (destinationRect) sdlDestination = ToSdlRect(*destinationRect);
-  const int result =
-      SDL_UpperBlit(from, sourceRect ? &sdlSource : nullptr, to, destinationRect ? &sdlDestination : nullptr);
-  return result == 0 ? 0 : kBlitFailed;
+  auto* sdlSource = static_cast<SDLSurface*>(source);
+  auto* sdlDestination = static_cast<SDLSurface*>(destination);
+  SDL_Surface* to = sdlDestination->GetSDLSurface();
+  if (!sdlSource->GetSDLSurface() || !to) return kBlitFailed;
+  sdlDestination->WillBeWritten();
+  SDL_Surface* from = sdlSource->BlitSourceFor(*to);
+  SDL_Rect area;
+  if (sourceRect) area = ToSdlRect(*sourceRect);
+  // SDL reads a missing destination rectangle as the corner; one of our own tells what was drawn.
+  SDL_Rect at = destinationRect ? ToSdlRect(*destinationRect) : SDL_Rect{0, 0, 0, 0};
+  if (SDL_UpperBlit(from, sourceRect ? &area : nullptr, to, &at) != 0) return kBlitFailed;
+  if (at.w > 0 && at.h > 0) sdlSource->Blitted(from);
+  return 0;
 }
 
 }  // namespace
 
 SDLSurface::SDLSurface(SDL_Surface* surface, Ownership ownership)
     : m_surface(surface), m_ownership(ownership) {}
+
+void SDLSurface::SurfaceFree::operator()(SDL_Surface* surface) const {
+  SDL_FreeSurface(surface);
+}
 
 SDLSurface::~SDLSurface() {
   if (m_surface && m_ownership == Ownership::kOwned) SDL_FreeSurface(m_surface);
@@ -49,6 +173,31 @@ void SDLSurface::RegisterSurfaceOps() {
 
 void SDLSurface::UnregisterSurfaceOps() {
   UnregisterBlitOp(typeid(SDLSurface).name(), typeid(SDLSurface).name());
+}
+
+SDL_Surface* SDLSurface::BlitSourceFor(const SDL_Surface& destination) {
+  if (m_runs) return m_runsFor == PixelFormatFromSDL(*destination.format) ? m_runs.get() : m_surface;
+  if (!m_surface || m_runsRefused || m_ownership != Ownership::kOwned || m_surface->locked) return m_surface;
+  const Runs runs = RunsFor(*m_surface, *destination.format);
+  if (runs == Runs::kNone) return m_surface;
+  m_runs.reset(MakeRunsTwin(m_surface, *destination.format, runs));
+  if (!m_runs) return m_surface;
+  m_runsFor = PixelFormatFromSDL(*destination.format);
+  return m_runs.get();
+}
+
+void SDLSurface::Blitted(const SDL_Surface* from) {
+  m_blitted = true;
+  // SDL encodes at the first blit that draws something, or not at all.
+  if (from == m_runs.get() && !(m_runs->flags & SDL_RLEACCEL)) {
+    m_runs.reset();
+    m_runsRefused = true;
+  }
+}
+
+void SDLSurface::WillBeWritten() {
+  m_runs.reset();
+  if (m_blitted) m_runsRefused = true;
 }
 
 void SDLSurface::GetBaseTypeNames(std::vector<std::string>& names) const {
@@ -71,6 +220,7 @@ int SDLSurface::SetColorKey(const Color& key) {
   if (!m_surface) return -1;
   Color packed;
   key.ConvertTo(packed, GetPixelFormat());
+  m_runs.reset();
   return SDL_SetColorKey(m_surface, SDL_SRCCOLORKEY, packed.GetPacked());
 }
 
@@ -84,7 +234,7 @@ void SDLSurface::GetColorKey(Color& key) const {
   key.Unpack(GetPixelFormat(), m_surface->format->colorkey);
 }
 
-uint8_t* SDLSurface::LockBits(const Rect* area, int& pitch, uint32_t) {
+uint8_t* SDLSurface::LockBits(const Rect* area, int& pitch, uint32_t flags) {
   if (!m_surface) return nullptr;
   // An area outside the image would hand out a pointer outside the pixels.
   if (area &&
@@ -93,6 +243,7 @@ uint8_t* SDLSurface::LockBits(const Rect* area, int& pitch, uint32_t) {
     return nullptr;
   }
   if (SDL_LockSurface(m_surface) != 0) return nullptr;
+  if ((flags & kLockWrite) || !(flags & kLockRead)) WillBeWritten();
   pitch = m_surface->pitch;
   uint8_t* bits = static_cast<uint8_t*>(m_surface->pixels);
   if (area) {
@@ -109,6 +260,7 @@ int SDLSurface::UnlockBits() {
 
 int SDLSurface::DrawRectangle(const Rect* area, int, const Color&, const Color& fill) {
   if (!m_surface) return kFillFailed;
+  WillBeWritten();
   SDL_Rect sdlArea;
   if (area) sdlArea = ToSdlRect(*area);
   const Uint32 pixel = SDL_MapRGB(m_surface->format, fill.Red(), fill.Green(), fill.Blue());

@@ -1,6 +1,8 @@
 // The SDL surface: a drawing surface over one SDL_Surface, blitted onto others through SDL.
 #pragma once
 
+#include <memory>
+
 #include "graphics/DrawingSurface.h"
 
 struct SDL_Surface;
@@ -20,7 +22,18 @@ public:
   static void RegisterSurfaceOps();
   static void UnregisterSurfaceOps();
 
+  // Anything that writes into it other than through this class (locks, fills, blits onto it) leaves the
+  // blit twin below showing the old pixels.
   SDL_Surface* GetSDLSurface() const { return m_surface; }
+
+  // The SDL surface to blit from onto destination: the run-length encoded twin where SDL's run-length
+  // blit gives exactly the pixels of its plain one, else the surface itself. Null without a surface.
+  SDL_Surface* BlitSourceFor(const SDL_Surface& destination);
+  // Called before SDL writes into the surface: the twin would go stale, and a surface written after its
+  // first blit is one that changes, whose pixels are not worth encoding again after every write.
+  void WillBeWritten();
+  // After a blit from this surface that drew something, from the surface BlitSourceFor gave.
+  void Blitted(const SDL_Surface* from);
 
   void GetBaseTypeNames(std::vector<std::string>& names) const override;
   int GetWidth() const override;
@@ -40,8 +53,21 @@ public:
   using DrawingSurface::GetPixelFormat;
 
 private:
+  struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const;
+  };
+  using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
   SDL_Surface* m_surface;
   Ownership m_ownership;
+  // SDL encodes a surface for the format of the destination it blits onto and decodes it (losing bits
+  // for per-pixel alpha) whenever that changes, so the encoding lives on a copy of the pixels, kept for
+  // the format of the first destination that gains from it; m_surface stays as it was loaded.
+  OwnedSurface m_runs;
+  PixelFormat m_runsFor;
+  // The twin was made and SDL would not encode it, or the pixels changed after the first blit.
+  bool m_runsRefused = false;
+  bool m_blitted = false;
 };
 
 }  // namespace Qel
