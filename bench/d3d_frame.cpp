@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -153,13 +154,27 @@ void BM_SDLStillFrame(benchmark::State& state) {
   Frames(state, false, false);
 }
 
-// The memory floor: a copy of the bytes a moving frame must write, the back buffer and the screen it is
-// shown on, each whole (the sprites' moves reach over all of it), from memory of the same size.
+// The bytes a moving frame writes in its back buffer: the background whole (the sprites' moves reach over
+// all of it) and every sprite's rows over it, as far as they lie on the screen.
+size_t BackBufferBytesWritten() {
+  const size_t pixel = Qel::kPixelFormatR5G6B5.GetBytesPerPixel();
+  size_t bytes = size_t{kWidth} * kHeight * pixel;
+  for (int i = 0; i < kSprites; ++i) {
+    const Qel::Point2 at = SpritePlace(i);
+    const int width = std::min(kWidth, at.X() + kSpriteSize) - std::max(0, at.X());
+    const int height = std::min(kHeight, at.Y() + kSpriteSize) - std::max(0, at.Y());
+    if (width > 0 && height > 0) bytes += size_t(width) * size_t(height) * pixel;
+  }
+  return bytes;
+}
+
+// The memory floor: a copy of the bytes a moving frame must write, those of its back buffer and the whole
+// screen it is shown on, from memory of the same size.
 void BM_MemoryFloor(benchmark::State& state) {
   Devices& devices = TheDevices();
   if (!devices.ready) return state.SkipWithError("no display");
   const SDL_Surface* screen = SDL_GetVideoSurface();
-  const size_t backBufferBytes = size_t{kWidth} * kHeight * Qel::kPixelFormatR5G6B5.GetBytesPerPixel();
+  const size_t backBufferBytes = BackBufferBytesWritten();
   const size_t screenBytes = screen ? size_t(screen->pitch) * size_t(screen->h) : 0;
   std::vector<uint8_t> from(backBufferBytes + screenBytes, 0x5A);
   std::vector<uint8_t> backBuffer(backBufferBytes);
@@ -169,6 +184,7 @@ void BM_MemoryFloor(benchmark::State& state) {
     std::memcpy(shown.data(), from.data() + backBufferBytes, screenBytes);
     benchmark::ClobberMemory();
   }
+  state.counters["bytes"] = static_cast<double>(backBufferBytes + screenBytes);
   state.SetItemsProcessed(state.iterations());
 }
 

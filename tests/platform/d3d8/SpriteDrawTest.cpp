@@ -176,9 +176,11 @@ TEST(BlendSpanTest, FastPathsEqualTheScalarReference) {
                                                                              : i < 64 ? 0
                                                                                       : i & 0xF0));
     }
-    // The whole span, and short ones that only a path's tail takes: opaque, blended and clear pixels.
+    // The whole span, short ones that only a path's tail takes (opaque, blended and clear pixels), and one
+    // that each step of the widest path down to the last pixels takes.
     const int bytes = sf == D3DFMT_A4R4G4B4 ? 2 : 4, destBytes = df == D3DFMT_R5G6B5 ? 2 : 4;
-    for (const auto& [first, count] : {std::pair{0, kCount}, std::pair{537, 3}, std::pair{538, 7}}) {
+    for (const auto& [first, count] :
+         {std::pair{0, kCount}, std::pair{537, 3}, std::pair{538, 7}, std::pair{490, 16 + 8 + 5}}) {
       std::vector<uint8_t> fast = dest, slow = dest;
       BlendSpan(sf, source.data() + first * bytes, nullptr, df, fast.data() + first * destBytes, count);
       BlendSpanScalar(sf, source.data() + first * bytes, nullptr, df, slow.data() + first * destBytes, count);
