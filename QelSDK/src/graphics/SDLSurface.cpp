@@ -105,8 +105,36 @@ void RaiseNearOpaqueAlphas(SDL_Surface& surface) {
   }
 }
 
-// A copy of source that SDL encodes at its first blit onto destination; null when SDL cannot copy it.
-SDL_Surface* MakeRunsTwin(SDL_Surface* source, const SDL_PixelFormat& destination, Runs runs) {
+// SDL's run-length blit pays for each run about what its plain blit pays for a few dozen pixels: on
+// this machine it loses with a run every 64 pixels and wins with one every 128. Sprites with solid bodies
+// have about one run a row.
+constexpr int kPixelsPerRunWorthEncoding = 96;
+
+// Whether the twin's pixels come in runs long enough for SDL's run-length blit to beat its plain one: a
+// run is a stretch of drawn pixels (neither keyed nor clear) of one kind (opaque or blended).
+bool RunsAreLong(const SDL_Surface& twin, Runs runs, Uint32 key) {
+  const auto kind = [&](Uint32 pixel) {
+    if (runs == Runs::kColourKey) return pixel == key ? 0 : 1;
+    const Uint32 alpha = pixel >> 24;
+    return alpha == 0 ? 0 : alpha == 255 ? 1 : 2;
+  };
+  int64_t count = 0;
+  for (int y = 0; y < twin.h; ++y) {
+    int last = 0;
+    for (int x = 0; x < twin.w; ++x) {
+      const int now = kind(PixelOf(twin, x, y));
+      if (now != 0 && now != last) ++count;
+      last = now;
+    }
+  }
+  return count * kPixelsPerRunWorthEncoding <= int64_t{twin.w} * twin.h;
+}
+
+// A copy of source that SDL blits onto destination at least as fast as source and draws the same pixels
+// with: in the destination's format for a key, which SDL otherwise converts pixel by pixel at every blit,
+// and run-length encoded (at its first blit) where that pays. Null when SDL cannot copy the source or the
+// copy would gain nothing; encoded tells whether SDL is asked to encode it.
+SDL_Surface* MakeTwin(SDL_Surface* source, const SDL_PixelFormat& destination, Runs runs, bool& encoded) {
   SDL_PixelFormat format = runs == Runs::kAlpha ? *source->format : destination;
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> twin(
       SDL_ConvertSurface(source, &format, SDL_SWSURFACE), SDL_FreeSurface);
@@ -121,14 +149,21 @@ SDL_Surface* MakeRunsTwin(SDL_Surface* source, const SDL_PixelFormat& destinatio
   } else {
     key = MarkKeyedPixels(*source, *twin);
   }
+  encoded = RunsAreLong(*twin, runs, key);
   SDL_UnlockSurface(source);
   SDL_UnlockSurface(twin.get());
+  const bool converted = twin->format->BitsPerPixel != source->format->BitsPerPixel ||
+                         twin->format->Rmask != source->format->Rmask ||
+                         twin->format->Gmask != source->format->Gmask ||
+                         twin->format->Bmask != source->format->Bmask;
+  if (!encoded && !converted) return nullptr;
+  const Uint32 rle = encoded ? SDL_RLEACCEL : 0;
   if (runs == Runs::kAlpha) {
-    SDL_SetAlpha(twin.get(), SDL_SRCALPHA | SDL_RLEACCEL, source->format->alpha);
+    SDL_SetAlpha(twin.get(), SDL_SRCALPHA | rle, source->format->alpha);
   } else {
     // SDL turns on per-pixel alpha for every surface whose format has an alpha channel.
     SDL_SetAlpha(twin.get(), 0, SDL_ALPHA_OPAQUE);
-    SDL_SetColorKey(twin.get(), SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+    SDL_SetColorKey(twin.get(), SDL_SRCCOLORKEY | rle, key);
   }
   return twin.release();
 }
@@ -180,8 +215,12 @@ SDL_Surface* SDLSurface::BlitSourceFor(const SDL_Surface& destination) {
   if (!m_surface || m_runsRefused || m_ownership != Ownership::kOwned || m_surface->locked) return m_surface;
   const Runs runs = RunsFor(*m_surface, *destination.format);
   if (runs == Runs::kNone) return m_surface;
-  m_runs.reset(MakeRunsTwin(m_surface, *destination.format, runs));
-  if (!m_runs) return m_surface;
+  m_runs.reset(MakeTwin(m_surface, *destination.format, runs, m_runsEncoded));
+  if (!m_runs) {
+    // Nothing to gain for this format now; the pixels are not looked at again.
+    m_runsRefused = true;
+    return m_surface;
+  }
   m_runsFor = PixelFormatFromSDL(*destination.format);
   return m_runs.get();
 }
@@ -189,7 +228,7 @@ SDL_Surface* SDLSurface::BlitSourceFor(const SDL_Surface& destination) {
 void SDLSurface::Blitted(const SDL_Surface* from) {
   m_blitted = true;
   // SDL encodes at the first blit that draws something, or not at all.
-  if (from == m_runs.get() && !(m_runs->flags & SDL_RLEACCEL)) {
+  if (from == m_runs.get() && m_runsEncoded && !(m_runs->flags & SDL_RLEACCEL)) {
     m_runs.reset();
     m_runsRefused = true;
   }

@@ -26,8 +26,9 @@ public:
   // blit twin below showing the old pixels.
   SDL_Surface* GetSDLSurface() const { return m_surface; }
 
-  // The SDL surface to blit from onto destination: the run-length encoded twin where SDL's run-length
-  // blit gives exactly the pixels of its plain one, else the surface itself. Null without a surface.
+  // The SDL surface to blit from onto destination: a twin that SDL blits faster with exactly the pixels of
+  // its plain blit of this one (keyed pixels in the destination's format, run-length encoded where the
+  // runs are long), else the surface itself. Null without a surface.
   SDL_Surface* BlitSourceFor(const SDL_Surface& destination);
   // Called before SDL writes into the surface: the twin would go stale, and a surface written after its
   // first blit is one that changes, whose pixels are not worth encoding again after every write.
@@ -65,8 +66,11 @@ private:
   // the format of the first destination that gains from it; m_surface stays as it was loaded.
   OwnedSurface m_runs;
   PixelFormat m_runsFor;
-  // The twin was made and SDL would not encode it, or the pixels changed after the first blit.
+  // No twin is made any more: it would gain nothing, SDL would not encode it, or the pixels changed
+  // after the first blit.
   bool m_runsRefused = false;
+  // SDL was asked to encode the twin; a twin that only converts a keyed image is not encoded.
+  bool m_runsEncoded = false;
   bool m_blitted = false;
 };
 

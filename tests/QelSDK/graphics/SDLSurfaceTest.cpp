@@ -113,25 +113,30 @@ void FillNoise(Qel::DrawingSurface& surface, uint32_t seed) {
   surface.Unlock();
 }
 
-// A sprite-like image: every alpha from 0 to 255 (in 32 bits), noise colours, and a fifth of the pixels
-// of the key's colour, some of those with other alphas.
-SurfacePtr MakeSprite(Qel::DisplayDevice& device, const Qel::PixelFormat& format, bool keyed) {
-  constexpr int kSize = 64;
-  SurfacePtr sprite(device.CreateSurface(kSize, kSize, format, 0));
+// A sprite-like image of 128 x 64: noise colours over keyed margins, a few keyed pixels within, and in 32
+// bits every alpha from 0 to 255, each over a stretch of 32 pixels; the key's colour also comes with other
+// alphas. Its runs are long enough for SDL's run-length blit to pay, unless scattered: then a fifth of the
+// pixels, all over, have the key's colour.
+SurfacePtr MakeSprite(Qel::DisplayDevice& device, const Qel::PixelFormat& format, bool keyed,
+                      bool scattered) {
+  constexpr int kWidth = 128;
+  constexpr int kHeight = 64;
+  SurfacePtr sprite(device.CreateSurface(kWidth, kHeight, format, 0));
   if (!sprite) return nullptr;
   FillNoise(*sprite, 99);
   SDL_Surface* sdl = SdlOf(sprite.get());
   SDL_LockSurface(sdl);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
       uint8_t* pixel = static_cast<uint8_t*>(sdl->pixels) + y * sdl->pitch + x * sdl->format->BytesPerPixel;
-      const bool key = (x * 7 + y * 3) % 5 == 0;
+      const bool key =
+          scattered ? (x * 7 + y * 3) % 5 == 0 : x < 6 || x >= kWidth - 6 || (y % 8 == 3 && x == 40 + y);
       if (sdl->format->BytesPerPixel == 2) {
         if (key) *reinterpret_cast<uint16_t*>(pixel) = 0xF81F;
       } else {
         uint32_t& value = *reinterpret_cast<uint32_t*>(pixel);
-        value = uint32_t((x * 4 + y) & 255) << 24 | (key ? 0xFF00FFu : value & 0xFFFFFFu);
-        if (key && x % 2 == 0) value |= 0xFF000000u;
+        value = uint32_t(((y * kWidth + x) / 32) & 255) << 24 | (key ? 0xFF00FFu : value & 0xFFFFFFu);
+        if (keyed && key && x % 2 == 0) value |= 0xFF000000u;
       }
     }
   }
@@ -152,22 +157,25 @@ TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
     int mode;
     Qel::PixelFormat source;
     bool keyed;
+    bool scattered;
     std::vector<Qel::PixelFormat> destinations;
-    bool encoded;  // whether a twin serves the first destination format
+    bool twin;  // whether a twin serves the first destination format
   };
   const int alpha = Qel::SDLDisplayDevice::kSurfaceModeSoftwareAlpha;
   const int plain = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
   const Case cases[] = {
-      {"keyed 16-bit onto 16-bit", plain, rgb565, true, {rgb565}, true},
-      {"keyed 16-bit onto 16 and 32 bits", alpha, rgb565, true, {rgb565, xrgb}, true},
-      {"per-pixel alpha onto 16-bit", alpha, argb, false, {rgb565}, true},
-      {"per-pixel alpha with a key onto 16-bit", alpha, argb, true, {rgb565}, false},
-      {"per-pixel alpha onto 16 and 32 bits", alpha, argb, false, {rgb565, xrgb, argb}, true},
-      {"per-pixel alpha onto 32 bits", alpha, argb, false, {xrgb}, false},
-      {"keyed 32-bit without blending onto 32-bit", plain, argb, true, {argb}, true},
-      {"keyed 32-bit without blending onto 16-bit", plain, argb, true, {rgb565}, true},
-      {"keyed 16-bit onto 32-bit", plain, rgb565, true, {xrgb, argb}, true},
-      {"unkeyed 16-bit", plain, rgb565, false, {rgb565}, false},
+      {"keyed 16-bit onto 16-bit", plain, rgb565, true, false, {rgb565}, true},
+      {"keyed 16-bit onto 16 and 32 bits", alpha, rgb565, true, false, {rgb565, xrgb}, true},
+      {"keyed 16-bit onto 32-bit", plain, rgb565, true, false, {xrgb, argb}, true},
+      {"scattered keyed 16-bit onto 16-bit", plain, rgb565, true, true, {rgb565}, false},
+      {"per-pixel alpha onto 16-bit", alpha, argb, false, false, {rgb565}, true},
+      {"per-pixel alpha with a key onto 16-bit", alpha, argb, true, false, {rgb565}, false},
+      {"per-pixel alpha onto 16 and 32 bits", alpha, argb, false, false, {rgb565, xrgb, argb}, true},
+      {"per-pixel alpha onto 32 bits", alpha, argb, false, false, {xrgb}, false},
+      {"keyed 32-bit without blending onto 32-bit", plain, argb, true, false, {argb}, true},
+      {"keyed 32-bit without blending onto 16-bit", plain, argb, true, false, {rgb565}, true},
+      {"scattered keyed 32-bit onto 16-bit, converted only", plain, argb, true, true, {rgb565}, true},
+      {"unkeyed 16-bit", plain, rgb565, false, false, {rgb565}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +183,7 @@ TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
     int mode = c.mode;
     ASSERT_EQ(device->Open(800, 600, Qel::PixelFormat(16), false, &mode), 0);
     Qel::SDLSurface::RegisterSurfaceOps();
-    SurfacePtr sprite = MakeSprite(*device, c.source, c.keyed);
+    SurfacePtr sprite = MakeSprite(*device, c.source, c.keyed, c.scattered);
     ASSERT_NE(sprite, nullptr);
     std::vector<SurfacePtr> ours;
     std::vector<SurfacePtr> plainSdl;
@@ -194,10 +202,10 @@ TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
     };
     for (int i = 0; i < 40; ++i) {
       const size_t d = static_cast<size_t>(i) % c.destinations.size();
-      const Qel::Point2 at(next(140) - 50, next(120) - 50);
+      const Qel::Point2 at(next(200) - 110, next(120) - 50);
       const int left = next(40);
       const int top = next(40);
-      const Qel::Rect cut(left, top, left + 1 + next(64 - left), top + 1 + next(64 - top));
+      const Qel::Rect cut(left, top, left + 1 + next(128 - left), top + 1 + next(64 - top));
       const Qel::Rect* area = i % 3 == 0 ? nullptr : &cut;
       ASSERT_EQ(sprite->BlitTo(ours[d].get(), area, at), 0);
       SDL_Rect sdlArea{static_cast<Sint16>(cut.Left()), static_cast<Sint16>(cut.Top()),
@@ -213,9 +221,9 @@ TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
     }
     auto* sdlSprite = static_cast<Qel::SDLSurface*>(sprite.get());
     SDL_Surface* used = sdlSprite->BlitSourceFor(*SdlOf(ours[0].get()));
-    EXPECT_EQ(used != sdlSprite->GetSDLSurface(), c.encoded);
-    if (c.encoded) {
-      EXPECT_TRUE(used->flags & SDL_RLEACCEL);
+    EXPECT_EQ(used != sdlSprite->GetSDLSurface(), c.twin);
+    if (c.twin) {
+      EXPECT_EQ((used->flags & SDL_RLEACCEL) != 0, !c.scattered) << "encoded where its runs are long";
     }
     sprite.reset();
     ours.clear();
@@ -271,7 +279,8 @@ TEST_F(SDLSurfaceTest, SurfaceChangedAfterItsFirstBlitShowsItsNewPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SurfacePtr sprite(device->CreateSurface(4, 4, Qel::kPixelFormatR5G6B5, 0));
+    // Wide enough for its runs to be worth encoding.
+    SurfacePtr sprite(device->CreateSurface(128, 4, Qel::kPixelFormatR5G6B5, 0));
     ASSERT_NE(sprite, nullptr);
     sprite->DrawRectangle(nullptr, 0, Qel::Color(255, 0, 0, 255), Qel::Color(255, 0, 0, 255));
     const Qel::Rect keyed(1, 1, 2, 2);
