@@ -34,7 +34,7 @@ bool IsRgb565(const SDL_PixelFormat& f) {
          f.Amask == 0;
 }
 
-enum class Runs { kNone, kColourKey, kAlpha };
+enum class Runs { kNone, kOpaque, kColourKey, kAlpha };
 
 // 16 bits, or 32 with the alpha channel, if any, in the top byte: a key value can be found among the colours.
 bool IsPackedRgb(const SDL_PixelFormat& f) {
@@ -43,16 +43,21 @@ bool IsPackedRgb(const SDL_PixelFormat& f) {
          (f.BitsPerPixel == 32 && (f.Amask == 0 || f.Amask == 0xFF000000u));
 }
 
-// Where SDL's run-length blit is known to draw what its plain blit draws (the tests compare the two):
-// colour-keyed pixels copied in the destination's format, and unkeyed 32-bit per-pixel alpha onto R5G6B5.
+// Where a twin is known to draw what SDL's plain blit of the source draws (the tests compare the two): an
+// opaque or colour-keyed image in the destination's format, and unkeyed 32-bit per-pixel alpha onto
+// R5G6B5, run-length encoded.
 Runs RunsFor(const SDL_Surface& source, const SDL_PixelFormat& destination) {
   const SDL_PixelFormat& format = *source.format;
   if ((source.flags & SDL_SRCALPHA) && format.Amask) {
     const bool keyed = source.flags & SDL_SRCCOLORKEY;
     return !keyed && IsArgb8888(format) && IsRgb565(destination) ? Runs::kAlpha : Runs::kNone;
   }
-  if (!(source.flags & SDL_SRCCOLORKEY) || (source.flags & SDL_SRCALPHA)) return Runs::kNone;
-  return IsPackedRgb(format) && IsPackedRgb(destination) ? Runs::kColourKey : Runs::kNone;
+  if ((source.flags & SDL_SRCALPHA) || !IsPackedRgb(format) || !IsPackedRgb(destination)) return Runs::kNone;
+  if (source.flags & SDL_SRCCOLORKEY) return Runs::kColourKey;
+  // An opaque image gains only where SDL would convert it at every blit.
+  const bool same = format.BitsPerPixel == destination.BitsPerPixel && format.Rmask == destination.Rmask &&
+                    format.Gmask == destination.Gmask && format.Bmask == destination.Bmask;
+  return same ? Runs::kNone : Runs::kOpaque;
 }
 
 Uint32 PixelOf(const SDL_Surface& surface, int x, int y) {
@@ -131,7 +136,8 @@ bool RunsAreLong(const SDL_Surface& twin, Runs runs, Uint32 key) {
 }
 
 // A copy of source that SDL blits onto destination at least as fast as source and draws the same pixels
-// with: in the destination's format for a key, which SDL otherwise converts pixel by pixel at every blit,
+// with: in the destination's format for an opaque or keyed image, which SDL otherwise converts pixel by
+// pixel at every blit (an opaque copy in the same format is then a copy of rows),
 // and run-length encoded (at its first blit) where that pays. Null when SDL cannot copy the source or the
 // copy would gain nothing; encoded tells whether SDL is asked to encode it.
 SDL_Surface* MakeTwin(SDL_Surface* source, const SDL_PixelFormat& destination, Runs runs, bool& encoded) {
@@ -146,10 +152,10 @@ SDL_Surface* MakeTwin(SDL_Surface* source, const SDL_PixelFormat& destination, R
   Uint32 key = 0;
   if (runs == Runs::kAlpha) {
     RaiseNearOpaqueAlphas(*twin);
-  } else {
+  } else if (runs == Runs::kColourKey) {
     key = MarkKeyedPixels(*source, *twin);
   }
-  encoded = RunsAreLong(*twin, runs, key);
+  encoded = runs != Runs::kOpaque && RunsAreLong(*twin, runs, key);
   SDL_UnlockSurface(source);
   SDL_UnlockSurface(twin.get());
   const bool converted = twin->format->BitsPerPixel != source->format->BitsPerPixel ||
@@ -163,7 +169,7 @@ SDL_Surface* MakeTwin(SDL_Surface* source, const SDL_PixelFormat& destination, R
   } else {
     // SDL turns on per-pixel alpha for every surface whose format has an alpha channel.
     SDL_SetAlpha(twin.get(), 0, SDL_ALPHA_OPAQUE);
-    SDL_SetColorKey(twin.get(), SDL_SRCCOLORKEY | rle, key);
+    if (runs == Runs::kColourKey) SDL_SetColorKey(twin.get(), SDL_SRCCOLORKEY | rle, key);
   }
   return twin.release();
 }

@@ -175,7 +175,15 @@ TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
       {"keyed 32-bit without blending onto 32-bit", plain, argb, true, false, {argb}, true},
       {"keyed 32-bit without blending onto 16-bit", plain, argb, true, false, {rgb565}, true},
       {"scattered keyed 32-bit onto 16-bit, converted only", plain, argb, true, true, {rgb565}, true},
-      {"unkeyed 16-bit", plain, rgb565, false, false, {rgb565}, false},
+      {"unkeyed 16-bit onto 16-bit", plain, rgb565, false, false, {rgb565}, false},
+      {"unkeyed 32-bit without blending onto 16 and 32 bits",
+       plain,
+       argb,
+       false,
+       false,
+       {rgb565, argb},
+       true},
+      {"unkeyed 16-bit onto 32 bits", alpha, rgb565, false, false, {xrgb, argb}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,7 +231,9 @@ TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
     SDL_Surface* used = sdlSprite->BlitSourceFor(*SdlOf(ours[0].get()));
     EXPECT_EQ(used != sdlSprite->GetSDLSurface(), c.twin);
     if (c.twin) {
-      EXPECT_EQ((used->flags & SDL_RLEACCEL) != 0, !c.scattered) << "encoded where its runs are long";
+      const bool encodable = c.keyed || (c.source == argb && c.mode == alpha);
+      EXPECT_EQ((used->flags & SDL_RLEACCEL) != 0, encodable && !c.scattered)
+          << "encoded where its runs are long";
     }
     sprite.reset();
     ours.clear();
