@@ -1,6 +1,6 @@
 // Converting an 800 x 600 screen of pixels from A8R8G8B8 to R5G6B5 and back with the engine's converter,
-// against SDL_ConvertSurface doing the same; both make a new buffer for the result. The program ends with
-// the ratios.
+// against SDL_ConvertSurface doing the same; both make a new zeroed buffer for the result. The program ends
+// with the ratios.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -65,7 +65,8 @@ void Engine(benchmark::State& state, SDL_Surface* source, const Qel::PixelFormat
             const Qel::PixelFormat& to) {
   const int pitch = kWidth * to.GetBytesPerPixel();
   for (auto _ : state) {
-    std::unique_ptr<uint8_t[]> converted(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * kHeight]);
+    // Zeroed, as SDL_ConvertSurface's new surface is before it converts into it.
+    std::unique_ptr<uint8_t[]> converted(new (std::nothrow) uint8_t[static_cast<size_t>(pitch) * kHeight]());
     Qel::ConvertPixels(kWidth, kHeight, source->pixels, source->pitch, from, converted.get(), pitch, to);
     benchmark::DoNotOptimize(converted.get());
     benchmark::ClobberMemory();

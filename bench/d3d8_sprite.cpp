@@ -121,7 +121,7 @@ public:
 
   // rle: the same surface with SDL's run-length acceleration (a copy, made once).
   void Sdl(int kind, bool rle) {
-    if (rle && !m_rle[kind]) m_rle[kind] = bench::RleCopy(m_surfaces[kind]);
+    if (rle && !m_rle[kind]) m_rle[kind] = bench::RleCopy(m_surfaces[kind], *m_screen->format);
     SDL_Surface* surface = rle ? m_rle[kind] : m_surfaces[kind];
     for (const auto& p : m_at) {
       SDL_Rect to{static_cast<Sint16>(p.x), static_cast<Sint16>(p.y), 0, 0};
@@ -210,14 +210,19 @@ BENCHMARK(BM_SDL_RLE_R5G6B5_opaque)->Arg(2)->MinTime(0.05)->Repetitions(20);
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
+  // SDL has no quick path for 4-bit alpha nor encodes an opaque image: those pairs measure SDL's slow
+  // paths, so they are reported without a goal.
   bench::RatioReporter reporter("items_per_second",
                                 {{"BM_D3D8_A8R8G8B8_onto_R5G6B5", "BM_SDL_A8R8G8B8_onto_R5G6B5", 2.0},
-                                 {"BM_D3D8_A4R4G4B4_onto_R5G6B5", "BM_SDL_A4R4G4B4_onto_R5G6B5", 2.0},
-                                 {"BM_D3D8_R5G6B5_opaque", "BM_SDL_R5G6B5_opaque", 1.0},
-                                 {"BM_D3D8_A8R8G8B8_onto_R5G6B5", "BM_SDL_RLE_A8R8G8B8_onto_R5G6B5", 0.0},
+                                 {"BM_D3D8_A8R8G8B8_onto_R5G6B5", "BM_SDL_RLE_A8R8G8B8_onto_R5G6B5", 1.5},
+                                 {"BM_D3D8_A4R4G4B4_onto_R5G6B5", "BM_SDL_A4R4G4B4_onto_R5G6B5", 0.0},
                                  {"BM_D3D8_A4R4G4B4_onto_R5G6B5", "BM_SDL_RLE_A4R4G4B4_onto_R5G6B5", 0.0},
+                                 {"BM_D3D8_R5G6B5_opaque", "BM_SDL_R5G6B5_opaque", 0.0},
                                  {"BM_D3D8_R5G6B5_opaque", "BM_SDL_RLE_R5G6B5_opaque", 0.0}});
   const int result = bench::RunInterleaved(argc, argv, &reporter);
+  std::printf(
+      "A4R4G4B4 and opaque R5G6B5 pairs: no goal, SDL's slow paths (no quick 4-bit alpha blend, "
+      "nothing to encode in an opaque image)\n");
   SDL_Quit();
   return result;
 }

@@ -2,13 +2,19 @@
 // cleared, drawn and presented by the Direct3D device on the software stand-in and by the SDL device
 // (the reference), under one 800 x 600 video mode of the dummy driver. The sprites move a pixel every
 // frame, as in play: the Direct3D device neither draws nor shows again what a frame left unchanged, which
-// the still frames, reported beside them without a goal, show.
+// the still frames, reported beside them without a goal, show. The Direct3D frame's CPU time is set against
+// a memory floor measured in the same run: a copy of the bytes the frame must write.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Interleaved.h"
@@ -148,7 +154,70 @@ void BM_SDLStillFrame(benchmark::State& state) {
   Frames(state, false, false);
 }
 
+// The bytes a moving frame writes in its back buffer: the background whole (the sprites' moves reach over
+// all of it) and every sprite's rows over it, as far as they lie on the screen.
+size_t BackBufferBytesWritten() {
+  const size_t pixel = Qel::kPixelFormatR5G6B5.GetBytesPerPixel();
+  size_t bytes = size_t{kWidth} * kHeight * pixel;
+  for (int i = 0; i < kSprites; ++i) {
+    const Qel::Point2 at = SpritePlace(i);
+    const int width = std::min(kWidth, at.X() + kSpriteSize) - std::max(0, at.X());
+    const int height = std::min(kHeight, at.Y() + kSpriteSize) - std::max(0, at.Y());
+    if (width > 0 && height > 0) bytes += size_t(width) * size_t(height) * pixel;
+  }
+  return bytes;
+}
+
+// The memory floor: a copy of the bytes a moving frame must write, those of its back buffer and the whole
+// screen it is shown on, from memory of the same size.
+void BM_MemoryFloor(benchmark::State& state) {
+  Devices& devices = TheDevices();
+  if (!devices.ready) return state.SkipWithError("no display");
+  const SDL_Surface* screen = SDL_GetVideoSurface();
+  const size_t backBufferBytes = BackBufferBytesWritten();
+  const size_t screenBytes = screen ? size_t(screen->pitch) * size_t(screen->h) : 0;
+  std::vector<uint8_t> from(backBufferBytes + screenBytes, 0x5A);
+  std::vector<uint8_t> backBuffer(backBufferBytes);
+  std::vector<uint8_t> shown(screenBytes);
+  for (auto _ : state) {
+    std::memcpy(backBuffer.data(), from.data(), backBufferBytes);
+    std::memcpy(shown.data(), from.data() + backBufferBytes, screenBytes);
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = static_cast<double>(backBufferBytes + screenBytes);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Prints, beside the ratios, the Direct3D frame's CPU time over the memory floor's and against the frame's
+// budget, from the medians.
+class FrameReporter : public bench::RatioReporter {
+public:
+  using bench::RatioReporter::RatioReporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      m_cpuMilliseconds[run.run_name.function_name] =
+          run.GetAdjustedCPUTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    }
+    bench::RatioReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    bench::RatioReporter::Finalize();
+    const double frame = m_cpuMilliseconds["BM_Direct3DFrame"];
+    const double floor = m_cpuMilliseconds["BM_MemoryFloor"];
+    if (frame > 0 && floor > 0)
+      std::printf("Direct3D frame / memory floor: %.2f (goal 3.00 or less)\n", frame / floor);
+    if (frame > 0) std::printf("Direct3D frame: %.3f ms of CPU (budget 2 ms)\n", frame);
+  }
+
+private:
+  std::map<std::string, double> m_cpuMilliseconds;
+};
+
 BENCHMARK(BM_Direct3DFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_MemoryFloor)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
 BENCHMARK(BM_SDLFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
 BENCHMARK(BM_Direct3DStillFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
 BENCHMARK(BM_SDLStillFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepetitions);
@@ -156,9 +225,9 @@ BENCHMARK(BM_SDLStillFrame)->Unit(benchmark::kMillisecond)->Apply(bench::TenRepe
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Frames per second of the Direct3D path over the SDL path's; the goal is a Direct3D frame of 2 ms or
-  // less, read from the Direct3D run's time.
-  bench::RatioReporter reporter("items_per_second", {{"BM_Direct3DFrame", "BM_SDLFrame", 1.0},
-                                                     {"BM_Direct3DStillFrame", "BM_SDLStillFrame", 0}});
+  // Frames per second of the Direct3D path over the SDL path's; the Direct3D frame's goal is set against
+  // the memory floor, in the reporter's own lines.
+  FrameReporter reporter("items_per_second", {{"BM_Direct3DFrame", "BM_SDLFrame", 1.0},
+                                              {"BM_Direct3DStillFrame", "BM_SDLStillFrame", 0}});
   return bench::RunInterleaved(argc, argv, &reporter);
 }

@@ -96,10 +96,10 @@ void BareSDLFrame(Scene& scene) {
 
 // The same blits with SDL's run-length acceleration on copies of the two sprites.
 void BareSDLFrameRle(Scene& scene) {
-  static SDL_Surface* const sprites[2] = {
-      bench::RleCopy(static_cast<Qel::SDLSurface*>(scene.Sprite(0))->GetSDLSurface()),
-      bench::RleCopy(static_cast<Qel::SDLSurface*>(scene.Sprite(1))->GetSDLSurface())};
   SDL_Surface* screen = static_cast<Qel::SDLSurface*>(scene.Device().GetBackBuffer())->GetSDLSurface();
+  static SDL_Surface* const sprites[2] = {
+      bench::RleCopy(static_cast<Qel::SDLSurface*>(scene.Sprite(0))->GetSDLSurface(), *screen->format),
+      bench::RleCopy(static_cast<Qel::SDLSurface*>(scene.Sprite(1))->GetSDLSurface(), *screen->format)};
   for (int i = 0; i < kBlitsPerFrame; ++i) {
     SDL_Rect to{static_cast<Sint16>(scene.Position(i).X()), static_cast<Sint16>(scene.Position(i).Y()), 0, 0};
     benchmark::DoNotOptimize(SDL_BlitSurface(sprites[i % 2], nullptr, screen, &to));

@@ -233,7 +233,7 @@ void BM_BareSDLBlits(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
 
-// The same reference with SDL's run-length acceleration on copies of the images.
+// The same reference with SDL's run-length acceleration on copies of the images in the screen's format.
 void BM_BareSDLBlitsRle(benchmark::State& state) {
   Stage& stage = TheStage();
   if (!stage.IsReady()) {
@@ -246,7 +246,7 @@ void BM_BareSDLBlitsRle(benchmark::State& state) {
     frames.push_back(stage.CurrentBlits());
     for (Stage::Blit& blit : frames.back()) {
       SDL_Surface*& copy = copies[blit.m_surface];
-      if (!copy) copy = bench::RleCopy(blit.m_surface);
+      if (!copy) copy = bench::RleCopy(blit.m_surface, *stage.Screen()->format);
       blit.m_surface = copy;
     }
     stage.Tick();
@@ -264,8 +264,9 @@ BENCHMARK(BM_SpriteFrame)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepeti
 BENCHMARK(BM_SpriteTick)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
 
 int main(int argc, char** argv) {
-  // Informational: the frame's speed over each reference's.
+  // The goal: the frame, ticks and all, within 1.1 times the time of SDL's quickest blits of the same
+  // sprites. The plain blits are there for comparison.
   bench::RatioReporter reporter("items_per_second", {{"BM_SpriteFrame", "BM_BareSDLBlits", 0.0},
-                                                     {"BM_SpriteFrame", "BM_BareSDLBlitsRle", 0.0}});
+                                                     {"BM_SpriteFrame", "BM_BareSDLBlitsRle", 1 / 1.1}});
   return bench::RunInterleaved(argc, argv, &reporter);
 }

@@ -61,7 +61,8 @@ struct Setup {
       stage->AddText(file.m_name, fixture::ObjectFileText(file));
     for (const fixture::TextFileSpec& file : content.m_textFiles)
       stage->AddText(file.m_name, fixture::CrLfText(file.m_lines));
-    for (const char* name : {"ActBackArrow", "ActBackArrow_sdl", "blank", "loading_gen1"}) stage->AddSprite(name);
+    for (const char* name : {"ActBackArrow", "ActBackArrow_sdl", "blank", "loading_gen1"})
+      stage->AddSprite(name);
     test::ProvideNodeSprites();
     NodeManager::Instance().SetNodeFactoryForTesting(BenchSwim::Create);
     NodeManager::Instance().RequestNode(kNodeGame6);
@@ -74,7 +75,8 @@ struct Setup {
     node->AnchorFishToCamera();
     // The densest stretch: the camera where the window holds the most queries.
     int32_t best = -1;
-    for (float x = 400.0f; x < static_cast<float>(Game6Node::kPanelWidth * (Game6Node::kPanelCount - 1)); x += 20.0f) {
+    for (float x = 400.0f; x < static_cast<float>(Game6Node::kPanelWidth * (Game6Node::kPanelCount - 1));
+         x += 20.0f) {
       cameraX = x;
       Place();
       const int32_t count = Queries();
@@ -145,8 +147,9 @@ void PlayStep(benchmark::State& state) {
   // Steps whose collisions changed the state: none in a stretch the fish swims through untouched.
   state.counters["reactions"] = static_cast<double>(left);
   // The time of one step over the 8 ms between two steps.
-  state.counters["share_of_8ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.008,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["share_of_8ms"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 0.008,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void CollisionQueries(benchmark::State& state) {

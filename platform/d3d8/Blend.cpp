@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace plat::d3d8 {
@@ -92,6 +93,67 @@ int Blend8888Onto565(const uint8_t* src, uint8_t* dst, int count) {
   }
   return i;
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define QEL_D3D8_AVX2 1
+// The same blend sixteen pixels a step on processors with AVX2, chosen at run time: the sprite frame's
+// pixel work is almost all this pair. Each 128-bit half does what the SSE2 step does with eight pixels.
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendLanesx16(__m256i s, __m256i d, __m256i a) {
+  const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i sum = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, inverse)), _mm256_set1_epi16(127));
+  return Div255x16(sum);
+}
+
+__attribute__((target("avx2"))) inline __m256i Pack565x16(__m256i r, __m256i g, __m256i b) {
+  return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_srli_epi16(r, 3), 11),
+                                         _mm256_slli_epi16(_mm256_srli_epi16(g, 2), 5)),
+                         _mm256_srli_epi16(b, 3));
+}
+
+__attribute__((target("avx2"))) int Blend8888Onto565Avx2(const uint8_t* src, uint8_t* dst, int count) {
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4 + 32));
+    const __m256i alphaTest = _mm256_or_si256(_mm256_srli_epi32(first, 24), _mm256_srli_epi32(second, 24));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphaTest, zero)) == -1) continue;
+    // Pixels 0-3 and 8-11 in lo, 4-7 and 12-15 in hi: splitting each half as the SSE2 step does leaves
+    // pixels 0-7 in the low half of each channel and 8-15 in the high half, in order.
+    const __m256i lo = _mm256_permute2x128_si256(first, second, 0x20);
+    const __m256i hi = _mm256_permute2x128_si256(first, second, 0x31);
+    const __m256i t0 = _mm256_unpacklo_epi8(lo, hi), t1 = _mm256_unpackhi_epi8(lo, hi);
+    const __m256i u0 = _mm256_unpacklo_epi8(t0, t1), u1 = _mm256_unpackhi_epi8(t0, t1);
+    const __m256i gb = _mm256_unpacklo_epi8(u0, u1), ar = _mm256_unpackhi_epi8(u0, u1);
+    const __m256i a = _mm256_unpackhi_epi8(ar, zero), r = _mm256_unpacklo_epi8(ar, zero);
+    const __m256i g = _mm256_unpackhi_epi8(gb, zero), b = _mm256_unpacklo_epi8(gb, zero);
+    __m256i* d = reinterpret_cast<__m256i*>(dst + i * 2);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(a, _mm256_set1_epi16(255))) == -1) {
+      _mm256_storeu_si256(d, Pack565x16(r, g, b));
+      continue;
+    }
+    const __m256i dp = _mm256_loadu_si256(d);
+    const __m256i dr = _mm256_mulhi_epu16(_mm256_and_si256(dp, _mm256_set1_epi16(static_cast<short>(0xF800))),
+                                          _mm256_set1_epi16(264));
+    const __m256i dg =
+        _mm256_mulhi_epu16(_mm256_and_si256(dp, _mm256_set1_epi16(0x07E0)), _mm256_set1_epi16(8320));
+    const __m256i db = _mm256_mulhi_epu16(_mm256_slli_epi16(dp, 11), _mm256_set1_epi16(264));
+    _mm256_storeu_si256(
+        d, Pack565x16(BlendLanesx16(r, dr, a), BlendLanesx16(g, dg, a), BlendLanesx16(b, db, a)));
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 int Blend4444Onto565(const uint8_t* src, uint8_t* dst, int count) {
   const __m128i m4 = _mm_set1_epi16(15), x17 = _mm_set1_epi16(17);
@@ -205,7 +267,10 @@ void BlendSpan(D3DFORMAT sourceFormat, const uint8_t* source, const uint8_t* mar
 #if defined(__SSE2__)
   if (!marks) {
     if (sourceFormat == D3DFMT_A8R8G8B8 && destFormat == D3DFMT_R5G6B5) {
-      done = Blend8888Onto565(source, dest, count);
+#if defined(QEL_D3D8_AVX2)
+      if (HasAvx2()) done = Blend8888Onto565Avx2(source, dest, count);
+#endif
+      done += Blend8888Onto565(source + done * 4, dest + done * 2, count - done);
     } else if (sourceFormat == D3DFMT_A4R4G4B4 && destFormat == D3DFMT_R5G6B5) {
       done = Blend4444Onto565(source, dest, count);
     }

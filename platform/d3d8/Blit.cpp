@@ -58,6 +58,10 @@ void RunBlit(const Blit& blit, Image& target, const RECT& clip) {
   const bool copied = !scaledX && source.Opaque() &&
                       (source.Format() == target.Format() ||
                        (source.Format() == D3DFMT_A8R8G8B8 && target.Format() == D3DFMT_X8R8G8B8));
+  // Any other opaque source is copied from its rows in the target's format, converted once per version.
+  int convertedPitch = 0;
+  const uint8_t* converted =
+      !scaledX && !copied && source.Opaque() ? source.OpaqueRowsIn(target.Format(), convertedPitch) : nullptr;
   std::vector<uint8_t> gathered, gatheredMarks;
   std::vector<int> columns;
   if (scaledX) {
@@ -72,6 +76,13 @@ void RunBlit(const Blit& blit, Image& target, const RECT& clip) {
   for (int64_t y = y0; y < y1; ++y) {
     const int64_t dy = y - top;
     const int sy = area.top + static_cast<int>((2 * dy + 1) * sh / (2 * dh));
+    if (converted) {
+      const int64_t sx = area.left + (x0 - left);
+      std::memcpy(target.Row(static_cast<int>(y)) + x0 * targetBytes,
+                  converted + static_cast<size_t>(sy) * convertedPitch + sx * targetBytes,
+                  static_cast<size_t>(count) * targetBytes);
+      continue;
+    }
     const uint8_t* row = source.Row(sy);
     const uint8_t* marks = source.HasMarks() ? source.MarkRow(sy) : nullptr;
     const uint8_t* pixels;

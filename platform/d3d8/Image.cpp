@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/d3d8/AdapterProfile.h"
+#include "platform/d3d8/Blend.h"
 #include "platform/d3d8/PixelCodec.h"
 
 namespace plat::d3d8 {
@@ -82,6 +83,8 @@ void Image::Free() {
   m_zerosOwed = false;
   m_marks.clear();
   m_marks.shrink_to_fit();
+  m_opaqueRows.reset();
+  m_opaqueRowsCapacity = 0;
   m_width = m_height = m_bytes = m_pitch = 0;
   m_format = D3DFMT_UNKNOWN;
   m_alpha = false;
@@ -97,6 +100,32 @@ bool Image::Opaque() const {
     m_opaque = EveryAlphaFull();
   }
   return m_opaque;
+}
+
+const uint8_t* Image::OpaqueRowsIn(D3DFORMAT format, int& pitch) const {
+  const FormatInfo* info = FindFormat(format);
+  if (!info || !Opaque()) return nullptr;
+  if (!m_opaqueRows || m_opaqueRowsVersion != m_version || m_opaqueRowsFormat != format) {
+    const int rowBytes = m_width * info->bytes;
+    const size_t size = static_cast<size_t>(rowBytes) * static_cast<size_t>(m_height);
+    if (size > m_opaqueRowsCapacity) {
+      m_opaqueRowsCapacity = 0;
+      // Zeros, though every byte is written below: the blend reads its target before it stores.
+      m_opaqueRows.reset(new (std::nothrow) uint8_t[size]());
+      if (!m_opaqueRows) return nullptr;
+      m_opaqueRowsCapacity = size;
+    }
+    // What the draw itself would store: every pixel is opaque, so nothing of the target shows through.
+    for (int y = 0; y < m_height; ++y) {
+      BlendSpan(m_format, Row(y), nullptr, format, m_opaqueRows.get() + static_cast<size_t>(y) * rowBytes,
+                m_width);
+    }
+    m_opaqueRowsVersion = m_version;
+    m_opaqueRowsFormat = format;
+    m_opaqueRowsPitch = rowBytes;
+  }
+  pitch = m_opaqueRowsPitch;
+  return m_opaqueRows.get();
 }
 
 bool Image::EveryAlphaFull() const {

@@ -48,6 +48,12 @@ public:
   // pixel is marked. Worked out once for each version, which every change of a source makes new.
   bool Opaque() const;
 
+  // The pixels as an opaque draw stores them on a target of the format: rows of Width() pixels, pitch
+  // apart, made once for each version and format, so that a background kept in another format than
+  // the back buffer's costs a copy of rows per draw rather than a conversion of every pixel. Null when
+  // the image is not Opaque or no memory is left for the copy.
+  const uint8_t* OpaqueRowsIn(D3DFORMAT format, int& pitch) const;
+
   // Test seam: the bytes of storage zeroed so far in this process.
   static size_t ZeroedBytesForTesting();
 
@@ -83,6 +89,12 @@ private:
   // The version whose pixels m_opaque describes; versions start at 1.
   mutable uint64_t m_opaqueVersion = 0;
   mutable bool m_opaque = false;
+  // The last OpaqueRowsIn, for this version in this format.
+  mutable std::unique_ptr<uint8_t[]> m_opaqueRows;
+  mutable uint64_t m_opaqueRowsVersion = 0;
+  mutable D3DFORMAT m_opaqueRowsFormat = D3DFMT_UNKNOWN;
+  mutable int m_opaqueRowsPitch = 0;
+  mutable size_t m_opaqueRowsCapacity = 0;
 };
 
 // Whether rect is non-empty and lies inside a surface of the size.

@@ -95,7 +95,11 @@ int SDLFrameRecord::Run(const Op& op) const {
   SDL_Rect area = op.area;
   if (op.fill) return SDL_FillRect(m_screen, &area, op.pixel);
   SDL_Rect destination{op.x, op.y, 0, 0};
-  return SDL_UpperBlit(op.source->GetSDLSurface(), &area, m_screen, &destination);
+  // Through the source's blit twin, which draws what its plain blit draws, only faster.
+  SDL_Surface* from = op.source->BlitSourceFor(*m_screen);
+  const int result = SDL_UpperBlit(from, &area, m_screen, &destination);
+  if (result == 0 && destination.w > 0 && destination.h > 0) op.source->Blitted(from);
+  return result;
 }
 
 void SDLFrameRecord::ReleaseSources() {

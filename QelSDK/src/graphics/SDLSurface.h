@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "graphics/DrawingSurface.h"
 
@@ -24,6 +25,8 @@ public:
   static void RegisterSurfaceOps();
   static void UnregisterSurfaceOps();
 
+  // Anything that writes into it other than through this class (locks, fills, blits onto it) leaves the
+  // blit twin below showing the old pixels.
   SDL_Surface* GetSDLSurface() const { return m_surface; }
 
   // The screen's wrapper has one: every draw onto it goes through the record, and every other read or
@@ -38,6 +41,12 @@ public:
   void SetHeldBy(SDLFrameRecord* record) { m_heldBy = record; }
   // Before the pixels or the key change other than through this wrapper's own calls.
   void Changing();
+  // The SDL surface to blit from onto destination: a twin that SDL blits faster with exactly the pixels of
+  // its plain blit of this one (keyed pixels in the destination's format, run-length encoded where the
+  // runs are long), else the surface itself. Null without a surface.
+  SDL_Surface* BlitSourceFor(const SDL_Surface& destination);
+  // After a blit from this surface that drew something, from the surface BlitSourceFor gave.
+  void Blitted(const SDL_Surface* from);
 
   void GetBaseTypeNames(std::vector<std::string>& names) const override;
   int GetWidth() const override;
@@ -57,11 +66,33 @@ public:
   using DrawingSurface::GetPixelFormat;
 
 private:
+  // A new stamp, told first to the record that holds a draw of the surface.
+  void NewContent();
+  // Before SDL writes into the surface (through Changing): the twin would go stale, and a surface written
+  // after its first blit is one that changes, whose pixels are not worth encoding again after every write.
+  void WillBeWritten();
+
+  struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const;
+  };
+  using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
   SDL_Surface* m_surface;
   Ownership m_ownership;
   SDLFrameRecord* m_frameRecord = nullptr;
   SDLFrameRecord* m_heldBy = nullptr;
   uint64_t m_stamp;
+  // SDL encodes a surface for the format of the destination it blits onto and decodes it (losing bits
+  // for per-pixel alpha) whenever that changes, so the encoding lives on a copy of the pixels, kept for
+  // the format of the first destination that gains from it; m_surface stays as it was loaded.
+  OwnedSurface m_runs;
+  PixelFormat m_runsFor;
+  // No twin is made any more: it would gain nothing, SDL would not encode it, or the pixels changed
+  // after the first blit.
+  bool m_runsRefused = false;
+  // SDL was asked to encode the twin; a twin that only converts a keyed image is not encoded.
+  bool m_runsEncoded = false;
+  bool m_blitted = false;
 };
 
 }  // namespace Qel

@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <typeinfo>
+#include <vector>
 
 #include "SDLTestSupport.h"
 #include "graphics/SDLConversions.h"
@@ -94,6 +96,220 @@ TEST_F(SDLSurfaceTest, DrawRectangleFillsWithTheFillColour) {
   EXPECT_EQ(PixelAt(sdl, 7, 5), 0x001Fu);
   EXPECT_EQ(PixelAt(sdl, 8, 5), 0xFFFFu);
   EXPECT_EQ(PixelAt(sdl, 3, 3), 0xFFFFu) << "no outline is drawn";
+}
+
+// Fills the image with bytes of a fixed pseudo-random sequence, through a write lock.
+void FillNoise(Qel::DrawingSurface& surface, uint32_t seed) {
+  int pitch = 0;
+  uint8_t* bits = surface.Lock(pitch, Qel::DrawingSurface::kLockWrite);
+  ASSERT_NE(bits, nullptr);
+  const int rowBytes = surface.GetWidth() * surface.GetPixelFormat().GetBytesPerPixel();
+  for (int y = 0; y < surface.GetHeight(); ++y) {
+    for (int x = 0; x < rowBytes; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      bits[y * pitch + x] = static_cast<uint8_t>(seed >> 16);
+    }
+  }
+  surface.Unlock();
+}
+
+// A sprite-like image of 128 x 64: noise colours over keyed margins, a few keyed pixels within, and in 32
+// bits every alpha from 0 to 255, each over a stretch of 32 pixels; the key's colour also comes with other
+// alphas. Its runs are long enough for SDL's run-length blit to pay, unless scattered: then a fifth of the
+// pixels, all over, have the key's colour.
+SurfacePtr MakeSprite(Qel::DisplayDevice& device, const Qel::PixelFormat& format, bool keyed,
+                      bool scattered) {
+  constexpr int kWidth = 128;
+  constexpr int kHeight = 64;
+  SurfacePtr sprite(device.CreateSurface(kWidth, kHeight, format, 0));
+  if (!sprite) return nullptr;
+  FillNoise(*sprite, 99);
+  SDL_Surface* sdl = SdlOf(sprite.get());
+  SDL_LockSurface(sdl);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      uint8_t* pixel = static_cast<uint8_t*>(sdl->pixels) + y * sdl->pitch + x * sdl->format->BytesPerPixel;
+      const bool key =
+          scattered ? (x * 7 + y * 3) % 5 == 0 : x < 6 || x >= kWidth - 6 || (y % 8 == 3 && x == 40 + y);
+      if (sdl->format->BytesPerPixel == 2) {
+        if (key) *reinterpret_cast<uint16_t*>(pixel) = 0xF81F;
+      } else {
+        uint32_t& value = *reinterpret_cast<uint32_t*>(pixel);
+        value = uint32_t(((y * kWidth + x) / 32) & 255) << 24 | (key ? 0xFF00FFu : value & 0xFFFFFFu);
+        if (keyed && key && x % 2 == 0) value |= 0xFF000000u;
+      }
+    }
+  }
+  SDL_UnlockSurface(sdl);
+  if (keyed) sprite->SetColorKey(Qel::Color(255, 0, 255, 255));
+  return sprite;
+}
+
+// SDL's run-length blits are used only where they draw exactly what its plain blits of the original
+// surface draw: whole and cut-out sources, over every edge, onto destinations of one format or taking
+// turns between two (a twin is encoded for one destination format only).
+TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
+  const Qel::PixelFormat rgb565 = Qel::kPixelFormatR5G6B5;
+  const Qel::PixelFormat xrgb = Qel::kPixelFormatX8R8G8B8;
+  const Qel::PixelFormat argb = Qel::kPixelFormatA8R8G8B8;
+  struct Case {
+    const char* name;
+    int mode;
+    Qel::PixelFormat source;
+    bool keyed;
+    bool scattered;
+    std::vector<Qel::PixelFormat> destinations;
+    bool twin;  // whether a twin serves the first destination format
+  };
+  const int alpha = Qel::SDLDisplayDevice::kSurfaceModeSoftwareAlpha;
+  const int plain = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
+  const Case cases[] = {
+      {"keyed 16-bit onto 16-bit", plain, rgb565, true, false, {rgb565}, true},
+      {"keyed 16-bit onto 16 and 32 bits", alpha, rgb565, true, false, {rgb565, xrgb}, true},
+      {"keyed 16-bit onto 32-bit", plain, rgb565, true, false, {xrgb, argb}, true},
+      {"scattered keyed 16-bit onto 16-bit", plain, rgb565, true, true, {rgb565}, false},
+      {"per-pixel alpha onto 16-bit", alpha, argb, false, false, {rgb565}, true},
+      {"per-pixel alpha with a key onto 16-bit", alpha, argb, true, false, {rgb565}, false},
+      {"per-pixel alpha onto 16 and 32 bits", alpha, argb, false, false, {rgb565, xrgb, argb}, true},
+      {"per-pixel alpha onto 32 bits", alpha, argb, false, false, {xrgb}, false},
+      {"keyed 32-bit without blending onto 32-bit", plain, argb, true, false, {argb}, true},
+      {"keyed 32-bit without blending onto 16-bit", plain, argb, true, false, {rgb565}, true},
+      {"scattered keyed 32-bit onto 16-bit, converted only", plain, argb, true, true, {rgb565}, true},
+      {"unkeyed 16-bit onto 16-bit", plain, rgb565, false, false, {rgb565}, false},
+      {"unkeyed 32-bit without blending onto 16 and 32 bits",
+       plain,
+       argb,
+       false,
+       false,
+       {rgb565, argb},
+       true},
+      {"unkeyed 16-bit onto 32 bits", alpha, rgb565, false, false, {xrgb, argb}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto device = std::make_unique<Qel::SDLDisplayDevice>();
+    int mode = c.mode;
+    ASSERT_EQ(device->Open(800, 600, Qel::PixelFormat(16), false, &mode), 0);
+    Qel::SDLSurface::RegisterSurfaceOps();
+    SurfacePtr sprite = MakeSprite(*device, c.source, c.keyed, c.scattered);
+    ASSERT_NE(sprite, nullptr);
+    std::vector<SurfacePtr> ours;
+    std::vector<SurfacePtr> plainSdl;
+    for (const Qel::PixelFormat& format : c.destinations) {
+      ours.emplace_back(device->CreateSurface(100, 80, format, 0));
+      plainSdl.emplace_back(device->CreateSurface(100, 80, format, 0));
+      ASSERT_NE(ours.back(), nullptr);
+      ASSERT_NE(plainSdl.back(), nullptr);
+      FillNoise(*ours.back(), 7);
+      FillNoise(*plainSdl.back(), 7);
+    }
+    uint32_t seed = 5;
+    auto next = [&seed](int range) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int i = 0; i < 40; ++i) {
+      const size_t d = static_cast<size_t>(i) % c.destinations.size();
+      const Qel::Point2 at(next(200) - 110, next(120) - 50);
+      const int left = next(40);
+      const int top = next(40);
+      const Qel::Rect cut(left, top, left + 1 + next(128 - left), top + 1 + next(64 - top));
+      const Qel::Rect* area = i % 3 == 0 ? nullptr : &cut;
+      ASSERT_EQ(sprite->BlitTo(ours[d].get(), area, at), 0);
+      SDL_Rect sdlArea{static_cast<Sint16>(cut.Left()), static_cast<Sint16>(cut.Top()),
+                       static_cast<Uint16>(cut.Width()), static_cast<Uint16>(cut.Height())};
+      SDL_Rect sdlAt{static_cast<Sint16>(at.X()), static_cast<Sint16>(at.Y()), 0, 0};
+      ASSERT_EQ(
+          SDL_BlitSurface(SdlOf(sprite.get()), area ? &sdlArea : nullptr, SdlOf(plainSdl[d].get()), &sdlAt),
+          0);
+    }
+    for (size_t d = 0; d < c.destinations.size(); ++d) {
+      EXPECT_EQ(sdltest::Snapshot(SdlOf(ours[d].get())), sdltest::Snapshot(SdlOf(plainSdl[d].get())))
+          << "destination " << d;
+    }
+    auto* sdlSprite = static_cast<Qel::SDLSurface*>(sprite.get());
+    SDL_Surface* used = sdlSprite->BlitSourceFor(*SdlOf(ours[0].get()));
+    EXPECT_EQ(used != sdlSprite->GetSDLSurface(), c.twin);
+    if (c.twin) {
+      const bool encodable = c.keyed || (c.source == argb && c.mode == alpha);
+      EXPECT_EQ((used->flags & SDL_RLEACCEL) != 0, encodable && !c.scattered)
+          << "encoded where its runs are long";
+    }
+    sprite.reset();
+    ours.clear();
+    plainSdl.clear();
+    Qel::SDLSurface::UnregisterSurfaceOps();
+    device.reset();
+    SDL_Quit();
+  }
+}
+
+// A surface changed after it was first blitted shows its new pixels from then on, and is blitted plain
+// for good: it is one that changes. A read leaves the encoding, a new key makes a new one.
+TEST_F(SDLSurfaceTest, SurfaceChangedAfterItsFirstBlitShowsItsNewPixels) {
+  Qel::SDLSurface::RegisterSurfaceOps();
+  const uint16_t red = 0xF800;
+  const uint16_t green = 0x07E0;
+  const uint16_t blue = 0x001F;
+  const Qel::Color greenColour(0, 255, 0, 255);
+  const Qel::Rect corner(0, 0, 1, 1);
+  SurfacePtr greenDot(device->CreateSurface(1, 1, Qel::kPixelFormatR5G6B5, 0));
+  ASSERT_NE(greenDot, nullptr);
+  greenDot->DrawRectangle(nullptr, 0, greenColour, greenColour);
+  struct Case {
+    const char* name;
+    std::function<void(Qel::DrawingSurface&)> change;
+    uint16_t cornerAfter;  // the pixel at (0, 0) as blitted afterwards
+    uint16_t keyedAfter;   // the pixel at (1, 1), which holds the key colour
+    bool encodedAfter;
+  };
+  const Case cases[] = {
+      {"written through a lock",
+       [&](Qel::DrawingSurface& s) {
+         int pitch = 0;
+         uint8_t* bits = s.Lock(pitch, Qel::DrawingSurface::kLockWrite);
+         ASSERT_NE(bits, nullptr);
+         *reinterpret_cast<uint16_t*>(bits) = green;
+         s.Unlock();
+       },
+       green, blue, false},
+      {"filled", [&](Qel::DrawingSurface& s) { s.DrawRectangle(&corner, 0, greenColour, greenColour); },
+       green, blue, false},
+      {"blitted onto", [&](Qel::DrawingSurface& s) { ASSERT_EQ(greenDot->BlitTo(&s, Qel::Point2(0, 0)), 0); },
+       green, blue, false},
+      {"read through a lock",
+       [&](Qel::DrawingSurface& s) {
+         int pitch = 0;
+         ASSERT_NE(s.Lock(pitch, Qel::DrawingSurface::kLockRead), nullptr);
+         s.Unlock();
+       },
+       red, blue, true},
+      {"keyed on red", [&](Qel::DrawingSurface& s) { s.SetColorKey(Qel::Color(255, 0, 0, 255)); }, blue,
+       0xF81F, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Wide enough for its runs to be worth encoding.
+    SurfacePtr sprite(device->CreateSurface(128, 4, Qel::kPixelFormatR5G6B5, 0));
+    ASSERT_NE(sprite, nullptr);
+    sprite->DrawRectangle(nullptr, 0, Qel::Color(255, 0, 0, 255), Qel::Color(255, 0, 0, 255));
+    const Qel::Rect keyed(1, 1, 2, 2);
+    sprite->DrawRectangle(&keyed, 0, Qel::Color(255, 0, 255, 255), Qel::Color(255, 0, 255, 255));
+    sprite->SetColorKey(Qel::Color(255, 0, 255, 255));
+    auto* sdlSprite = static_cast<Qel::SDLSurface*>(sprite.get());
+    SurfacePtr target(device->CreateSurface(4, 4, Qel::kPixelFormatR5G6B5, 0));
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(sprite->BlitTo(target.get(), Qel::Point2(0, 0)), 0);
+    ASSERT_NE(sdlSprite->BlitSourceFor(*SdlOf(target.get())), SdlOf(sprite.get())) << "encoded at first";
+
+    c.change(*sprite);
+    target->DrawRectangle(nullptr, 0, Qel::Color(0, 0, 255, 255), Qel::Color(0, 0, 255, 255));
+    ASSERT_EQ(sprite->BlitTo(target.get(), Qel::Point2(0, 0)), 0);
+    EXPECT_EQ(PixelAt(SdlOf(target.get()), 0, 0), c.cornerAfter);
+    EXPECT_EQ(PixelAt(SdlOf(target.get()), 1, 1), c.keyedAfter);
+    EXPECT_EQ(PixelAt(SdlOf(target.get()), 2, 2), c.cornerAfter == green ? red : c.cornerAfter);
+    EXPECT_EQ(sdlSprite->BlitSourceFor(*SdlOf(target.get())) != SdlOf(sprite.get()), c.encodedAfter);
+  }
 }
 
 TEST(SDLConversions, RectanglesSaturateAtSixteenBits) {

@@ -1,8 +1,10 @@
 // Sprite draws: every source format over every back-buffer format against the blend formula, pixel
 // by pixel; clipping at every edge, call order, scaling and keyed pixels.
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "D3D8Fixture.h"
 #include "platform/d3d8/Blend.h"
@@ -93,6 +95,66 @@ void FormatPairTest::DrawAndCompare(D3DFORMAT sourceFormat, D3DFORMAT targetForm
 INSTANTIATE_TEST_SUITE_P(AllPairs, FormatPairTest,
                          testing::Combine(testing::ValuesIn(kAllFormats), testing::ValuesIn(kAllFormats)));
 
+// An opaque source of another format than the back buffer's is drawn from a copy converted once per
+// content: a source changed after its copy was made (through a lock or a load) shows its new pixels,
+// whole and cut out.
+TEST_F(D3D8Test, OpaqueSourceChangedAfterItsConversionShowsItsNewPixels) {
+  Open(8, 4, D3DFMT_R5G6B5);
+  IDirect3DTexture8* texture = MakeTexture(4, 2, D3DFMT_X8R8G8B8);
+  ASSERT_NE(texture, nullptr);
+  IDirect3DSurface8* level = Level(texture);
+  ID3DXSprite* sprite = nullptr;
+  ASSERT_EQ(D3DXCreateSprite(m_device, &sprite), D3D_OK);
+  const auto fill = [&](uint32_t colour) {
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(level->LockRect(&locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 4; ++x)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &colour, 4);
+    }
+    ASSERT_EQ(level->UnlockRect(), D3D_OK);
+  };
+  const auto load = [&](uint32_t colour) {
+    const std::vector<uint32_t> pixels(8, colour);
+    const RECT all{0, 0, 4, 2};
+    ASSERT_EQ(D3DXLoadSurfaceFromMemory(level, nullptr, nullptr, pixels.data(), D3DFMT_X8R8G8B8, 16, nullptr,
+                                        &all, D3DX_FILTER_NONE, 0),
+              D3D_OK);
+  };
+  // Draws the whole source at (0, 0) and its right half at (5, 2); the back buffer's pixels at both.
+  const auto draw = [&]() {
+    const D3DXVECTOR2 corner{0, 0}, elsewhere{5, 2};
+    const RECT half{2, 0, 4, 2};
+    EXPECT_EQ(sprite->Begin(), D3D_OK);
+    EXPECT_EQ(sprite->Draw(texture, nullptr, nullptr, nullptr, 0, &corner, 0xFFFFFFFF), D3D_OK);
+    EXPECT_EQ(sprite->Draw(texture, &half, nullptr, nullptr, 0, &elsewhere, 0xFFFFFFFF), D3D_OK);
+    EXPECT_EQ(sprite->End(), D3D_OK);
+    const std::vector<uint32_t> pixels = ReadPixels(m_backBuffer);
+    return std::pair{pixels[1 * 8 + 3], pixels[3 * 8 + 6]};
+  };
+  struct Step {
+    const char* name;
+    std::function<void(uint32_t)> change;
+    uint32_t colour;
+  };
+  const Step steps[] = {{"first drawn", fill, 0xFF204080u},
+                        {"drawn again", [](uint32_t) {}, 0xFF204080u},
+                        {"written through a lock", fill, 0xFFF0E0D0u},
+                        {"loaded", load, 0xFF10F810u}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(step.colour);
+    const uint32_t expected =
+        Encode(D3DFMT_R5G6B5, Decode(D3DFMT_X8R8G8B8, reinterpret_cast<const uint8_t*>(&step.colour)));
+    const auto [whole, half] = draw();
+    EXPECT_EQ(whole, expected);
+    EXPECT_EQ(half, expected);
+  }
+  sprite->Release();
+  level->Release();
+  texture->Release();
+}
+
 // The SIMD paths against the scalar reference over every source alpha and a spread of destinations.
 TEST(BlendSpanTest, FastPathsEqualTheScalarReference) {
   const std::tuple<D3DFORMAT, D3DFORMAT> pairs[] = {{D3DFMT_A8R8G8B8, D3DFMT_R5G6B5},
@@ -114,9 +176,11 @@ TEST(BlendSpanTest, FastPathsEqualTheScalarReference) {
                                                                              : i < 64 ? 0
                                                                                       : i & 0xF0));
     }
-    // The whole span, and short ones that only a path's tail takes: opaque, blended and clear pixels.
+    // The whole span, short ones that only a path's tail takes (opaque, blended and clear pixels), and one
+    // that each step of the widest path down to the last pixels takes.
     const int bytes = sf == D3DFMT_A4R4G4B4 ? 2 : 4, destBytes = df == D3DFMT_R5G6B5 ? 2 : 4;
-    for (const auto& [first, count] : {std::pair{0, kCount}, std::pair{537, 3}, std::pair{538, 7}}) {
+    for (const auto& [first, count] :
+         {std::pair{0, kCount}, std::pair{537, 3}, std::pair{538, 7}, std::pair{490, 16 + 8 + 5}}) {
       std::vector<uint8_t> fast = dest, slow = dest;
       BlendSpan(sf, source.data() + first * bytes, nullptr, df, fast.data() + first * destBytes, count);
       BlendSpanScalar(sf, source.data() + first * bytes, nullptr, df, slow.data() + first * destBytes, count);
