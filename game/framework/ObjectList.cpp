@@ -113,7 +113,6 @@ void ObjectList::Clear() {
   m_atFirst = 0;
   m_names.clear();
   m_count = 0;
-  ++m_changes;
   // A walk that clears the list from inside a call ends there, and so does every walk around it.
   for (Cursor* cursor = m_walks; cursor; cursor = cursor->outer) cursor->held = nullptr;
 }
@@ -164,9 +163,15 @@ void ObjectList::Place(Link* link) {
   PlaceAt(*m_last, m_last->count, link);
 }
 
+void ObjectList::HoldWalks() {
+  for (Cursor* cursor = m_walks; cursor; cursor = cursor->outer)
+    if (cursor->called && cursor->held == cursor->called)
+      cursor->held = Following(*cursor->called, PositionOf(*cursor->called));
+}
+
 void ObjectList::PlaceAt(Block& block, uint32_t position, Link* link) {
   m_atBlock = nullptr;
-  ++m_changes;
+  HoldWalks();
   std::copy_backward(block.entries.begin() + position, block.entries.begin() + block.count,
                      block.entries.begin() + block.count + 1);
   block.entries[position] = Entry{link->object, link};
@@ -181,7 +186,7 @@ void ObjectList::PlaceAt(Block& block, uint32_t position, Link* link) {
 
 void ObjectList::Unplace(Link* link) {
   m_atBlock = nullptr;
-  ++m_changes;
+  HoldWalks();
   Block& block = *link->block;
   const uint32_t position = PositionOf(*link);
   // A walk whose next object leaves goes on with the one after it.
@@ -358,29 +363,25 @@ uint32_t ObjectList::NextPriority() {
 
 template <typename Visit>
 bool ObjectList::Walk(Visit visit) {
-  Cursor cursor{nullptr, nullptr};
+  // The lists of a HUD or an overlay are often empty, and every input passes them.
+  if (!m_first) return false;
+  Cursor cursor{nullptr, nullptr, nullptr};
   WalkScope scope(*this, cursor);
-  const Block* block = m_first;
-  uint32_t position = 0;
-  while (block) {
-    GenericObject& object = *block->entries[position].object;
-    const Block* nextBlock = block;
-    uint32_t next = position + 1;
-    if (next == block->count) {
-      nextBlock = block->next;
-      next = 0;
-    }
-    cursor.held = nextBlock ? nextBlock->entries[next].link : nullptr;
-    const uint64_t changes = m_changes;
-    if (visit(object)) return true;
-    // Unless a call changed the places, the next object is where it was.
-    if (m_changes != changes) {
+  for (const Block* block = m_first; block; block = block->next) {
+    for (uint32_t position = 0; position < block->count;) {
+      const Entry entry = block->entries[position];
+      cursor.called = entry.link;
+      cursor.held = entry.link;
+      if (visit(*entry.object)) return true;
+      // Unless a call changed the places, the next object is the one beside it.
+      if (cursor.held == entry.link) {
+        ++position;
+        continue;
+      }
       if (!cursor.held) return false;
-      nextBlock = cursor.held->block;
-      next = PositionOf(*cursor.held);
+      block = cursor.held->block;
+      position = PositionOf(*cursor.held);
     }
-    block = nextBlock;
-    position = next;
   }
   return false;
 }

@@ -90,8 +90,11 @@ private:
     // The smallest depth of this run and of every run beneath it in the tree.
     int32_t treeMinZ = 0;
   };
-  // The place of a running walk: the link it calls next. Walks started inside a call stack up.
+  // The place of a running walk: the link it calls now and the one it calls next. The next is worked
+  // out only when a call changes the places; until then it equals the one called. Walks started
+  // inside a call stack up.
   struct Cursor {
+    Link* called;
     Link* held;
     Cursor* outer;
   };
@@ -108,6 +111,8 @@ private:
   static uint32_t PositionOf(const Link& link);
   // The link after it in list order; null for the last.
   static Link* Following(const Link& link, uint32_t position);
+  // Before a change of places: each running walk learns which object it calls next.
+  void HoldWalks();
   void Place(Link* link);
   void PlaceAt(Block& block, uint32_t position, Link* link);
   void Unplace(Link* link);
@@ -128,8 +133,6 @@ private:
   Block* m_last = nullptr;
   Block* m_root = nullptr;
   uint32_t m_seed = 0x9E3779B9u;
-  // Moved by every change of place, so that a walk sees when its next object may have moved.
-  uint64_t m_changes = 0;
   Cursor* m_walks = nullptr;
   // By name folded to lower case.
   std::unordered_map<std::string, Link*> m_names;
