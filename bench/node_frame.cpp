@@ -1,6 +1,6 @@
-// One frame of a game node with 200 objects, 10 timers and a heads-up display (its update, its
-// always-update and 20 routed mouse buttons) against the object list's own update and the same 20
-// broadcasts over the same objects, in the same run.
+// One frame of a game node with 50, 200 and 3,200 objects, 10 timers and a heads-up display (its
+// update, its always-update and 20 routed mouse buttons) against the object list's own update and
+// the same 20 broadcasts over the same objects, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kObjects = 200;
+constexpr int kSizes[] = {50, 200, 3200};
 constexpr int kTimers = 10;
 constexpr int kMouseEvents = 20;
 
@@ -49,6 +49,39 @@ public:
   static inline int64_t offers = 0;
 };
 
+// A node of count objects, and the same objects in a list of their own for the reference.
+struct Scene {
+  explicit Scene(int count) : count(count) {
+    node = std::make_unique<GameNode>();
+    node->Activate();
+    for (int i = 0; i < count; ++i) {
+      objects.push_back(std::make_unique<Plain>(i));
+      node->AddObject(objects.back().get());
+    }
+    for (int i = 0; i < kTimers; ++i)
+      node->AddTimer(("timer" + std::to_string(i)).c_str(), 3600000)->Start(0);
+    hud = std::make_unique<Hud>("bench");
+    node->ShowHud(hud.get());
+    for (const std::unique_ptr<Plain>& object : objects) list.Insert(object.get());
+  }
+  ~Scene() {
+    node->HideHud(hud.get());
+    for (const std::unique_ptr<Plain>& object : objects) node->RemoveObject(object.get());
+    node->Deactivate();
+    node.reset();
+    list.Clear();
+  }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  int count;
+  // Its own mouse handlers do nothing, so that only the routing is measured.
+  std::unique_ptr<GameNode> node;
+  std::unique_ptr<Hud> hud;
+  std::vector<std::unique_ptr<Plain>> objects;
+  ObjectList list;
+};
+
 struct Setup {
   // Entered first and left last: the stage writes its settings into the working folder.
   bench::WorkFolder folder;
@@ -57,36 +90,24 @@ struct Setup {
     stage = std::make_unique<test::ObjectStage>();
     if (!stage->IsReady()) std::abort();
     test::ProvideNodeSprites();
-    node = std::make_unique<GameNode>();
-    node->Activate();
-    for (int i = 0; i < kObjects; ++i) {
-      objects.push_back(std::make_unique<Plain>(i));
-      node->AddObject(objects.back().get());
-    }
-    for (int i = 0; i < kTimers; ++i)
-      node->AddTimer(("timer" + std::to_string(i)).c_str(), 3600000)->Start(0);
-    hud = std::make_unique<Hud>("bench");
-    node->ShowHud(hud.get());
-    // The same objects in a list of their own, for the reference.
-    for (const std::unique_ptr<Plain>& object : objects) list.Insert(object.get());
     input.position.Set(400, 300);
     input.button = 1;
   }
   ~Setup() {
-    node->HideHud(hud.get());
-    for (const std::unique_ptr<Plain>& object : objects) node->RemoveObject(object.get());
-    node->Deactivate();
-    node.reset();
-    list.Clear();
-    objects.clear();
+    scene.reset();
     stage.reset();
   }
+  // One node at a time, since each takes the mouse cursor into its scene: the pairs run interleaved,
+  // so a size's scene is made again whenever another size ran in between.
+  Scene& SceneOf(int count) {
+    if (!scene || scene->count != count) {
+      scene.reset();
+      scene = std::make_unique<Scene>(count);
+    }
+    return *scene;
+  }
   std::unique_ptr<test::ObjectStage> stage;
-  // Its own mouse handlers do nothing, so that only the routing is measured.
-  std::unique_ptr<GameNode> node;
-  std::unique_ptr<Hud> hud;
-  std::vector<std::unique_ptr<Plain>> objects;
-  ObjectList list;
+  std::unique_ptr<Scene> scene;
   InputEventInfo input;
 };
 
@@ -95,49 +116,71 @@ Setup& Get() {
   return *setup;
 }
 
+void Report(benchmark::State& state, const Scene& scene) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.counters["offers_per_object"] =
+      static_cast<double>(Plain::offers) / static_cast<double>(state.iterations()) / scene.count;
+}
+
 void NodeFrame(benchmark::State& state) {
   Setup& s = Get();
+  Scene& scene = s.SceneOf(static_cast<int>(state.range(0)));
   Plain::offers = 0;
   for (auto _ : state) {
-    s.node->Update();
-    s.node->UpdateAlways();
+    scene.node->Update();
+    scene.node->UpdateAlways();
     for (int i = 0; i < kMouseEvents; ++i)
-      s.node->HandleEvent(kEventInput, i % 2 ? EventId::MouseUp : EventId::MouseDown, &s.input);
+      scene.node->HandleEvent(kEventInput, i % 2 ? EventId::MouseUp : EventId::MouseDown, &s.input);
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-  state.counters["offers_per_frame"] =
-      static_cast<double>(Plain::offers) / static_cast<double>(state.iterations());
+  Report(state, scene);
 }
 
 void ObjectListFrame(benchmark::State& state) {
   Setup& s = Get();
+  Scene& scene = s.SceneOf(static_cast<int>(state.range(0)));
   Plain::offers = 0;
   for (auto _ : state) {
-    s.list.UpdateAll();
+    scene.list.UpdateAll();
     for (int i = 0; i < kMouseEvents; ++i) {
       if (i % 2)
-        benchmark::DoNotOptimize(s.list.BroadcastLeftButtonUp(s.input));
+        benchmark::DoNotOptimize(scene.list.BroadcastLeftButtonUp(s.input));
       else
-        benchmark::DoNotOptimize(s.list.BroadcastLeftButtonDown(s.input));
+        benchmark::DoNotOptimize(scene.list.BroadcastLeftButtonDown(s.input));
     }
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-  state.counters["offers_per_frame"] =
-      static_cast<double>(Plain::offers) / static_cast<double>(state.iterations());
+  Report(state, scene);
 }
 
 }  // namespace
-
-BENCHMARK(NodeFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(ObjectListFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
 int main(int argc, char** argv) {
   // Headless: the stage opens the display on SDL's dummy driver.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // Goal: a node frame takes under 10 % more time than the bare list, so its speed is at least 0.91
-  // of the list's.
-  bench::RatioReporter reporter("items_per_second", {{"NodeFrame", "ObjectListFrame", 0.91}});
+  // Each size under a name of its own, so that the ratios below pair the sizes they name. Goal: a
+  // node frame takes at most about 5 % more time than the bare list, so its speed is at least 0.95 of
+  // the list's, at every size.
+  std::vector<std::string> names;
+  std::vector<bench::Ratio> ratios;
+  for (const int count : kSizes) {
+    names.push_back("NodeFrame" + std::to_string(count));
+    names.push_back("ObjectListFrame" + std::to_string(count));
+  }
+  for (size_t i = 0; i < names.size(); i += 2) {
+    const int count = kSizes[i / 2];
+    benchmark::RegisterBenchmark(names[i].c_str(), NodeFrame)
+        ->Arg(count)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark(names[i + 1].c_str(), ObjectListFrame)
+        ->Arg(count)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5)
+        ->Repetitions(5);
+    ratios.push_back({names[i].c_str(), names[i + 1].c_str(), 0.95});
+  }
+  bench::RatioReporter reporter("items_per_second", ratios);
   const int status = bench::RunInterleaved(argc, argv, &reporter);
   delete &Get();
   return status;

@@ -1,9 +1,12 @@
 // Listing the objects of a large object-definition file as a node does (each listed at its class's
 // depth and given its own depth after, then listed again in the node by index and name, then taken
-// out), against pushing the same objects onto plain vectors with a set of their folded names (the
-// least that the duplicate rule costs), in the same run.
+// out), against the same two listings done with plain vectors: each with a set of its folded names
+// (the least that the duplicate rule costs) and sorted by depth as the list orders them (deepest
+// first, the newest first among equals), in the same run; and the cost per object at 64,000 objects
+// against that at 1,000, which stays flat while the listing is linear.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -71,7 +74,14 @@ void ObjectListLoad(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
 }
 
-void VectorPushWithNames(benchmark::State& state) {
+// Deepest first and, among equal depths, the object listed last first, as the list places them.
+void SortAsTheListDoes(std::vector<GenericObject*>& objects) {
+  std::reverse(objects.begin(), objects.end());
+  std::stable_sort(objects.begin(), objects.end(),
+                   [](const GenericObject* a, const GenericObject* b) { return a->GetZ() > b->GetZ(); });
+}
+
+void VectorSortWithNames(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<Plain>>& objects = Objects(count);
   for (auto _ : state) {
@@ -79,15 +89,21 @@ void VectorPushWithNames(benchmark::State& state) {
     ResetDepths(objects, count);
     state.ResumeTiming();
     std::vector<GenericObject*> loaded;
-    std::unordered_set<std::string> names;
+    std::unordered_set<std::string> loadedNames;
     for (int i = 0; i < count; ++i) {
       Plain* object = objects[static_cast<size_t>(i)].get();
-      if (!names.insert(plat::AsciiLower(object->GetName())).second) std::abort();
+      if (!loadedNames.insert(plat::AsciiLower(object->GetName())).second) std::abort();
       loaded.push_back(object);
       object->SetZ(DepthOf(i));
     }
+    SortAsTheListDoes(loaded);
     std::vector<GenericObject*> node;
-    for (GenericObject* object : loaded) node.push_back(object);
+    std::unordered_set<std::string> nodeNames;
+    for (GenericObject* object : loaded) {
+      if (!nodeNames.insert(plat::AsciiLower(object->GetName())).second) continue;
+      node.push_back(object);
+    }
+    SortAsTheListDoes(node);
     benchmark::DoNotOptimize(node.data());
     loaded.clear();
     node.clear();
@@ -98,23 +114,26 @@ void VectorPushWithNames(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Each size under a name of its own, so that the ratio below pairs the sizes it names.
-  for (const int count : {4000, 16000}) {
+  // Each size under a name of its own, so that the ratios below pair the sizes they name.
+  for (const int count : {1000, 4000, 16000, 64000}) {
     const std::string size = std::to_string(count);
     benchmark::RegisterBenchmark(("ObjectListLoad" + size).c_str(), ObjectListLoad)
         ->Arg(count)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(3);
-    benchmark::RegisterBenchmark(("VectorPushWithNames" + size).c_str(), VectorPushWithNames)
+    benchmark::RegisterBenchmark(("VectorSortWithNames" + size).c_str(), VectorSortWithNames)
         ->Arg(count)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(3);
   }
-  // Goal: listing 16,000 objects twice over in depth order, with their names and index, stays within
-  // 20 times the pushes' time (a speed of at least 0.05 of theirs): tens of milliseconds, where a
-  // walk per object took seconds.
+  // Goals: listing 16,000 objects twice over in depth order, with their names and index, stays within
+  // 20 times the vectors' time (a speed of at least 0.05 of theirs): tens of milliseconds, where a
+  // walk per object took seconds. An object costs at most 1.3 times as much among 64,000 as among
+  // 1,000 (a speed per object of at least 0.77 of the small file's).
   bench::RatioReporter reporter("items_per_second",
-                                {{"ObjectListLoad16000", "VectorPushWithNames16000", 0.05}});
+                                {{"ObjectListLoad16000", "VectorSortWithNames16000", 0.05},
+                                 {"ObjectListLoad64000", "ObjectListLoad1000", 0.77},
+                                 {"VectorSortWithNames64000", "VectorSortWithNames1000", 0}});
   const int status = bench::RunInterleaved(argc, argv, &reporter);
   Objects(0).clear();
   return status;

@@ -2,9 +2,9 @@
 // case, with the per-frame update and the input broadcasts.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,10 +14,11 @@
 class GenericObject;
 
 // The list does not own its objects. During a walk (an update or a broadcast) the object called
-// may remove itself or any other object from the list; the walk goes on with the object that
-// followed it. A new object's place is found by the depths the listed objects have at that moment,
-// which their definition files often set after they were listed: the list learns of every change
-// (DepthChanged), so that a file of thousands of objects is listed without a walk per object.
+// may remove itself or any other object from the list, or list new ones; the walk goes on with the
+// object that followed it before the call, wherever that stands now (a walk started inside the call
+// keeps its own place). A new object's place is found by the depths the listed objects have at that
+// moment, which their definition files often set after they were listed: the list learns of every
+// change (DepthChanged), so that a file of thousands of objects is listed without a walk per object.
 // Names are taken as they stand when an object is listed.
 class ObjectList {
 public:
@@ -59,7 +60,6 @@ public:
 private:
   struct Block;
   struct Link {
-    Link* next;
     GenericObject* object;
     ObjectList* owner;
     Block* block;
@@ -67,13 +67,38 @@ private:
     int32_t z;
     const std::string* name;
   };
-  // A run of links in list order with the smallest depth among them, so that the place of a new
-  // object passes over whole runs deeper than it.
-  struct Block {
-    std::vector<Link*> links;
-    int32_t minZ = 0;
-    size_t index = 0;
+  // The object beside its link, so that a walk reads the objects from the runs alone.
+  struct Entry {
+    GenericObject* object;
+    Link* link;
   };
+  static constexpr uint32_t kLongestRun = 64;
+  // A run of objects in list order. The runs also form a tree in list order (a treap: ordered by
+  // place, heaped by a random priority) in which each run knows the smallest depth beneath it, so
+  // that the place of a new object is found in a number of steps that grows with the logarithm of
+  // the count, however the depths lie.
+  struct Block {
+    std::array<Entry, kLongestRun + 1> entries;
+    uint32_t count = 0;
+    int32_t minZ = 0;
+    Block* previous = nullptr;
+    Block* next = nullptr;
+    Block* parent = nullptr;
+    Block* left = nullptr;
+    Block* right = nullptr;
+    uint32_t priority = 0;
+    // The smallest depth of this run and of every run beneath it in the tree.
+    int32_t treeMinZ = 0;
+  };
+  // The place of a running walk: the link it calls now and the one it calls next. The next is worked
+  // out only when a call changes the places; until then it equals the one called. Walks started
+  // inside a call stack up.
+  struct Cursor {
+    Link* called;
+    Link* held;
+    Cursor* outer;
+  };
+  class WalkScope;
   using Listings = std::unordered_multimap<const GenericObject*, Link*>;
 
   // Calls visit on each object until it answers true.
@@ -83,25 +108,36 @@ private:
   // Every link of every list, by object.
   static Listings& AllListings();
   Link* LinkOf(const GenericObject* object) const;
-  Link* LinkBefore(const Block& block, size_t position) const;
+  static uint32_t PositionOf(const Link& link);
+  // The link after it in list order; null for the last.
+  static Link* Following(const Link& link, uint32_t position);
+  // Before a change of places: each running walk learns which object it calls next.
+  void HoldWalks();
   void Place(Link* link);
-  void PlaceAt(Block& block, size_t position, Link* link);
+  void PlaceAt(Block& block, uint32_t position, Link* link);
   void Unplace(Link* link);
   void SetDepth(Link* link, int32_t z);
   void Split(Block& block);
-  void EraseBlock(size_t index);
+  void EraseBlock(Block* block);
   static void FindMin(Block& block);
+  // The first run in list order that holds a depth of z or smaller; null when none does.
+  Block* FirstRunAtMost(int32_t z) const;
+  void InsertRunAfter(Block* at, Block* block);
+  void RotateUp(Block* block);
+  // Carries a run's changed smallest depth up the tree.
+  static void PullUp(Block* block);
+  uint32_t NextPriority();
 
-  Link* m_head = nullptr;
   int32_t m_count = 0;
-  // The link the running walk calls next.
-  Link* m_held = nullptr;
-  // The links in list order, in runs.
-  std::vector<std::unique_ptr<Block>> m_blocks;
+  Block* m_first = nullptr;
+  Block* m_last = nullptr;
+  Block* m_root = nullptr;
+  uint32_t m_seed = 0x9E3779B9u;
+  Cursor* m_walks = nullptr;
   // By name folded to lower case.
   std::unordered_map<std::string, Link*> m_names;
   // Where the last At found its run, so that a walk by index takes each run once; any change to
   // the runs forgets it.
-  mutable size_t m_atBlock = 0;
+  mutable const Block* m_atBlock = nullptr;
   mutable size_t m_atFirst = 0;
 };

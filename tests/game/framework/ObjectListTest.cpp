@@ -260,6 +260,147 @@ TEST_F(Objects, AListClearedDuringAWalkEndsTheWalk) {
   EXPECT_EQ(list.GetCount(), 0);
 }
 
+TEST_F(Objects, AnObjectListedDuringAWalkIsCalledOnlyWhenItStandsBehindTheNextObject) {
+  struct Case {
+    const char* where;
+    int32_t depth;
+    Log calls;
+  };
+  // "b" lists "new" while it is called; "c" was to follow it.
+  const Case cases[] = {
+      {"in front of the walk", 9, {"a update", "b update", "c update", "d update"}},
+      {"between the called and the next", 3, {"a update", "b update", "c update", "d update"}},
+      {"behind the next", 1, {"a update", "b update", "c update", "new update", "d update"}},
+      {"at the end", -5, {"a update", "b update", "c update", "d update", "new update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    list.Clear();
+    log.clear();
+    Add("a", 8);
+    Probe& b = Add("b", 4);
+    Add("c", 2);
+    Add("d", 0);
+    Probe& added = Make("new", c.depth);
+    b.during = [this, &added] {
+      if (!list.Find("new")) list.Insert(&added);
+    };
+    list.UpdateAll();
+    EXPECT_EQ(log, c.calls);
+  }
+}
+
+TEST_F(Objects, AWalkInsideACallKeepsItsOwnPlaceAndTheOuterWalkGoesOn) {
+  Probe& a = Add("a", 3);
+  Add("b", 2);
+  Add("c", 1);
+  // The inner broadcast takes "b" out, the object the update was to call next.
+  a.during = [this] {
+    if (!list.Find("b")) return;
+    list.Remove(list.Find("b"));
+    list.BroadcastChar(65);
+  };
+  list.UpdateAll();
+  EXPECT_EQ(log, Log({"a update", "a char 65", "c char 65", "c update"}));
+}
+
+TEST_F(Objects, ACallThatThrowsLeavesNoWalkBehind) {
+  Probe& a = Add("a", 2);
+  Probe& b = Add("b", 1);
+  a.during = [] { throw "stop"; };
+  EXPECT_EQ(Thrown([this] { list.UpdateAll(); }), "stop");
+  a.during = nullptr;
+  // A removal after the walk is over moves no walk's place on.
+  list.Remove(&b);
+  log.clear();
+  list.UpdateAll();
+  EXPECT_EQ(log, Log({"a update"}));
+}
+
+// Hundreds of objects, so that the walks cross many runs, whose calls take out and list others
+// while the walk goes on, against the rule followed over a plain vector: the walk goes on with the
+// object that followed the called one before the call, wherever it stands now.
+TEST_F(Objects, AWalkThatListsAndRemovesAcrossManyRunsCallsAsTheRuleSays) {
+  constexpr int kObjects = 600;
+  uint32_t seed = 777;
+  const auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  // While the rule is worked out, only the vector changes.
+  bool modelOnly = false;
+  std::vector<Probe*> model;
+  Probe* held = nullptr;
+  std::vector<Probe*> spare;
+  const auto removeBoth = [&](Probe* probe) {
+    const auto at = std::find(model.begin(), model.end(), probe);
+    if (at == model.end()) return;
+    if (held == probe) held = at + 1 == model.end() ? nullptr : *(at + 1);
+    model.erase(at);
+    if (!modelOnly) list.Remove(probe);
+  };
+  const auto insertBoth = [&](Probe* probe) {
+    auto at = model.begin();
+    while (at != model.end() && (*at)->GetZ() > probe->GetZ()) ++at;
+    model.insert(at, probe);
+    if (!modelOnly) list.Insert(probe);
+  };
+  const auto act = [&](Probe* probe) {
+    switch (next(6)) {
+      case 0:
+        removeBoth(probe);
+        break;
+      case 1:
+        if (!model.empty()) removeBoth(model[next(static_cast<uint32_t>(model.size()))]);
+        break;
+      case 2:
+        if (!spare.empty()) {
+          Probe* listed = spare.back();
+          spare.pop_back();
+          listed->SetZ(static_cast<int32_t>(next(30)));
+          insertBoth(listed);
+        }
+        break;
+      default:
+        break;
+    }
+  };
+  for (int i = 0; i < kObjects; ++i) {
+    Probe& probe = Make("p" + std::to_string(i), static_cast<int32_t>(next(30)));
+    probe.during = [&act, &probe] { act(&probe); };
+    if (i % 4 == 0)
+      spare.push_back(&probe);
+    else
+      insertBoth(&probe);
+  }
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // What the rule calls, worked out first from the same random choices.
+    const uint32_t start = seed;
+    const std::vector<Probe*> before = model;
+    const std::vector<Probe*> spareBefore = spare;
+    Log expected;
+    modelOnly = true;
+    for (Probe* probe = model.empty() ? nullptr : model.front(); probe; probe = held) {
+      const auto at = std::find(model.begin(), model.end(), probe);
+      held = at + 1 == model.end() ? nullptr : *(at + 1);
+      expected.push_back(std::string(probe->GetName()) + " update");
+      probe->during();
+    }
+    modelOnly = false;
+    model = before;
+    spare = spareBefore;
+    seed = start;
+
+    log.clear();
+    list.UpdateAll();
+    EXPECT_EQ(log, expected);
+    ASSERT_EQ(list.GetCount(), static_cast<int32_t>(model.size()));
+    for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(list.At(static_cast<int32_t>(i)), model[i]) << i;
+  }
+}
+
 // Thousands of objects listed, moved in depth while listed (as definition files set depths after the
 // header has listed an object), taken out and listed again, against the rule followed step by step
 // over a plain vector: a new object goes in front of the first, from the head, whose depth is now
