@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/IMemoryBlock.h"
+
 class GenericObject;
 class ObjectList;
 
@@ -24,7 +26,8 @@ public:
   ObjectDefinitionLoader& operator=(const ObjectDefinitionLoader&) = delete;
 
   // The "txt " resource of that name, each object created inserted into the list. False, with the
-  // list untouched, when the resource cannot be opened. A duplicate name or a sprite that cannot be
+  // list untouched, when no database holds the resource or its database refuses it (too large,
+  // unreadable, damaged: the database says which and why). A duplicate name or a sprite that cannot be
   // loaded throws its text as a C string; the object that caused it is deleted and the objects
   // listed before it stay listed.
   bool Load(const char* resourceName, ObjectList& list);
@@ -40,7 +43,7 @@ private:
   void ParseProperty(const char* line);
 
   GenericObject* m_current = nullptr;
-  std::unique_ptr<uint8_t[]> m_data;
+  std::shared_ptr<Qel::IMemoryBlock> m_data;
   uint32_t m_position = 0;
   uint32_t m_size = 0;
 };

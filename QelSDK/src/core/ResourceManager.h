@@ -43,6 +43,9 @@ public:
   // For a resource no database opens: the first folder a directory database holds in the file's
   // place, in the search order, in the engine's path form; empty when there is none.
   std::string FindFolderInPlace(uint32_t nameHash, uint32_t type);
+  // For a resource no database opens, where a directory database holds something in the file's
+  // place that is no regular file (a pipe, a device): traces that, naming it, once. Lists the trees.
+  void ExplainMissing(uint32_t type, const std::string& name);
   // How many databases are listed.
   size_t GetDatabaseCount() const { return m_files.size(); }
 
