@@ -11,6 +11,7 @@
 #include "framework/GameObjectFactory.h"
 #include "framework/GenericObject.h"
 #include "framework/ObjectList.h"
+#include "platform/win/kernel/Path.h"
 
 namespace {
 
@@ -72,6 +73,14 @@ bool ObjectDefinitionLoader::Load(const char* resourceName, ObjectList& list) {
   }
   m_size = m_data->GetSize();
   m_position = 0;
+  const size_t headers = CountHeaders();
+  if (headers > kMaxObjects) {
+    const std::string file =
+        resources->GetResourceLocation(Qel::NameHash(resourceName), Qel::kTypeText, resourceName);
+    Qel::Trace("WARN: Object file %s refused: it holds %zu object headers; the limit is %zu.\n",
+               plat::win::LinuxPathAsWritten(file.c_str()).c_str(), headers, kMaxObjects);
+    return false;
+  }
   while (ParseLine(list)) {
   }
   return true;
@@ -93,6 +102,17 @@ bool ObjectDefinitionLoader::ReadLine(char* buffer, size_t capacity) {
   }
   buffer[stored] = '\0';
   return false;
+}
+
+size_t ObjectDefinitionLoader::CountHeaders() {
+  size_t count = 0;
+  char line[kLineCapacity];
+  while (ReadLine(line, sizeof(line))) {
+    if (char* comment = std::strchr(line, ';')) *comment = '\0';
+    if (std::strchr(line, '[')) ++count;
+  }
+  m_position = 0;
+  return count;
 }
 
 bool ObjectDefinitionLoader::ParseLine(ObjectList& list) {
