@@ -10,9 +10,11 @@
 #include <string>
 
 #include "core/IResourceFile.h"
+#include "core/LoadWhole.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "core/ResourceAddress.h"
+#include "core/ResourceLimits.h"
 
 namespace fuzzinput {
 
@@ -32,7 +34,13 @@ class InputDatabase : public Qel::IResourceFile {
 public:
   explicit InputDatabase(const char* textName) : m_textHash(Qel::NameHash(textName)) {}
 
-  void Load(uint32_t, uint32_t, std::shared_ptr<Qel::IMemoryBlock>&) override {}
+  // Whole, as the text readers load, through the same bounded load as the databases.
+  void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<Qel::IMemoryBlock>& out) override {
+    out.reset();
+    std::shared_ptr<Qel::Stream> stream;
+    OpenStream(nameHash, type, stream);
+    if (stream) Qel::LoadWhole(*stream, Qel::MaxWholeResourceSize(type), out);
+  }
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Qel::Stream>& out) override {
     if (type == Qel::kTypeText && nameHash == m_textHash) {
       out = StreamOver(m_data, m_size);

@@ -14,7 +14,9 @@
 #include "FuzzDisplay.h"
 #include "FuzzInput.h"
 #include "core/IResourceFile.h"
+#include "core/LoadWhole.h"
 #include "core/ResourceAddress.h"
+#include "core/ResourceLimits.h"
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
@@ -48,7 +50,13 @@ fixture::SpriteFile Sprite(int animations) {
 // The three texts of the input by name; any name but the first two gets the third.
 class TextsDatabase : public Qel::IResourceFile {
 public:
-  void Load(uint32_t, uint32_t, std::shared_ptr<Qel::IMemoryBlock>&) override {}
+  // Whole, as the text readers load, through the same bounded load as the databases.
+  void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<Qel::IMemoryBlock>& out) override {
+    out.reset();
+    std::shared_ptr<Qel::Stream> stream;
+    OpenStream(nameHash, type, stream);
+    if (stream) Qel::LoadWhole(*stream, Qel::MaxWholeResourceSize(type), out);
+  }
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Qel::Stream>& out) override {
     if (type == Qel::kTypeText) {
       const std::string& text = nameHash == Qel::NameHash("G4_globals") ? globals

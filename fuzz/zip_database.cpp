@@ -83,8 +83,9 @@ bool StreamInPieces(Qel::Stream& stream, const uint32_t (&pieces)[N], Qel::IMemo
 }
 
 // Loads one member whole and streams it; whole is what the load gave (null when it failed). With a
-// whole load, every stream must give its bytes and reach its end; without one, every stream must
-// fail before the end.
+// whole load, every stream must give its bytes and reach its end. A load also refuses what a stream
+// does not check (a size above its kind's limit, a wrong checksum), so without one the streams need
+// only agree with each other.
 void CheckMember(Qel::ResourceZipfile& zip, uint32_t type, uint32_t hash,
                  std::shared_ptr<Qel::IMemoryBlock>& whole) {
   std::shared_ptr<Qel::Stream> stream;
@@ -99,11 +100,13 @@ void CheckMember(Qel::ResourceZipfile& zip, uint32_t type, uint32_t hash,
   // The load, between the stream's opening and its first read, moves the archive's shared position.
   zip.Load(hash, type, whole);
   if (whole) Require(whole->GetSize() == size);
-  Require(StreamInPieces(*stream, kSmallPieces, whole.get(), buffer) == (whole != nullptr));
+  const bool inSmallPieces = StreamInPieces(*stream, kSmallPieces, whole.get(), buffer);
   stream->Seek(0, Qel::kSeekStart);
   stream->TakeError();
-  Require(StreamInPieces(*stream, kLargePieces, whole.get(), buffer) == (whole != nullptr));
+  const bool inLargePieces = StreamInPieces(*stream, kLargePieces, whole.get(), buffer);
+  Require(inSmallPieces == inLargePieces);
   if (!whole) return;
+  Require(inSmallPieces);
 
   // Back from the end, a little further back, and a clone from there.
   const bool reachesEnd = stream->Seek(7, Qel::kSeekEnd);

@@ -167,43 +167,33 @@ bool ClosedCaption::Load(const char* captionName) {
   if (!captionName) return false;
   Qel::ResourceManager* resources = Qel::ResourceManager::GetInstance();
   const uint32_t hash = Qel::NameHash(captionName);
-  std::shared_ptr<Qel::Stream> stream;
-  resources->OpenStream(hash, Qel::kTypeText, stream);
-  if (!stream) {
+  // Loaded whole: the database bounds the size before it reads and says why it refuses a file.
+  std::shared_ptr<Qel::IMemoryBlock> data;
+  resources->Load(hash, Qel::kTypeText, data);
+  if (!data) {
     // A missing file is no fault (not every screen has captions); a folder in its place is one.
     const std::string folder = resources->FindFolderInPlace(hash, Qel::kTypeText);
     if (!folder.empty()) {
       Qel::Trace("WARN: ClosedCaption: caption file %s is a folder; its captions are not shown\n",
                  plat::win::LinuxPathAsWritten(folder.c_str()).c_str());
+    } else {
+      resources->ExplainMissing(Qel::kTypeText, captionName);
     }
     return false;
   }
-  const uint32_t size = stream->GetSize();
-  if (size == Qel::kInvalidStreamValue) {
-    Qel::Trace("ERROR: ClosedCaption: the size of \"%s\" is unknown\n", captionName);
-    return false;
-  }
+  const uint8_t* const bytes = data->GetData();
+  const uint32_t count = data->GetSize();
 
   // 16-bit units throughout, so that UTF-16 text is aligned; one unit more than the bytes need
   // holds the whole zero unit that ends every file.
-  const size_t units = size / 2 + 1;
+  const size_t units = count / 2 + 1;
   std::unique_ptr<char16_t[]> buffer(new (std::nothrow) char16_t[units]());
-  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size ? size : 1]);
-  if (!buffer || !bytes) {
+  if (!buffer) {
     Qel::Trace("ERROR: ClosedCaption: no memory for \"%s\"\n", captionName);
     return false;
   }
-  uint32_t count = size;
-  stream->Read(bytes.get(), count);
-  count = std::min(count, size);
   // The lines that parse are still shown; the trace says once what is wrong with the file.
-  std::string problem;
-  if (count < size) {
-    problem = "it is cut short: " + std::to_string(count) + " of its " + std::to_string(size) +
-              " bytes could be read";
-  } else {
-    problem = TextProblem(bytes.get(), count);
-  }
+  const std::string problem = TextProblem(bytes, count);
   if (!problem.empty()) {
     const std::string file = resources->GetResourceLocation(hash, Qel::kTypeText, captionName);
     Qel::Trace("WARN: ClosedCaption: caption file %s: %s\n",
@@ -221,7 +211,7 @@ bool ClosedCaption::Load(const char* captionName) {
     ParseUtf16(buffer.get(), length);
   } else {
     char* const text = reinterpret_cast<char*>(buffer.get());
-    std::memcpy(text, bytes.get(), count);
+    std::memcpy(text, bytes, count);
     Parse8Bit(text, count);
   }
   m_buffers.push_back(std::move(buffer));

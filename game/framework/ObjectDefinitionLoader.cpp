@@ -3,16 +3,15 @@
 #include "framework/ObjectDefinitionLoader.h"
 
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
-#include "core/Stream.h"
 #include "core/Trace.h"
 #include "framework/GameObjectFactory.h"
 #include "framework/GenericObject.h"
 #include "framework/ObjectList.h"
+#include "platform/win/kernel/Path.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ std::string TakeWord(const char*& p, const char* stops) {
 // Whatever happens while a resource is parsed, its buffer goes and no object stays current.
 class LoadScope {
 public:
-  explicit LoadScope(std::unique_ptr<uint8_t[]>& data, uint32_t& position, uint32_t& size,
+  explicit LoadScope(std::shared_ptr<Qel::IMemoryBlock>& data, uint32_t& position, uint32_t& size,
                      GenericObject*& current)
       : m_data(data), m_position(position), m_size(size), m_current(current) {}
   ~LoadScope() {
@@ -48,7 +47,7 @@ public:
   LoadScope& operator=(const LoadScope&) = delete;
 
 private:
-  std::unique_ptr<uint8_t[]>& m_data;
+  std::shared_ptr<Qel::IMemoryBlock>& m_data;
   uint32_t& m_position;
   uint32_t& m_size;
   GenericObject*& m_current;
@@ -63,27 +62,25 @@ ObjectDefinitionLoader& ObjectDefinitionLoader::Instance() {
 
 bool ObjectDefinitionLoader::Load(const char* resourceName, ObjectList& list) {
   if (!resourceName) return false;
-  std::shared_ptr<Qel::Stream> stream;
-  Qel::ResourceManager::GetInstance()->OpenStream(Qel::NameHash(resourceName), Qel::kTypeText, stream);
-  if (!stream) return false;
-
   LoadScope scope(m_data, m_position, m_size, m_current);
-  const uint32_t size = stream->GetSize();
-  if (size == Qel::kInvalidStreamValue) {
-    Qel::Trace("ERROR: ObjectDefinitionLoader: the size of \"%s\" is unknown\n", resourceName);
-    return false;
-  }
-  // A resource too large for memory is read as an empty one rather than ending the program.
-  m_data.reset(new (std::nothrow) uint8_t[size ? size : 1]);
+  // Loaded whole: the database bounds the size before it reads, and refuses a file it cannot read
+  // whole rather than hand over the part it got.
+  Qel::ResourceManager* resources = Qel::ResourceManager::GetInstance();
+  resources->Load(Qel::NameHash(resourceName), Qel::kTypeText, m_data);
   if (!m_data) {
-    Qel::Trace("ERROR: ObjectDefinitionLoader: no memory for \"%s\"\n", resourceName);
+    resources->ExplainMissing(Qel::kTypeText, resourceName);
     return false;
   }
-  m_size = size;
-  stream->Read(m_data.get(), m_size);
-  // The count delivered, never more than the buffer holds.
-  if (m_size > size) m_size = size;
+  m_size = m_data->GetSize();
   m_position = 0;
+  const size_t headers = CountHeaders();
+  if (headers > kMaxObjects) {
+    const std::string file =
+        resources->GetResourceLocation(Qel::NameHash(resourceName), Qel::kTypeText, resourceName);
+    Qel::Trace("WARN: Object file %s refused: it holds %zu object headers; the limit is %zu.\n",
+               plat::win::LinuxPathAsWritten(file.c_str()).c_str(), headers, kMaxObjects);
+    return false;
+  }
   while (ParseLine(list)) {
   }
   return true;
@@ -91,15 +88,31 @@ bool ObjectDefinitionLoader::Load(const char* resourceName, ObjectList& list) {
 
 bool ObjectDefinitionLoader::ReadLine(char* buffer, size_t capacity) {
   if (capacity == 0) return false;
-  std::memset(buffer, 0, capacity);
+  // Costs what the line's bytes cost, whatever the buffer's size: a file of line ends is many lines.
+  const uint8_t* const data = m_data ? m_data->GetData() : nullptr;
   size_t stored = 0;
   while (m_position < m_size) {
-    const char c = static_cast<char>(m_data[m_position++]);
-    if (c == '\0' || c == '\r' || c == '\n') return true;
+    const char c = static_cast<char>(data[m_position++]);
+    if (c == '\0' || c == '\r' || c == '\n') {
+      buffer[stored] = '\0';
+      return true;
+    }
     // The rest of a line too long for the buffer is dropped up to its end.
     if (stored < capacity - 1) buffer[stored++] = c;
   }
+  buffer[stored] = '\0';
   return false;
+}
+
+size_t ObjectDefinitionLoader::CountHeaders() {
+  size_t count = 0;
+  char line[kLineCapacity];
+  while (ReadLine(line, sizeof(line))) {
+    if (char* comment = std::strchr(line, ';')) *comment = '\0';
+    if (std::strchr(line, '[')) ++count;
+  }
+  m_position = 0;
+  return count;
 }
 
 bool ObjectDefinitionLoader::ParseLine(ObjectList& list) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/IMemoryBlock.h"
+
 class GenericObject;
 class ObjectList;
 
@@ -17,6 +19,9 @@ class ObjectList;
 class ObjectDefinitionLoader {
 public:
   static constexpr size_t kLineCapacity = 256;
+  // Far more objects than any screen has (a couple of hundred at most): each costs memory and time
+  // to build, so a file of more is refused before the first is made.
+  static constexpr size_t kMaxObjects = 4096;
 
   static ObjectDefinitionLoader& Instance();
 
@@ -24,7 +29,9 @@ public:
   ObjectDefinitionLoader& operator=(const ObjectDefinitionLoader&) = delete;
 
   // The "txt " resource of that name, each object created inserted into the list. False, with the
-  // list untouched, when the resource cannot be opened. A duplicate name or a sprite that cannot be
+  // list untouched, when no database holds the resource or its database refuses it (too large,
+  // unreadable, damaged: the database says which and why) or it holds more than kMaxObjects
+  // headers (traced with the file's path). A duplicate name or a sprite that cannot be
   // loaded throws its text as a C string; the object that caused it is deleted and the objects
   // listed before it stay listed.
   bool Load(const char* resourceName, ObjectList& list);
@@ -36,11 +43,13 @@ public:
 private:
   ObjectDefinitionLoader() = default;
 
+  // The headers the parse will meet, counted by the same rules; the position is put back at the start.
+  size_t CountHeaders();
   void ParseHeader(const char* line, ObjectList& list);
   void ParseProperty(const char* line);
 
   GenericObject* m_current = nullptr;
-  std::unique_ptr<uint8_t[]> m_data;
+  std::shared_ptr<Qel::IMemoryBlock> m_data;
   uint32_t m_position = 0;
   uint32_t m_size = 0;
 };

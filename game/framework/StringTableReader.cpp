@@ -2,8 +2,9 @@
 #include "framework/StringTableReader.h"
 
 #include <string>
-#include <vector>
 
+#include "core/LoadWhole.h"
+#include "core/ResourceLimits.h"
 #include "platform/win/kernel/CodePage.h"
 
 namespace {
@@ -11,18 +12,10 @@ namespace {
 constexpr char16_t kCarriageReturn = 0x000D;
 constexpr char16_t kLineFeed = 0x000A;
 
-std::u16string ReadUnits(Qel::Stream& stream) {
-  std::vector<unsigned char> bytes;
-  unsigned char chunk[4096];
-  for (;;) {
-    uint32_t size = sizeof(chunk);
-    const bool ok = stream.Read(chunk, size);
-    bytes.insert(bytes.end(), chunk, chunk + size);
-    if (!ok || size < sizeof(chunk)) break;
-  }
+std::u16string Units(const uint8_t* bytes, size_t count) {
   std::u16string units;
-  units.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+  units.reserve(count / 2);
+  for (size_t i = 0; i + 1 < count; i += 2) {
     units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
   }
   return units;
@@ -43,9 +36,15 @@ void Convert(const std::u16string& line, unsigned codePage, const std::function<
 
 }  // namespace
 
-void StringTableReader::Read(Qel::Stream& stream, unsigned codePage,
-                             const std::function<void(const char* text)>& onLine) {
-  const std::u16string units = ReadUnits(stream);
+std::string StringTableReader::Read(Qel::Stream& stream, unsigned codePage,
+                                    const std::function<void(const char* text)>& onLine) {
+  // Read whole and bounded: a table far larger than any real one, or one that cannot be read whole,
+  // gives no text rather than some.
+  std::shared_ptr<Qel::IMemoryBlock> bytes;
+  std::string failure = Qel::LoadWhole(stream, Qel::kMaxTextResourceSize, bytes);
+  if (!failure.empty()) return failure;
+  const std::u16string units = Units(bytes->GetData(), bytes->GetSize());
+  bytes.reset();
   size_t position = units.empty() ? 0 : 1;  // the byte-order mark is skipped unread
   while (position < units.size()) {
     size_t end = position;
@@ -57,4 +56,5 @@ void StringTableReader::Read(Qel::Stream& stream, unsigned codePage,
     if (line.empty() || line[0] == u';' || line[0] == u'[') continue;
     Convert(line, codePage, onLine);
   }
+  return {};
 }

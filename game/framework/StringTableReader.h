@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "core/Stream.h"
 
@@ -13,7 +14,9 @@ public:
 
   // Skips the two-byte byte-order mark, comment lines (";" or "[" first) and empty lines, and hands
   // every other line, converted into codePage and terminated, to onLine. Lines end at CR LF; a lone
-  // CR or LF also ends one, and the last line needs no end. A trailing odd byte is ignored.
-  static void Read(Qel::Stream& stream, unsigned codePage,
-                   const std::function<void(const char* text)>& onLine);
+  // CR or LF also ends one, and the last line needs no end. A trailing odd byte is ignored. Answers
+  // an empty text, or why no line was read: a stream larger than text data may be, or one that
+  // cannot be read whole.
+  static std::string Read(Qel::Stream& stream, unsigned codePage,
+                          const std::function<void(const char* text)>& onLine);
 };

@@ -62,13 +62,17 @@ bool TxtDataManager::ParseStream(const std::shared_ptr<Qel::Stream>& stream, IHa
 
 bool TxtDataManager::LoadTxtData(const char* name, IHasLoadableTxtData& target) {
   if (!name) return false;
-  std::shared_ptr<Qel::Stream> stream;
-  Qel::ResourceManager::GetInstance()->OpenStream(Qel::NameHash(name), Qel::kTypeText, stream);
-  if (!stream) {
-    Qel::Trace("WARN: TxtDataManager: no text data named \"%s\"\n", name);
+  // Loaded whole: the database bounds the size before it reads and says why it refuses a file.
+  Qel::ResourceManager* resources = Qel::ResourceManager::GetInstance();
+  std::shared_ptr<Qel::IMemoryBlock> data;
+  resources->Load(Qel::NameHash(name), Qel::kTypeText, data);
+  if (!data) {
+    resources->ExplainMissing(Qel::kTypeText, name);
+    Qel::Trace("WARN: TxtDataManager: no text data named \"%s\" could be loaded\n", name);
     return false;
   }
-  return ParseStream(stream, target);
+  ParseData(std::string_view(reinterpret_cast<const char*>(data->GetData()), data->GetSize()), target);
+  return true;
 }
 
 void TxtDataManager::ParseData(std::string_view data, IHasLoadableTxtData& target) {

@@ -366,8 +366,9 @@ void WinApp::ShowSystemCursor(bool show) {
 void WinApp::LoadStringTable(Qel::Stream& stream) {
   // The keyboard layout follows the language of the game's data, and the texts its code page.
   SelectKeyboardLayoutForLanguage(GetOptions().GetLanguage());
-  StringTableReader::Read(stream, Qel::GetKeyboardCodePage(),
-                          [this](const char* text) { StoreStringTableLine(text); });
+  const std::string failure = StringTableReader::Read(
+      stream, Qel::GetKeyboardCodePage(), [this](const char* text) { StoreStringTableLine(text); });
+  if (!failure.empty()) Qel::Trace("WARN: PiloStr.txt refused: %s; the texts stay empty.\n", failure.c_str());
 }
 
 bool WinApp::InitSound() {

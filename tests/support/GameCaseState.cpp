@@ -2,6 +2,8 @@
 // managers, the cursor, the clocks, the player and save slot, the object classes the game registered, and the
 // counters that name sounds and particles. The application goes first, since shutting it down uses the
 // others.
+#include "core/DatabaseManager.h"
+#include "core/ResourceManager.h"
 #include "framework/ActivePlayerData.h"
 #include "framework/ApplicationClock.h"
 #include "framework/Clickable.h"
@@ -24,6 +26,10 @@ namespace {
 
 [[maybe_unused]] const bool kRegistered = test::ResetAfterEachCase(test::CaseLayer::kGame, [] {
   GetWinApp().ResetForTesting();
+  // Databases a case added by hand (a logging node's content folder, say) would otherwise answer
+  // the next case's loads and hide that its data folders hold nothing.
+  Qel::DatabaseManager::DestroyInstance();
+  Qel::ResourceManager::DestroyInstance();
   NodeManager::Instance().ResetForTesting();
   MusicManager::Instance().ResetForTesting();
   MouseCursor::Instance().ResetForTesting();

@@ -8,6 +8,7 @@
 #include "core/ResourceZipfile.h"
 #include "core/Trace.h"
 #include "core/WinFileSpec.h"
+#include "platform/win/kernel/Files.h"
 #include "platform/win/kernel/Path.h"
 
 namespace Qel {
@@ -101,7 +102,15 @@ bool DatabaseManager::AddZipDatabase(const std::shared_ptr<IFileSpec>& root, con
                                      bool onCd) {
   if (!root || keyPath.empty()) return false;
   std::shared_ptr<IFileSpec> spec = Joined(root, keyPath + ".qel");
-  if (!spec || !FileExists(spec)) return false;
+  if (!spec) return false;
+  // A pipe or a device under the archive's name is no archive, but no absence either: it is said.
+  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str());
+  if (obstacle == plat::win::ReadObstacle::kMissing) return false;
+  if (obstacle == plat::win::ReadObstacle::kNotRegularFile) {
+    Trace("WARN: Zip archive %s cannot be opened: it is not a regular file.\n",
+          plat::win::LinuxPathAsWritten(spec->GetPath().c_str()).c_str());
+    return false;
+  }
   auto zip = std::make_shared<ResourceZipfile>();
   if (!zip->Open(spec, 0)) return false;
   AddRecord(NameHash(keyPath.c_str()), zip);
@@ -117,9 +126,12 @@ bool DatabaseManager::AddDirectoryDatabase(const std::shared_ptr<IFileSpec>& roo
                                            const std::string& keyPath) {
   if (!root || keyPath.empty()) return false;
   std::shared_ptr<IFileSpec> spec = Joined(root, keyPath);
-  if (!spec || !FileExists(spec)) return false;
-  // A file of the database's name would only make an empty database that hides the mistake.
-  if (!IsDirectory(spec)) {
+  if (!spec) return false;
+  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str());
+  if (obstacle == plat::win::ReadObstacle::kMissing) return false;
+  // A file (or a pipe) of the database's name would only make an empty database that hides the
+  // mistake.
+  if (obstacle != plat::win::ReadObstacle::kFolder) {
     Trace("WARN: Database folder %s is not a folder; skipped.\n",
           plat::win::LinuxPathAsWritten(spec->GetPath().c_str()).c_str());
     return false;

@@ -121,9 +121,20 @@ void OpenFileStream(const std::shared_ptr<IFileSpec>& spec, uint32_t mode, std::
 }
 
 const char* WhyNotOpened(const std::shared_ptr<IFileSpec>& spec) {
-  const win::DWORD attributes = AttributesOf(spec);
-  if (attributes == win::INVALID_FILE_ATTRIBUTES) return "no regular file is there";
-  return (attributes & win::FILE_ATTRIBUTE_DIRECTORY) ? "it is a folder" : "it cannot be read";
+  if (!spec) return "no regular file is there";
+  switch (win::WhyFileCannotBeRead(spec->GetPath().c_str())) {
+    case win::ReadObstacle::kMissing:
+      return "no regular file is there";
+    case win::ReadObstacle::kFolder:
+      return "it is a folder";
+    case win::ReadObstacle::kNotRegularFile:
+      return "it is not a regular file";
+    case win::ReadObstacle::kNoPermission:
+      return "it cannot be read (no permission)";
+    case win::ReadObstacle::kNone:
+      break;
+  }
+  return "it cannot be read";
 }
 
 void EnumerateFiles(const std::shared_ptr<IFileSpec>& spec, std::vector<std::shared_ptr<IFileSpec>>& out,

@@ -27,8 +27,9 @@ bool DeleteFileSpec(const std::shared_ptr<IFileSpec>& spec);
 bool MoveFileSpec(const std::shared_ptr<IFileSpec>& from, const std::shared_ptr<IFileSpec>& to);
 // out = a WinFile opened with the open mode bits of IFile.h; null when it cannot be opened.
 void OpenFileStream(const std::shared_ptr<IFileSpec>& spec, uint32_t mode, std::shared_ptr<Stream>& out);
-// Why a file that was to be read could not be opened, for a warning: "it is a folder", "it cannot
-// be read" or "no regular file is there" (missing, or a pipe or device, which are never opened).
+// Why a file that was to be read could not be opened, for a warning: "no regular file is there"
+// (missing), "it is a folder", "it is not a regular file" (a pipe or device, which are never
+// opened), "it cannot be read (no permission)" or, for any other cause, "it cannot be read".
 const char* WhyNotOpened(const std::shared_ptr<IFileSpec>& spec);
 // Appends the folder's entries to out, each subfolder's entries right after it. Hidden entries,
 // folders named "_hide" and folders whose names begin with "." are skipped with all they hold.

@@ -5,30 +5,34 @@
 #include <utility>
 
 #include "core/MemoryBlock.h"
-#include "core/Trace.h"
 
 namespace Qel {
 
-void LoadWhole(Stream& stream, std::shared_ptr<IMemoryBlock>& out) {
+std::string LoadWhole(Stream& stream, uint32_t limit, std::shared_ptr<IMemoryBlock>& out) {
   out.reset();
   // Memory that runs out anywhere in the load, in the stream's own buffers too, is a failed load
-  // like any other: a huge member must not end the program.
+  // like any other: a huge resource must not end the program.
   try {
     const uint32_t size = stream.GetSize();
-    auto block = std::make_shared<MemoryBlock>();
-    if (size == kInvalidStreamValue || !block->Allocate(size)) {
-      Trace("ERROR: alloc failure in %s, line %d.\n", __FILE__, __LINE__);
-      return;
+    if (size == kInvalidStreamValue) return "its size is unknown";
+    if (size > limit) {
+      return "it is larger than the limit for its kind (" + std::to_string(size) + " bytes; the limit is " +
+             std::to_string(limit) + ")";
     }
+    auto block = std::make_shared<MemoryBlock>();
+    if (!block->Allocate(size)) return "no memory for its " + std::to_string(size) + " bytes";
     uint32_t got = size;
     // An empty resource needs no read: a zero-byte request is answered as end of data.
     if (size > 0 && (!stream.Read(block->GetData(), got) || got != size)) {
-      Trace("ERROR: read failure in %s, line %d.\n", __FILE__, __LINE__);
-      return;
+      stream.TakeError();
+      return "short read: " + std::to_string(got < size ? got : size) + " of its " + std::to_string(size) +
+             " bytes could be read";
     }
+    stream.TakeError();
     out = std::move(block);
+    return {};
   } catch (const std::bad_alloc&) {
-    Trace("ERROR: alloc failure in %s, line %d.\n", __FILE__, __LINE__);
+    return "no memory to read it";
   }
 }
 

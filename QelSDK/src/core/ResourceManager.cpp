@@ -113,6 +113,13 @@ std::string ResourceManager::GetResourceLocation(uint32_t nameHash, uint32_t typ
   return {};
 }
 
+void ResourceManager::ExplainMissing(uint32_t type, const std::string& name) {
+  const std::string fileName = FileNameOf(name, type);
+  for (const auto& file : m_files) {
+    if (auto* tree = dynamic_cast<ResourceTree*>(file.get())) tree->ExplainMissing(fileName);
+  }
+}
+
 std::string ResourceManager::FindFolderInPlace(uint32_t nameHash, uint32_t type) {
   for (const auto& file : m_files) {
     auto* tree = dynamic_cast<ResourceTree*>(file.get());

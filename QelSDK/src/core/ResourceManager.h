@@ -44,9 +44,12 @@ public:
   // place, in the search order, in the engine's path form; empty when there is none.
   std::string FindFolderInPlace(uint32_t nameHash, uint32_t type);
   // For a resource no database opens: the first file a directory database lists for it and cannot
-  // open, in the engine's path form, with why ("it cannot be read", "no regular file is there");
-  // false when there is none.
+  // open, in the engine's path form, with why ("it cannot be read (no permission)", "it is not a
+  // regular file", "no regular file is there"); false when there is none.
   bool FindUnopenedFile(uint32_t nameHash, uint32_t type, std::string& path, std::string& why);
+  // For a resource no database opens, where a directory database holds something in the file's
+  // place that is no regular file (a pipe, a device): traces that, naming it, once. Lists the trees.
+  void ExplainMissing(uint32_t type, const std::string& name);
   // How many databases are listed.
   size_t GetDatabaseCount() const { return m_files.size(); }
 

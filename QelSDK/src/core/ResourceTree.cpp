@@ -7,8 +7,10 @@
 
 #include "core/FileUtilities.h"
 #include "core/LoadWhole.h"
+#include "core/ResourceLimits.h"
 #include "core/Trace.h"
 #include "core/WinFile.h"
+#include "platform/win/kernel/Files.h"
 #include "platform/win/kernel/Path.h"
 
 namespace Qel {
@@ -94,7 +96,28 @@ void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemor
   if (!file) return;
   // The file lives for the load alone, so it is not made on the heap as a stream handed out is.
   WinFile stream;
-  if (stream.Open(*file, kFileRead | kFileExisting)) LoadWhole(stream, out);
+  const std::string failure = stream.Open(*file, kFileRead | kFileExisting)
+                                  ? LoadWhole(stream, MaxWholeResourceSize(type), out)
+                                  : std::string(WhyNotOpened(*file));
+  if (!failure.empty()) {
+    Trace("WARN: Resource file %s refused: %s.\n",
+          plat::win::LinuxPathAsWritten((*file)->GetPath().c_str()).c_str(), failure.c_str());
+  }
+}
+
+void ResourceTree::ExplainMissing(const std::string& fileName) const {
+  if (!m_root) return;
+  std::vector<std::shared_ptr<IFileSpec>> folders{m_root};
+  EnumerateFiles(m_root, folders, kListRecurse | kListDirectories | kListEnabled, -1);
+  for (const auto& folder : folders) {
+    const std::string path = folder->GetPath() + "\\" + fileName;
+    std::string found;
+    if (plat::win::WhyFileCannotBeRead(path.c_str(), &found) != plat::win::ReadObstacle::kNotRegularFile)
+      continue;
+    // Named as it lies on disk: the name asked for may differ from it in letter case.
+    Trace("WARN: Resource file %s refused: it is not a regular file.\n", found.c_str());
+    return;
+  }
 }
 
 }  // namespace Qel

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/IFile.h"
@@ -22,7 +23,9 @@ public:
   bool Close() override;
   bool SetSize(uint32_t) override { return false; }
 
-  // IResourceFile.
+  // IResourceFile. A load refuses a file larger than its kind's limit, before reading it, and one
+  // that cannot be opened or read whole; a refusal is traced once, naming the file as the user
+  // wrote its path and the reason.
   void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) override;
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) override;
 
@@ -33,6 +36,11 @@ public:
   // would ("intro.bik" made a folder); null when there is none. The index holds files only, so
   // this lists the tree again: it is for telling why a resource was not found.
   void FindFolderInPlace(uint32_t nameHash, uint32_t type, std::shared_ptr<IFileSpec>& out) const;
+
+  // For a resource no database opens: traces the first thing in the tree, in the order it is listed,
+  // that stands in the file's place ("name.ext", matched without regard to case) but is no regular
+  // file (a pipe, a device or a link to one), which listings leave out. Lists the tree again.
+  void ExplainMissing(const std::string& fileName) const;
 
 private:
   // One table keyed by type code and name hash together, its keys sorted in an array of their own:

@@ -1,14 +1,18 @@
 // The resource database in a zip archive: its central directory indexed by type code and name hash.
 #include "core/ResourceZipfile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
+
+#include <zlib.h>
 
 #include "core/FileUtilities.h"
 #include "core/LittleEndian.h"
 #include "core/LoadWhole.h"
 #include "core/MemoryBlock.h"
 #include "core/ResourceAddress.h"
+#include "core/ResourceLimits.h"
 #include "core/Trace.h"
 #include "core/ZipEntry.h"
 #include "platform/win/kernel/Path.h"
@@ -130,7 +134,10 @@ bool ResourceZipfile::BuildIndex(const char* archiveName) {
     entry.method = ReadLE16(record + 10);
     entry.compressedSize = ReadLE32(record + 20);
     entry.uncompressedSize = ReadLE32(record + 24);
+    entry.crc = ReadLE32(record + 16);
     entry.localHeaderOffset = ReadLE32(record + 42);
+    entry.nameLength = static_cast<uint16_t>(nameLength);
+    entry.nameOffset = directoryOffset + at + kCentralRecordSize;
     // Every member's header and data come before the central directory.
     if (entry.localHeaderOffset > directoryOffset ||
         directoryOffset - entry.localHeaderOffset < kLocalHeaderSize ||
@@ -181,22 +188,72 @@ void ResourceZipfile::GetAddresses(std::vector<std::pair<uint32_t, uint32_t>>& o
   }
 }
 
+ZipEntryRecord* ResourceZipfile::Find(uint32_t nameHash, uint32_t type) {
+  const auto byType = m_index.find(type);
+  if (byType == m_index.end()) return nullptr;
+  const auto found = byType->second.find(nameHash);
+  return found == byType->second.end() ? nullptr : &found->second;
+}
+
 void ResourceZipfile::OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) {
   out.reset();
-  const auto byType = m_index.find(type);
-  if (byType == m_index.end()) return;
-  const auto found = byType->second.find(nameHash);
-  if (found == byType->second.end()) return;
+  ZipEntryRecord* record = Find(nameHash, type);
+  if (!record) return;
   // No memory for the member stream answers like a member that cannot be opened.
   std::shared_ptr<ZipEntry> entry(new (std::nothrow) ZipEntry());
-  if (entry && entry->Open(found->second, m_archive)) out = entry;
+  if (entry && entry->Open(*record, m_archive)) out = entry;
 }
 
 void ResourceZipfile::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) {
   out.reset();
-  std::shared_ptr<Stream> stream;
-  OpenStream(nameHash, type, stream);
-  if (stream) LoadWhole(*stream, out);
+  ZipEntryRecord* record = Find(nameHash, type);
+  if (!record) return;
+  const uint32_t limit = MaxWholeResourceSize(type);
+  // The declared size decides before a byte is inflated.
+  if (record->uncompressedSize > limit) {
+    RefuseMember(*record, "it is larger than the limit for its kind (" +
+                              std::to_string(record->uncompressedSize) + " bytes; the limit is " +
+                              std::to_string(limit) + ")");
+    return;
+  }
+  std::shared_ptr<ZipEntry> entry(new (std::nothrow) ZipEntry());
+  if (!entry) {
+    RefuseMember(*record, "no memory to read it");
+    return;
+  }
+  if (!entry->Open(*record, m_archive)) {
+    RefuseMember(*record, entry->GetFailure());
+    return;
+  }
+  const std::string failure = LoadWhole(*entry, limit, out);
+  if (!failure.empty()) {
+    RefuseMember(*record, entry->GetFailure().empty() ? failure : entry->GetFailure());
+    return;
+  }
+  // Bytes flipped in a member can still inflate to the declared size, and a stored member has no
+  // deflate stream to break: the checksum tells.
+  const uint32_t crc = static_cast<uint32_t>(crc32(0L, out->GetData(), out->GetSize()));
+  if (crc != record->crc) {
+    char text[80];
+    std::snprintf(text, sizeof text, "damaged data: its CRC-32 is %08X, not the %08X it declares", crc,
+                  record->crc);
+    out.reset();
+    RefuseMember(*record, text);
+  }
+}
+
+void ResourceZipfile::RefuseMember(const ZipEntryRecord& record, const std::string& reason) {
+  // The name as the archive spells it, folders and letter case kept.
+  std::string member(record.nameLength, '\0');
+  uint32_t got = record.nameLength;
+  if (!m_archive || !m_archive->Seek(static_cast<int32_t>(record.nameOffset), kSeekStart) ||
+      !m_archive->Read(member.data(), got) || got != record.nameLength) {
+    member = "(unreadable name)";
+  }
+  if (m_archive) m_archive->TakeError();
+  const std::string archive =
+      m_spec ? plat::win::LinuxPathAsWritten(m_spec->GetPath().c_str()) : std::string("(in memory)");
+  Trace("WARN: Member %s of zip archive %s refused: %s.\n", member.c_str(), archive.c_str(), reason.c_str());
 }
 
 }  // namespace Qel

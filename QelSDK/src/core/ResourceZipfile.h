@@ -32,7 +32,10 @@ public:
   bool OpenArchive(const std::shared_ptr<Stream>& archive);
 
   // IResourceFile. A member with an unknown method, or whose data does not lie in the archive,
-  // cannot be opened and is answered like a missing one.
+  // cannot be opened and is answered like a missing one. A load also refuses, before it inflates
+  // anything, a member that declares more than its kind's limit, and a member whose data is damaged
+  // (inflate fails or makes more or fewer bytes than declared, or the CRC-32 differs); a refusal is
+  // traced once, naming the archive, the member and the reason.
   void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) override;
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) override;
 
@@ -46,6 +49,10 @@ private:
   // size or offset in its directory points outside it. archiveName is for the trace.
   bool BuildIndex(const char* archiveName);
   bool Refuse(const char* archiveName, const char* reason);
+  // The record indexed under the address, or null.
+  ZipEntryRecord* Find(uint32_t nameHash, uint32_t type);
+  // Traces that the member cannot be loaded, and why.
+  void RefuseMember(const ZipEntryRecord& record, const std::string& reason);
 
   std::map<uint32_t, std::map<uint32_t, ZipEntryRecord>> m_index;
   std::shared_ptr<Stream> m_archive;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "core/LittleEndian.h"
 
@@ -47,8 +49,10 @@ void ZipEntry::EndInflate() {
 
 bool ZipEntry::Open(ZipEntryRecord& record, const std::shared_ptr<Stream>& archive) {
   EndInflate();
+  m_failure.clear();
   m_archive = archive;
   if (!m_archive) {
+    m_failure = "there is no archive";
     SetError(kStreamErrorOpen);
     return false;
   }
@@ -56,10 +60,12 @@ bool ZipEntry::Open(ZipEntryRecord& record, const std::shared_ptr<Stream>& archi
   m_uncompressedSize = record.uncompressedSize;
   m_method = record.method;
   if (m_method != kMethodStored && m_method != kMethodDeflated) {
+    m_failure = "its packing method " + std::to_string(m_method) + " is not one this reader knows";
     SetError(kStreamErrorOpen);
     return false;
   }
   if (m_method == kMethodStored && m_compressedSize != m_uncompressedSize) {
+    m_failure = "it is stored with two sizes";
     SetError(kStreamErrorOpen);
     return false;
   }
@@ -67,6 +73,7 @@ bool ZipEntry::Open(ZipEntryRecord& record, const std::shared_ptr<Stream>& archi
     uint8_t header[kLocalHeaderSize];
     uint32_t got = kLocalHeaderSize;
     if (!ReadArchive(record.localHeaderOffset, header, got) || ReadLE32(header) != kLocalHeaderSignature) {
+      m_failure = "its local header is damaged";
       SetError(kStreamErrorRead);
       return false;
     }
@@ -77,6 +84,7 @@ bool ZipEntry::Open(ZipEntryRecord& record, const std::shared_ptr<Stream>& archi
     const uint32_t archiveSize = m_archive->GetSize();
     if (archiveSize == kInvalidStreamValue || dataOffset + m_compressedSize > archiveSize ||
         dataOffset > kMaxArchiveOffset) {
+      m_failure = "its data would lie beyond the end of the archive";
       SetError(kStreamErrorRead);
       return false;
     }
@@ -93,6 +101,7 @@ bool ZipEntry::Rewind() {
   m_inputRead = m_inputEnd = 0;
   m_outputRead = m_outputEnd = 0;
   m_streamEnded = m_padFed = m_broken = false;
+  m_failure.clear();
   if (m_method != kMethodDeflated) return true;
 
   // Buffers are sized to the member, at least one byte so the trailing zero byte fits.
@@ -101,11 +110,13 @@ bool ZipEntry::Rewind() {
   };
   if ((!m_input.GetData() && !m_input.Allocate(sized(kInputBufferSize, m_compressedSize))) ||
       (!m_output.GetData() && !m_output.Allocate(sized(kBufferSize, m_uncompressedSize)))) {
+    m_failure = "no memory to inflate it";
     SetError(kStreamErrorOpen);
     return false;
   }
   m_zstream = z_stream{};
   if (inflateInit2(&m_zstream, -MAX_WBITS) != Z_OK) {
+    m_failure = "no memory to inflate it";
     SetError(kStreamErrorOpen);
     return false;
   }
@@ -148,6 +159,7 @@ bool ZipEntry::ReadStored(uint8_t* buffer, uint32_t& size) {
   const uint32_t wanted = size;
   uint32_t got = std::min(wanted, m_uncompressedSize - m_position);
   if (got > 0 && !ReadArchive(uint64_t{m_dataOffset} + m_position, buffer, got)) {
+    m_failure = "short read: the archive could not be read at its data";
     m_position += got;
     size = got;
     return false;
@@ -178,6 +190,10 @@ bool ZipEntry::ReadDeflated(uint8_t* buffer, uint32_t& size) {
     // A deflate stream that ends before the recorded size, or any earlier corruption, leaves
     // nothing more to deliver.
     if (m_broken || m_streamEnded || !m_inflating) {
+      if (m_failure.empty() && m_streamEnded) {
+        m_failure = "damaged data: it inflates to " + std::to_string(m_position) + " bytes, not the " +
+                    std::to_string(m_uncompressedSize) + " it declares";
+      }
       m_broken = true;
       SetError(kStreamErrorRead);
       break;
@@ -202,22 +218,45 @@ bool ZipEntry::ReadDeflated(uint8_t* buffer, uint32_t& size) {
       m_outputEnd = produced;
     }
   }
-  // A deflated read that reaches the member's end marks it even when it delivered all it was asked
-  // for, so a reader learns of the end without a further read.
-  if (delivered == wanted && m_position == m_uncompressedSize) SetError(kStreamErrorEnd);
   size = delivered;
+  // A deflate stream that goes on past the declared size is damaged: the read that reaches the end
+  // fails (a member that declares nothing is never inflated, so it has nothing to check). Otherwise
+  // a deflated read that reaches the member's end marks it even when it delivered all it was asked
+  // for, so a reader learns of the end without a further read.
+  if (m_position == m_uncompressedSize) {
+    if (m_uncompressedSize > 0 && !CheckStreamEnds()) return false;
+    SetError(kStreamErrorEnd);
+  }
   return delivered == wanted;
+}
+
+bool ZipEntry::CheckStreamEnds() {
+  uint8_t extra = 0;
+  while (!m_streamEnded) {
+    if (m_broken || !m_inflating) return Damaged("damaged data");
+    if (m_zstream.avail_in == 0 && !RefillInput()) return false;
+    uint32_t produced = 0;
+    if (!Inflate(&extra, 1, produced, Z_SYNC_FLUSH)) return false;
+    if (produced > 0) {
+      return Damaged("damaged data: it inflates to more than the " + std::to_string(m_uncompressedSize) +
+                     " bytes it declares");
+    }
+  }
+  return true;
+}
+
+bool ZipEntry::Damaged(std::string reason) {
+  if (m_failure.empty()) m_failure = std::move(reason);
+  m_broken = true;
+  SetError(kStreamErrorRead);
+  return false;
 }
 
 bool ZipEntry::RefillInput() {
   if (m_compressedLeft == 0) {
     // Raw inflate may want one byte past the compressed data; once that is spent, the member's
     // data ended before its deflate stream did.
-    if (m_padFed) {
-      m_broken = true;
-      SetError(kStreamErrorRead);
-      return false;
-    }
+    if (m_padFed) return Damaged("damaged data: its compressed data ends inside its deflate stream");
     m_padFed = true;
     m_input.GetData()[0] = 0;
     m_zstream.next_in = m_input.GetData();
@@ -227,9 +266,7 @@ bool ZipEntry::RefillInput() {
   uint32_t got = std::min(m_input.GetSize(), m_compressedLeft);
   const uint64_t offset = uint64_t{m_dataOffset} + (m_compressedSize - m_compressedLeft);
   if (!ReadArchive(offset, m_input.GetData(), got)) {
-    m_broken = true;
-    SetError(kStreamErrorRead);
-    return false;
+    return Damaged("short read: the archive could not be read at its compressed data");
   }
   m_compressedLeft -= got;
   m_zstream.next_in = m_input.GetData();
@@ -250,9 +287,10 @@ bool ZipEntry::Inflate(uint8_t* out, uint32_t room, uint32_t& produced, int flus
   }
   // Asked to finish, inflate answers a call that made progress short of the end as a buffer error.
   if ((result != Z_OK && result != Z_BUF_ERROR) || !progressed) {
-    m_broken = true;
-    SetError(kStreamErrorRead);
-    return false;
+    const std::string what = result == Z_OK || result == Z_BUF_ERROR ? std::string("it makes no progress")
+                             : m_zstream.msg                         ? std::string(m_zstream.msg)
+                                                                     : "code " + std::to_string(result);
+    return Damaged("damaged data: inflate failed (" + what + ")");
   }
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <zlib.h>
 
@@ -48,11 +49,19 @@ public:
   // Reads through a clone of the archive stream, from this stream's position.
   void Clone(std::shared_ptr<Stream>& out) override;
 
+  // Why the last open or read failed, for a message that names the member; empty when nothing
+  // failed or the read merely reached the member's end.
+  const std::string& GetFailure() const { return m_failure; }
+
 private:
   bool Rewind();
   bool SkipTo(uint32_t target);
   bool ReadStored(uint8_t* buffer, uint32_t& size);
   bool ReadDeflated(uint8_t* buffer, uint32_t& size);
+  // At the declared end: the deflate stream must end there too. False, broken, when it holds more.
+  bool CheckStreamEnds();
+  // Marks the member broken with error 1 and keeps the reason; always false.
+  bool Damaged(std::string reason);
   // Fills the input buffer from the archive; false with error 1 when no compressed byte is left.
   bool RefillInput();
   // One inflate call into [out, out + room) with zlib's flush mode; false with error 1 on corrupt data
@@ -82,6 +91,7 @@ private:
   uint32_t m_position = 0;
   uint32_t m_compressedLeft = 0;
   int m_error = kStreamErrorNone;
+  std::string m_failure;
   uint16_t m_method = kMethodStored;
 };
 

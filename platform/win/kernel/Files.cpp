@@ -169,6 +169,19 @@ DWORD GetFileAttributesA(const char* fileName) {
   return attributes;
 }
 
+ReadObstacle WhyFileCannotBeRead(const char* fileName, std::string* foundPath) {
+  std::string linuxPath;
+  struct stat info {};
+  const bool found = ReachTextAsWrittenOrMatched(
+      fileName, linuxPath, [&info](const std::string& tried) { return stat(tried.c_str(), &info) == 0; });
+  if (!found) return ReadObstacle::kMissing;
+  if (foundPath) *foundPath = linuxPath;
+  if (S_ISDIR(info.st_mode)) return ReadObstacle::kFolder;
+  if (!S_ISREG(info.st_mode)) return ReadObstacle::kNotRegularFile;
+  return access(linuxPath.c_str(), R_OK) != 0 && errno == EACCES ? ReadObstacle::kNoPermission
+                                                                 : ReadObstacle::kNone;
+}
+
 BOOL DeleteFileA(const char* fileName) {
   std::string linuxPath;
   if (!ToLinuxPath(fileName, linuxPath)) return FALSE;

@@ -65,6 +65,13 @@ BOOL FlushFileBuffers(HANDLE file);
 BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD flags);
 BOOL CloseHandle(HANDLE handle);
 
+// Linux extra, for messages once an open for reading has failed: what stands in its way at the path
+// (as written, else matched without regard to case). kNone when a regular file that may be read is
+// there, so the open failed for another reason. foundPath, when given, receives the Linux path of
+// what was found, in the letter case it has on disk.
+enum class ReadObstacle { kNone, kMissing, kFolder, kNotRegularFile, kNoPermission };
+ReadObstacle WhyFileCannotBeRead(const char* fileName, std::string* foundPath = nullptr);
+
 namespace detail {
 struct WindowsPath;
 // The attributes of a Windows path as GetFileAttributesA reports them; linuxPath is where they were

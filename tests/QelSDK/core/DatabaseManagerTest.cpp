@@ -178,6 +178,13 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
        "b.txt"},
       {"a database folder that is a file", [](const fs::path& db) { test::WriteFile(db, "not a folder"); },
        "Global", "WARN: Database folder %s is not a folder; skipped.\n", nullptr},
+      {"an archive that is a pipe", [](const fs::path& db) { mkfifo((db.string() + ".qel").c_str(), 0644); },
+       "Global.qel", "WARN: Zip archive %s cannot be opened: it is not a regular file.\n", nullptr},
+      {"an archive that is a link to a device",
+       [](const fs::path& db) { fs::create_symlink("/dev/zero", db.string() + ".qel"); }, "Global.qel",
+       "WARN: Zip archive %s cannot be opened: it is not a regular file.\n", nullptr},
+      {"a database folder that is a pipe", [](const fs::path& db) { mkfifo(db.c_str(), 0644); }, "Global",
+       "WARN: Database folder %s is not a folder; skipped.\n", nullptr},
   };
   int run = 0;
   for (const auto& c : cases) {
@@ -207,7 +214,7 @@ TEST_F(DatabaseManagerTest, DatabasesWithoutReadPermissionAreNamedOnTheTrace) {
     chmod((db.string() + ".qel").c_str(), 0);
   });
   EXPECT_NE(archiveTrace.find("WARN: Zip archive " + (m_dir.Path() / "hd1" / "eng_usa").string() +
-                              "/Global.qel cannot be opened: it cannot be read.\n"),
+                              "/Global.qel cannot be opened: it cannot be read (no permission).\n"),
             std::string::npos)
       << archiveTrace;
   Qel::DatabaseManager::DestroyInstance();

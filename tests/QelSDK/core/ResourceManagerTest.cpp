@@ -212,7 +212,7 @@ TEST_F(ResourceManagerTest, AListedFileThatDoesNotOpenIsNamedWithTheReason) {
     const char* why;
   } cases[] = {
       {"Gone", Qel::kTypeSprite, rootPath + "\\Gone.qela", "no regular file is there"},
-      {"Piped", Qel::kTypeWave, rootPath + "\\sub\\Piped.wav", "no regular file is there"},
+      {"Piped", Qel::kTypeWave, rootPath + "\\sub\\Piped.wav", "it is not a regular file"},
       {"Fine", Qel::kTypeText, "", ""},
       {"zipped", Qel::kTypeText, "", ""},
       {"nowhere", Qel::kTypeText, "", ""},

@@ -187,12 +187,22 @@ TEST(ZipCorruption, BrokenDeflateStreamsFailTheReadWithError1) {
   }
 }
 
-TEST(ZipCorruption, RecordedSizeBelowTheStreamDeliversTheRecordedBytes) {
+// A deflate stream that goes on past the recorded size is as damaged as one that stops short: the
+// recorded bytes arrive, and the read that reaches the recorded end fails.
+TEST(ZipCorruption, RecordedSizeBelowTheStreamIsADamagedMember) {
   std::string bytes = GoodArchive();
   test::PutU32(bytes, Central(bytes, 1) + test::kCentralUncompressedSize, 1234);
   auto zip = test::OpenZipInMemory(bytes);
   ASSERT_NE(zip, nullptr);
-  EXPECT_EQ(test::LoadResource(*zip, "b.txt"), Members()[1].data.substr(0, 1234));
+  EXPECT_EQ(test::LoadResource(*zip, "b.txt"), std::nullopt);
+  for (const uint32_t chunk : {100u, 70000u}) {
+    SCOPED_TRACE(chunk);
+    auto stream = test::OpenResource(*zip, "b.txt");
+    ASSERT_NE(stream, nullptr);
+    const std::string got = test::ReadToEnd(*stream, chunk);
+    EXPECT_EQ(got, Members()[1].data.substr(0, 1234));
+    EXPECT_EQ(stream->TakeError(), Qel::kStreamErrorRead);
+  }
 }
 
 // Every prefix and every single flipped byte of a small archive: refused or read, never a crash.

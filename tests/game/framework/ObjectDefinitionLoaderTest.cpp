@@ -330,3 +330,22 @@ TEST_F(Definitions, AClassTheGameRegisteredIsBuiltFromTheFileAndALaterMakerOfThe
   EXPECT_NE(dynamic_cast<ActiveGameButton*>(button), nullptr);
   delete button;
 }
+
+// A file of more headers than any screen has objects is refused before the first object is made, by
+// the headers the parse would meet: a header in a comment or on an unended last line is none.
+TEST_F(Definitions, AFileOfMoreObjectsThanTheLimitIsRefusedBeforeAnyIsMade) {
+  std::string atLimit = "[ambient first box]\n";
+  for (size_t i = 1; i < ObjectDefinitionLoader::kMaxObjects; ++i) atLimit += "[NoSuchClass x]\n";
+  atLimit += "; [ambient commented box]\n[ambient unended box]";
+  EXPECT_EQ(Load(atLimit), "");
+  EXPECT_EQ(Names(), std::vector<std::string>({"first"}));
+  DeleteAll();
+
+  stage.AddText("toomany", "[ambient second box]\n" + atLimit);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ObjectDefinitionLoader::Instance().Load("toomany", list));
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(trace, "WARN: Object file " + (stage.Folder() / "toomany.txt").string() +
+                       " refused: it holds 4097 object headers; the limit is 4096.\n");
+}

@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnreadableSettingsCase{"a folder", [] { std::filesystem::create_directory("Pilo.ini"); },
                                            "it is a folder"},
                     UnreadableSettingsCase{"a pipe", [] { ASSERT_EQ(mkfifo("Pilo.ini", 0644), 0); },
-                                           "no regular file is there"}));
+                                           "it is not a regular file"}));
 
 TEST_F(App, WhilePausedTheGameClockStandsAndOnlyUpdateAlwaysRuns) {
   StartWithNode();
