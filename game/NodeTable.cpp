@@ -49,7 +49,8 @@ GameNode* NodeTable::CreateNode(int32_t id) {
     case kNodeUpsellTitleScreen:
       return new UpsellTitleScreen;
     default:
-      // The remaining mini-games are not part of this build yet.
+      // No node class stands behind the other ids (games 1, 2 and 10, begin, no game, game won,
+      // progress screen, quit): the node factory refuses them.
       return nullptr;
   }
 }

@@ -11,11 +11,6 @@ namespace {
 
 constexpr int32_t kPortraitDepth = 9949;
 
-bool IsSounding(const CCSound* sound) {
-  const Qel::Sound* engine = sound ? sound->GetEngineSound() : nullptr;
-  return engine && engine->IsPlaying();
-}
-
 }  // namespace
 
 FEOverlayDialog::FEOverlayDialog(const char* name, const char* boxSprite, const char* yesSprite,
@@ -38,7 +33,7 @@ FEOverlayDialog::~FEOverlayDialog() {
 }
 
 bool FEOverlayDialog::IsHintPlaying() const {
-  return IsSounding(m_yesHint.get()) || IsSounding(m_noHint.get());
+  return IsSoundPlaying(m_yesHint.get()) || IsSoundPlaying(m_noHint.get());
 }
 
 void FEOverlayDialog::Update() {

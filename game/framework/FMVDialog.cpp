@@ -33,11 +33,6 @@ constexpr int32_t kDoneLevel = 6;
 constexpr const char* kMovieNames[FMVDialog::kMovieCount] = {
     "ConcentrationFMV", "SubGameFMV", "MoonfishFMV", "ShellFMV", "TurtleFMV", "TribalFMV", "final"};
 
-bool IsSounding(const CCSound* sound) {
-  const Qel::Sound* engine = sound ? sound->GetEngineSound() : nullptr;
-  return engine && engine->IsPlaying();
-}
-
 }  // namespace
 
 bool FMVDialog::IsMovieUnlocked(int32_t movie, const PlayerData& data) {
@@ -149,10 +144,10 @@ void FMVDialog::StartNarration(const char* line, uint32_t captionNumber) {
 }
 
 void FMVDialog::Update() {
-  if (m_narrationStep == 1 && !IsSounding(m_narration.get())) {
+  if (m_narrationStep == 1 && !IsSoundPlaying(m_narration.get())) {
     StartNarration("4441", 4441);
     m_narrationStep = 2;
-  } else if (m_narrationStep == 2 && !IsSounding(m_narration.get())) {
+  } else if (m_narrationStep == 2 && !IsSoundPlaying(m_narration.get())) {
     StartNarration("4442", 4442);
     m_narrationStep = 0;
   }

@@ -41,6 +41,8 @@ public:
   static constexpr size_t kPromptCapacity = 32;
   // The character that opens and closes the quit dialog.
   static constexpr uint16_t kEscape = 27;
+  // The character that cuts the speech short.
+  static constexpr uint16_t kSpace = ' ';
   // Depths of the caption panel, just below the mouse cursor.
   static constexpr int32_t kCaptionTextDepth = 9996;
   static constexpr int32_t kCaptionBarDepth = 9995;

@@ -42,11 +42,6 @@ float ReadFloat(const char* value) {
   return ToFloat(tokens.NextFloat());
 }
 
-int32_t ReadInt(const char* value) {
-  ValueTokenizer tokens(value);
-  return tokens.NextInt();
-}
-
 bool IsCenter(const char* value) {
   ValueTokenizer tokens(value);
   const char* token = tokens.NextToken();
@@ -70,7 +65,7 @@ void GenericObject::SetProperty(const char* key, const char* value) {
   } else if (plat::EqualsIgnoringCase(key, "y")) {
     SetPosition(m_x, ReadFloat(value));
   } else if (plat::EqualsIgnoringCase(key, "z")) {
-    SetZ(ReadInt(value));
+    SetZ(ValueTokenizer::FirstInt(value));
   } else if (plat::EqualsIgnoringCase(key, "vx")) {
     SetVelocity(ReadFloat(value), m_vy);
   } else if (plat::EqualsIgnoringCase(key, "vy")) {
@@ -79,13 +74,13 @@ void GenericObject::SetProperty(const char* key, const char* value) {
     if (IsCenter(value)) {
       CenterAnchor();
     } else {
-      SetAnchor(ReadInt(value), GetAnchor().Y());
+      SetAnchor(ValueTokenizer::FirstInt(value), GetAnchor().Y());
     }
   } else if (plat::EqualsIgnoringCase(key, "anchory")) {
     if (IsCenter(value)) {
       CenterAnchor();
     } else {
-      SetAnchor(GetAnchor().X(), ReadInt(value));
+      SetAnchor(GetAnchor().X(), ValueTokenizer::FirstInt(value));
     }
   } else if (plat::EqualsIgnoringCase(key, "collision")) {
     ValueTokenizer tokens(value);

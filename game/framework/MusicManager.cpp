@@ -3,8 +3,8 @@
 
 #include "core/Trace.h"
 #include "framework/GameClock.h"
+#include "framework/MainApp.h"
 #include "framework/MoviePlayer.h"
-#include "framework/WinApp.h"
 #include "platform/win/kernel/AsciiCase.h"
 
 namespace {

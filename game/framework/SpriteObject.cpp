@@ -25,11 +25,6 @@
 
 namespace {
 
-int32_t ReadInt(const char* value) {
-  ValueTokenizer tokens(value);
-  return tokens.NextInt();
-}
-
 // The frames of an animation are its track 0.
 Qel::FrameTrack* FramesOf(const Qel::Sprite* sprite) {
   Qel::Animation* animation = sprite ? sprite->GetCurrentAnimation() : nullptr;
@@ -50,11 +45,11 @@ SpriteObject::~SpriteObject() {
 void SpriteObject::SetProperty(const char* key, const char* value) {
   GenericObject::SetProperty(key, value);
   if (plat::EqualsIgnoringCase(key, "hotspotWidth")) {
-    m_hotspotWidth = ReadInt(value);
+    m_hotspotWidth = ValueTokenizer::FirstInt(value);
   } else if (plat::EqualsIgnoringCase(key, "hotspotHeight")) {
-    m_hotspotHeight = ReadInt(value);
+    m_hotspotHeight = ValueTokenizer::FirstInt(value);
   } else if (plat::EqualsIgnoringCase(key, "seq")) {
-    SetAnimation(static_cast<uint32_t>(ReadInt(value)), 0);
+    SetAnimation(static_cast<uint32_t>(ValueTokenizer::FirstInt(value)), 0);
   }
 }
 

@@ -18,11 +18,6 @@ namespace {
 constexpr int32_t kBoxWidth = 256;
 constexpr int32_t kBoxHeight = 64;
 
-int32_t ReadInt(const char* value) {
-  ValueTokenizer tokens(value);
-  return tokens.NextInt();
-}
-
 // A packed colour has 32 bits, and any opaque one lies above the i32 range: decimal values are read
 // up to the full 32 bits (beyond that clamped, a minus giving the i32 pattern), "0x" hexadecimal
 // as the tokenizer reads it.
@@ -60,16 +55,16 @@ void TextObject::SetProperty(const char* key, const char* value) {
   if (plat::EqualsIgnoringCase(key, "text")) {
     SetText(value);
   } else if (plat::EqualsIgnoringCase(key, "width")) {
-    m_textBox->SetWidth(ReadInt(value));
+    m_textBox->SetWidth(ValueTokenizer::FirstInt(value));
   } else if (plat::EqualsIgnoringCase(key, "height")) {
-    m_textBox->SetHeight(ReadInt(value));
+    m_textBox->SetHeight(ValueTokenizer::FirstInt(value));
   } else if (plat::EqualsIgnoringCase(key, "size")) {
-    m_textBox->SetFontSize(ReadInt(value));
+    m_textBox->SetFontSize(ValueTokenizer::FirstInt(value));
   } else if (plat::EqualsIgnoringCase(key, "font")) {
     ValueTokenizer tokens(value);
     if (const char* face = tokens.NextToken()) m_textBox->SetFontName(face);
   } else if (plat::EqualsIgnoringCase(key, "align")) {
-    m_textBox->SetAlignment(ReadInt(value));
+    m_textBox->SetAlignment(ValueTokenizer::FirstInt(value));
   } else if (plat::EqualsIgnoringCase(key, "color")) {
     SetColor(Qel::Color(ReadPackedColor(value)));
   }

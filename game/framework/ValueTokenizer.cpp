@@ -163,3 +163,8 @@ bool ValueTokenizer::NextBool() {
   if (plat::EqualsIgnoringCase(token, "false")) return false;
   return ReadDecimal(token) != 0;
 }
+
+int32_t ValueTokenizer::FirstInt(const char* text) {
+  ValueTokenizer tokens(text);
+  return tokens.NextInt();
+}

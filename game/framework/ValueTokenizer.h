@@ -41,6 +41,8 @@ public:
   // A whole text read as NextInt reads a decimal token, with no "0x" form: what the C library's
   // atoi gives where atoi is defined, and the nearer end of the i32 range where it is not.
   static int32_t DecimalValue(const char* text);
+  // The value's first token read as NextInt reads it: the one number of a single-number setting.
+  static int32_t FirstInt(const char* text);
 
 private:
   std::vector<const char*> m_tokens;

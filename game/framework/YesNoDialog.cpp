@@ -12,11 +12,6 @@ namespace {
 
 constexpr int32_t kButtonRolloverCursor = 1;
 
-bool IsSounding(const CCSound* sound) {
-  const Qel::Sound* engine = sound ? sound->GetEngineSound() : nullptr;
-  return engine && engine->IsPlaying();
-}
-
 bool IsPointerOver(GameButton* button) {
   Qel::Point2 at;
   MouseCursor::Instance().GetPosition(at);
@@ -76,7 +71,7 @@ void YesNoDialog::Update() {
 }
 
 void YesNoDialog::UpdateHover() {
-  const bool silent = !IsSounding(m_yesLine.get()) && !IsSounding(m_noLine.get());
+  const bool silent = !IsSoundPlaying(m_yesLine.get()) && !IsSoundPlaying(m_noLine.get());
   if (IsPointerOverYes() && m_hoverCooldown == 0 && silent) {
     m_hoverCooldown = 1;
     m_yesLine->Play(false, true);
@@ -88,7 +83,7 @@ void YesNoDialog::UpdateHover() {
   }
   if (m_hoverCooldown == 0) return;
   // Asked again: the count stands while the line just started plays.
-  if (IsSounding(m_yesLine.get()) || IsSounding(m_noLine.get())) return;
+  if (IsSoundPlaying(m_yesLine.get()) || IsSoundPlaying(m_noLine.get())) return;
   if (++m_hoverCooldown >= kHoverCooldown) m_hoverCooldown = 0;
 }
 

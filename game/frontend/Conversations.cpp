@@ -2,12 +2,12 @@
 // "dialogue" line adds a line to it.
 #include "frontend/Conversations.h"
 
-#include <strings.h>
 #include <cstdint>
 
 #include "core/Trace.h"
 #include "framework/ValueTokenizer.h"
 #include "frontend/DialogueList.h"
+#include "platform/win/kernel/AsciiCase.h"
 
 Conversations::Conversations() = default;
 
@@ -18,12 +18,12 @@ Conversations::~Conversations() {
 
 void Conversations::SetTxtValue(const char* key, const char* value) {
   if (!key) return;
-  if (strcasecmp(key, "new_conversation") == 0) {
+  if (plat::EqualsIgnoringCase(key, "new_conversation")) {
     Add(new DialogueList());
     SetCurrentIndex(Count() - 1);
     return;
   }
-  if (strcasecmp(key, "dialogue") != 0) return;
+  if (!plat::EqualsIgnoringCase(key, "dialogue")) return;
   // A line with no conversation to join would be lost silently, or worse, join whichever list a
   // later "new_conversation" makes current.
   if (IsEmpty()) {

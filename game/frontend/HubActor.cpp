@@ -34,33 +34,33 @@ uint32_t HubActor::GetVisibleAnimation() const {
   return body ? body->GetAnimationId() : Qel::Sprite::kNoAnimation;
 }
 
-void HubActor::Show(uint32_t animation, int32_t state, int frame) {
+void HubActor::Show(uint32_t animation, State state, int frame) {
   if (Player* body = GetVisibleBody()) body->SetAnimation(animation, frame);
   m_animState = state;
 }
 
 void HubActor::FollowLeft() {
   switch (m_animState) {
-    case 0:
-    case 9:
-      Show(kSwimLeftStart, 7);
-      m_request = kSwimLeftRequest;
+    case State::kResting:
+    case State::kStoppingFromLeft:
+      Show(kSwimLeftStart, State::kStartingLeft);
+      m_request = Request::kSwimLeft;
       break;
-    case 2:
-    case 5:
-      Show(kTurnLeft, 7);
-      m_request = kSwimLeftRequest;
+    case State::kStartingRight:
+    case State::kSwimmingRight:
+      Show(kTurnLeft, State::kStartingLeft);
+      m_request = Request::kSwimLeft;
       break;
-    case 6: {
+    case State::kStoppingFromRight: {
       // The stop was under way: the turn takes over where it had got to.
       const Player* body = GetVisibleBody();
-      Show(kTurnLeft, 7, body ? body->GetCurrentFrame() : 0);
-      m_request = kSwimLeftRequest;
+      Show(kTurnLeft, State::kStartingLeft, body ? body->GetCurrentFrame() : 0);
+      m_request = Request::kSwimLeft;
       break;
     }
-    case 7:
-      Show(kSwimLeft, 8);
-      m_request = kNoRequest;
+    case State::kStartingLeft:
+      Show(kSwimLeft, State::kSwimmingLeft);
+      m_request = Request::kNone;
       break;
     default:
       break;
@@ -69,24 +69,24 @@ void HubActor::FollowLeft() {
 
 void HubActor::FollowRight() {
   switch (m_animState) {
-    case 0:
-    case 6:
-      Show(kSwimRightStart, 2);
-      m_request = kSwimRightRequest;
+    case State::kResting:
+    case State::kStoppingFromRight:
+      Show(kSwimRightStart, State::kStartingRight);
+      m_request = Request::kSwimRight;
       break;
-    case 2:
-      Show(kSwimRight, 5);
-      m_request = kNoRequest;
+    case State::kStartingRight:
+      Show(kSwimRight, State::kSwimmingRight);
+      m_request = Request::kNone;
       break;
-    case 7:
-    case 8:
-      Show(kTurnRight, 2);
-      m_request = kSwimRightRequest;
+    case State::kStartingLeft:
+    case State::kSwimmingLeft:
+      Show(kTurnRight, State::kStartingRight);
+      m_request = Request::kSwimRight;
       break;
-    case 9: {
+    case State::kStoppingFromLeft: {
       const Player* body = GetVisibleBody();
-      Show(kTurnRight, 2, body ? body->GetCurrentFrame() : 0);
-      m_request = kSwimRightRequest;
+      Show(kTurnRight, State::kStartingRight, body ? body->GetCurrentFrame() : 0);
+      m_request = Request::kSwimRight;
       break;
     }
     default:
@@ -97,20 +97,20 @@ void HubActor::FollowRight() {
 void HubActor::OnBodyLooped() {
   if (m_talking) return;
   switch (m_request) {
-    case kNoRequest:
-      if (m_animState == 0 && static_cast<double>(plat::win::rand()) / 32767.0 < 0.2) {
+    case Request::kNone:
+      if (m_animState == State::kResting && static_cast<double>(plat::win::rand()) / 32767.0 < 0.2) {
         const int r = plat::win::rand() % 4;
         if (Player* body = GetVisibleBody())
           body->SetAnimation(r == 0 ? kIdleBlink : r == 1 ? kIdleBored : kIdle, 0);
       }
       break;
-    case kStopRequest:
+    case Request::kStop:
       OnLoopWhileStopping();
       break;
-    case kSwimRightRequest:
+    case Request::kSwimRight:
       OnLoopIntoSwimRight();
       break;
-    case kSwimLeftRequest:
+    case Request::kSwimLeft:
       OnLoopIntoSwimLeft();
       break;
     default:
@@ -120,19 +120,19 @@ void HubActor::OnBodyLooped() {
 
 void HubActor::OnLoopWhileStopping() {
   switch (m_animState) {
-    case 0:
-    case 6:
-    case 9:
-      Show(kRest, 0);
-      m_request = kNoRequest;
+    case State::kResting:
+    case State::kStoppingFromRight:
+    case State::kStoppingFromLeft:
+      Show(kRest, State::kResting);
+      m_request = Request::kNone;
       break;
-    case 2:
-    case 5:
-      Show(kStopFromRight, 6);
+    case State::kStartingRight:
+    case State::kSwimmingRight:
+      Show(kStopFromRight, State::kStoppingFromRight);
       break;
-    case 7:
-    case 8:
-      Show(kStopFromLeft, 9);
+    case State::kStartingLeft:
+    case State::kSwimmingLeft:
+      Show(kStopFromLeft, State::kStoppingFromLeft);
       break;
     default:
       break;
@@ -141,18 +141,18 @@ void HubActor::OnLoopWhileStopping() {
 
 void HubActor::OnLoopIntoSwimRight() {
   switch (m_animState) {
-    case 0:
-    case 6:
-    case 9:
-      Show(kSwimRightStart, 2);
+    case State::kResting:
+    case State::kStoppingFromRight:
+    case State::kStoppingFromLeft:
+      Show(kSwimRightStart, State::kStartingRight);
       break;
-    case 2:
-      Show(kSwimRight, 5);
-      m_request = kNoRequest;
+    case State::kStartingRight:
+      Show(kSwimRight, State::kSwimmingRight);
+      m_request = Request::kNone;
       break;
-    case 7:
-    case 8:
-      Show(kStopFromLeft, 9);
+    case State::kStartingLeft:
+    case State::kSwimmingLeft:
+      Show(kStopFromLeft, State::kStoppingFromLeft);
       break;
     default:
       break;
@@ -161,18 +161,18 @@ void HubActor::OnLoopIntoSwimRight() {
 
 void HubActor::OnLoopIntoSwimLeft() {
   switch (m_animState) {
-    case 0:
-    case 6:
-    case 9:
-      Show(kSwimLeftStart, 7);
+    case State::kResting:
+    case State::kStoppingFromRight:
+    case State::kStoppingFromLeft:
+      Show(kSwimLeftStart, State::kStartingLeft);
       break;
-    case 2:
-    case 5:
-      Show(kStopFromRight, 6);
+    case State::kStartingRight:
+    case State::kSwimmingRight:
+      Show(kStopFromRight, State::kStoppingFromRight);
       break;
-    case 7:
-      Show(kSwimLeft, 8);
-      m_request = kNoRequest;
+    case State::kStartingLeft:
+      Show(kSwimLeft, State::kSwimmingLeft);
+      m_request = Request::kNone;
       break;
     default:
       break;

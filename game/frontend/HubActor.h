@@ -27,11 +27,18 @@ public:
   static constexpr uint32_t kIdleBlink = 12;
   static constexpr uint32_t kIdleBored = 13;
   static constexpr uint32_t kSwimAcross = 14;
-  // Requests: none, back to rest, or the swim that follows a started one.
-  static constexpr int32_t kNoRequest = -1;
-  static constexpr int32_t kStopRequest = 0;
-  static constexpr int32_t kSwimRightRequest = 5;
-  static constexpr int32_t kSwimLeftRequest = 8;
+  // Where the visible body is in its swim; each number is the body animation the state settles in.
+  enum class State : int32_t {
+    kResting = 0,
+    kStartingRight = 2,  // starting, or turning, to swim right
+    kSwimmingRight = 5,
+    kStoppingFromRight = 6,
+    kStartingLeft = 7,  // starting, or turning, to swim left
+    kSwimmingLeft = 8,
+    kStoppingFromLeft = 9,
+  };
+  // What the next loops of the body lead to: nothing, back to rest, or the swim a start leads into.
+  enum class Request : int32_t { kNone = -1, kStop = 0, kSwimRight = 5, kSwimLeft = 8 };
 
   HubActor();
   virtual ~HubActor();
@@ -53,7 +60,7 @@ public:
   void FollowLeft();
   void FollowRight();
   // The swim eases back to rest at the visible body's next loops.
-  void RequestStop() { m_request = kStopRequest; }
+  void RequestStop() { m_request = Request::kStop; }
   // Each loop of the visible body's animation: the next pose of a swim that starts or stops, or now
   // and then an idle variant while resting. Nothing while the fish talks.
   void OnBodyLooped();
@@ -63,15 +70,15 @@ public:
   // neither of this fish's bodies.
   bool FinishSwimAcross(const void* endedBody);
 
-  int32_t GetAnimState() const { return m_animState; }
+  State GetAnimState() const { return m_animState; }
   int32_t GetSide() const { return m_side; }
   int32_t GetBodyIndex() const { return m_bodyIndex; }
-  int32_t GetRequest() const { return m_request; }
+  Request GetRequest() const { return m_request; }
   bool IsTalking() const { return m_talking; }
   void SetTalking(bool talking) { m_talking = talking; }
 
 private:
-  void Show(uint32_t animation, int32_t state, int frame = 0);
+  void Show(uint32_t animation, State state, int frame = 0);
   // The request cases of the loop handler.
   void OnLoopWhileStopping();
   void OnLoopIntoSwimRight();
@@ -79,9 +86,9 @@ private:
 
   std::array<Player*, 2> m_bodies{};
   std::array<Player*, 2> m_mouths{};
-  int32_t m_animState = 0;
+  State m_animState = State::kResting;
   int32_t m_side = kRightSide;
   int32_t m_bodyIndex = 0;
-  int32_t m_request = -1;
+  Request m_request = Request::kNone;
   bool m_talking = false;
 };

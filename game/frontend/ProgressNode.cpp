@@ -23,11 +23,6 @@ constexpr int32_t kProgressScreenOption = 0;
 // The help page's resting picture.
 constexpr int32_t kRestingPage = 0;
 
-bool IsSounding(const GameSound* sound) {
-  const Qel::Sound* engine = sound ? sound->GetEngineSound() : nullptr;
-  return engine && engine->IsPlaying();
-}
-
 }  // namespace
 
 ProgressNode::ProgressNode() {
@@ -196,7 +191,7 @@ void ProgressNode::PlayNextHelpLine() {
 }
 
 void ProgressNode::UpdateHelpNarration() {
-  const bool sounding = IsSounding(m_narration.get());
+  const bool sounding = IsSoundPlaying(m_narration.get());
   if (m_narration && !sounding && !m_helpLines.empty()) {
     PlayNextHelpLine();
     return;

@@ -21,7 +21,6 @@
 #include "frontend/SpeechQueue.h"
 
 namespace {
-constexpr uint16_t kSpace = ' ';
 constexpr int32_t kArrowCursor = 0;
 constexpr int32_t kHotspotKinds[] = {0, 1, 15};
 // The line that says goodbye once the player chose to save and quit; its end ends the program.

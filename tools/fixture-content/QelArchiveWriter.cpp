@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "fixture-content/ByteAppend.h"
+
 namespace fixture {
 
 namespace {
@@ -12,16 +14,6 @@ namespace {
 // 1 January 2000, 00:00, in the zip's DOS fields.
 constexpr uint16_t kDosTime = 0;
 constexpr uint16_t kDosDate = ((2000 - 1980) << 9) | (1 << 5) | 1;
-
-void PutU16(std::string& out, uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutU32(std::string& out, uint32_t value) {
-  PutU16(out, value & 0xFFFF);
-  PutU16(out, value >> 16);
-}
 
 // Raw deflate at the best level.
 std::string Deflate(const std::string& data) {
@@ -58,42 +50,42 @@ std::string WriteQelArchive(const std::vector<std::pair<std::string, std::string
     }
     const auto offset = static_cast<uint32_t>(out.size());
     const auto header = [&](std::string& to) {
-      PutU16(to, 20);  // version needed: 2.0
-      PutU16(to, 0);   // flags
-      PutU16(to, method);
-      PutU16(to, kDosTime);
-      PutU16(to, kDosDate);
-      PutU32(to, crc);
-      PutU32(to, static_cast<uint32_t>(packed.size()));
-      PutU32(to, static_cast<uint32_t>(data.size()));
-      PutU16(to, static_cast<uint32_t>(name.size()));
-      PutU16(to, 0);  // extra length
+      AppendLE16(to, 20);  // version needed: 2.0
+      AppendLE16(to, 0);   // flags
+      AppendLE16(to, method);
+      AppendLE16(to, kDosTime);
+      AppendLE16(to, kDosDate);
+      AppendLE32(to, crc);
+      AppendLE32(to, static_cast<uint32_t>(packed.size()));
+      AppendLE32(to, static_cast<uint32_t>(data.size()));
+      AppendLE16(to, static_cast<uint32_t>(name.size()));
+      AppendLE16(to, 0);  // extra length
     };
-    PutU32(out, 0x04034B50);
+    AppendLE32(out, 0x04034B50);
     header(out);
     out += name;
     out += packed;
 
-    PutU32(directory, 0x02014B50);
-    PutU16(directory, 20);  // made by
+    AppendLE32(directory, 0x02014B50);
+    AppendLE16(directory, 20);  // made by
     header(directory);
-    PutU16(directory, 0);  // comment length
-    PutU16(directory, 0);  // disk
-    PutU16(directory, 0);  // internal attributes
-    PutU32(directory, 0);  // external attributes
-    PutU32(directory, offset);
+    AppendLE16(directory, 0);  // comment length
+    AppendLE16(directory, 0);  // disk
+    AppendLE16(directory, 0);  // internal attributes
+    AppendLE32(directory, 0);  // external attributes
+    AppendLE32(directory, offset);
     directory += name;
   }
   const auto directoryOffset = static_cast<uint32_t>(out.size());
   out += directory;
-  PutU32(out, 0x06054B50);
-  PutU16(out, 0);
-  PutU16(out, 0);
-  PutU16(out, static_cast<uint32_t>(members.size()));
-  PutU16(out, static_cast<uint32_t>(members.size()));
-  PutU32(out, static_cast<uint32_t>(directory.size()));
-  PutU32(out, directoryOffset);
-  PutU16(out, 0);
+  AppendLE32(out, 0x06054B50);
+  AppendLE16(out, 0);
+  AppendLE16(out, 0);
+  AppendLE16(out, static_cast<uint32_t>(members.size()));
+  AppendLE16(out, static_cast<uint32_t>(members.size()));
+  AppendLE32(out, static_cast<uint32_t>(directory.size()));
+  AppendLE32(out, directoryOffset);
+  AppendLE16(out, 0);
   return out;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "core/LittleEndian.h"
+#include "fixture-content/ByteAppend.h"
 
 namespace fixture {
 namespace {
@@ -26,18 +26,6 @@ constexpr uint32_t kStoredRunLength = 0x400;
 
 void Put8(std::string& out, uint8_t value) {
   out.push_back(static_cast<char>(value));
-}
-
-void Put16(std::string& out, uint16_t value) {
-  uint8_t bytes[2];
-  Qel::WriteLE16(bytes, value);
-  out.append(reinterpret_cast<const char*>(bytes), 2);
-}
-
-void Put32(std::string& out, uint32_t value) {
-  uint8_t bytes[4];
-  Qel::WriteLE32(bytes, value);
-  out.append(reinterpret_cast<const char*>(bytes), 4);
 }
 
 void PutZeros(std::string& out, size_t count) {
@@ -115,16 +103,16 @@ void PutFrameImage(std::string& out, const SpriteFileImage& image) {
   }
   packed.resize(length);
   if (image.m_corruptStream) packed[0] = '\x0F';
-  Put32(out, image.m_bitsPerPixel);
-  Put32(out, image.m_redMask);
-  Put32(out, image.m_greenMask);
-  Put32(out, image.m_blueMask);
-  Put32(out, image.m_alphaMask);
-  Put32(out, static_cast<uint32_t>(image.m_width));
-  Put32(out, static_cast<uint32_t>(image.m_height));
-  Put32(out, static_cast<uint32_t>(image.m_width * BytesPerPixel(image)));
-  Put32(out, 1);
-  Put32(out, image.m_storedLength.value_or(static_cast<uint32_t>(packed.size())));
+  AppendLE32(out, image.m_bitsPerPixel);
+  AppendLE32(out, image.m_redMask);
+  AppendLE32(out, image.m_greenMask);
+  AppendLE32(out, image.m_blueMask);
+  AppendLE32(out, image.m_alphaMask);
+  AppendLE32(out, static_cast<uint32_t>(image.m_width));
+  AppendLE32(out, static_cast<uint32_t>(image.m_height));
+  AppendLE32(out, static_cast<uint32_t>(image.m_width * BytesPerPixel(image)));
+  AppendLE32(out, 1);
+  AppendLE32(out, image.m_storedLength.value_or(static_cast<uint32_t>(packed.size())));
   out += packed;
 }
 
@@ -138,19 +126,19 @@ void PutImageSet(std::string& out, const SpriteFileImage& image) {
   const auto width = static_cast<uint16_t>(image.m_width);
   const auto height = static_cast<uint16_t>(image.m_height);
   const auto bits = static_cast<uint16_t>(image.m_bitsPerPixel);
-  Put16(out, width);
-  Put16(out, height);
-  Put16(out, bits);
-  Put16(out, 1);
-  Put16(out, width);
-  Put16(out, height);
-  Put16(out, bits);
-  Put16(out, static_cast<uint16_t>(image.m_width * BytesPerPixel(image)));
-  Put32(out, image.m_storedLength.value_or(static_cast<uint32_t>(data.size())));
+  AppendLE16(out, width);
+  AppendLE16(out, height);
+  AppendLE16(out, bits);
+  AppendLE16(out, 1);
+  AppendLE16(out, width);
+  AppendLE16(out, height);
+  AppendLE16(out, bits);
+  AppendLE16(out, static_cast<uint16_t>(image.m_width * BytesPerPixel(image)));
+  AppendLE32(out, image.m_storedLength.value_or(static_cast<uint32_t>(data.size())));
   PutZeros(out, 4);
-  Put32(out, raw ? kStoredRaw : kStoredRunLength);
-  Put16(out, 0);
-  Put16(out, 0);
+  AppendLE32(out, raw ? kStoredRaw : kStoredRunLength);
+  AppendLE16(out, 0);
+  AppendLE16(out, 0);
   out += data;
 }
 
@@ -160,11 +148,11 @@ void PutFrame(std::string& out, int32_t version, const SpriteFileFrame& frame) {
   if (frame.m_sound) flags |= kFrameSound;
   if (frame.m_pause) flags |= kFramePause;
   if (frame.m_oldValue) flags |= kFrameOldValue;
-  Put16(out, static_cast<uint16_t>(frame.m_image));
-  Put32(out, flags);
+  AppendLE16(out, static_cast<uint16_t>(frame.m_image));
+  AppendLE32(out, flags);
   if (version < 5 && (flags & kFrameOldValue))
-    Put16(out, static_cast<uint16_t>(frame.m_oldValue.value_or(0)));
-  if (flags & kFrameAddedDuration) Put16(out, static_cast<uint16_t>(frame.m_addedDuration.value_or(0)));
+    AppendLE16(out, static_cast<uint16_t>(frame.m_oldValue.value_or(0)));
+  if (flags & kFrameAddedDuration) AppendLE16(out, static_cast<uint16_t>(frame.m_addedDuration.value_or(0)));
   if (flags & kFrameSound) PutName(out, frame.m_sound.value_or(""));
   if (version < 7) {
     for (uint32_t block : kFrameOldBlocks) {
@@ -175,8 +163,8 @@ void PutFrame(std::string& out, int32_t version, const SpriteFileFrame& frame) {
   }
   if (flags & kFramePause) {
     const auto pause = frame.m_pause.value_or(std::pair<int16_t, int16_t>(0, 0));
-    Put16(out, static_cast<uint16_t>(pause.first));
-    Put16(out, static_cast<uint16_t>(pause.second));
+    AppendLE16(out, static_cast<uint16_t>(pause.first));
+    AppendLE16(out, static_cast<uint16_t>(pause.second));
   }
 }
 
@@ -184,19 +172,19 @@ void PutAnimation(std::string& out, int32_t version, const SpriteFileAnimation& 
                   std::vector<size_t>* ends) {
   uint32_t flags = animation.m_extraFlags;
   if (animation.m_addedDuration) flags |= kAnimationAddedDuration;
-  Put16(out, static_cast<uint16_t>(
-                 animation.m_frameCountField.value_or(static_cast<int16_t>(animation.m_frames.size()))));
-  Put32(out, flags);
+  AppendLE16(out, static_cast<uint16_t>(
+                      animation.m_frameCountField.value_or(static_cast<int16_t>(animation.m_frames.size()))));
+  AppendLE32(out, flags);
   if (version < 7 && (flags & kAnimationOldSkip)) PutZeros(out, 2);
   if (flags & kAnimationAddedDuration)
-    Put16(out, static_cast<uint16_t>(animation.m_addedDuration.value_or(0)));
+    AppendLE16(out, static_cast<uint16_t>(animation.m_addedDuration.value_or(0)));
   if (version >= 5) {
     const bool old = version < 7;
     if (old && (flags & kAnimationSkip1)) PutZeros(out, 2);
     if (old && (flags & kAnimationSkip2)) PutZeros(out, 2);
-    Put16(out, static_cast<uint16_t>(animation.m_playMode));
+    AppendLE16(out, static_cast<uint16_t>(animation.m_playMode));
     if (animation.m_playMode == 3) {
-      Put16(out, static_cast<uint16_t>(animation.m_nextAnimation));
+      AppendLE16(out, static_cast<uint16_t>(animation.m_nextAnimation));
     } else if (old && animation.m_playMode == 4) {
       PutZeros(out, 4);
     }
@@ -211,32 +199,32 @@ void PutAnimation(std::string& out, int32_t version, const SpriteFileAnimation& 
 
 void PutHeader(std::string& out, const SpriteFile& file) {
   out += "QSPR";
-  Put32(out, static_cast<uint32_t>(file.m_version));
+  AppendLE32(out, static_cast<uint32_t>(file.m_version));
   if (file.m_version < 7) {
     PutZeros(out, 8);
-    Put16(out, static_cast<uint16_t>(file.m_defaultDuration));
+    AppendLE16(out, static_cast<uint16_t>(file.m_defaultDuration));
     PutZeros(out, 2);
   } else {
-    Put16(out, static_cast<uint16_t>(file.m_defaultDuration));
+    AppendLE16(out, static_cast<uint16_t>(file.m_defaultDuration));
   }
-  Put16(out, static_cast<uint16_t>(
-                 file.m_animationCountField.value_or(static_cast<int16_t>(file.m_animations.size()))));
+  AppendLE16(out, static_cast<uint16_t>(
+                      file.m_animationCountField.value_or(static_cast<int16_t>(file.m_animations.size()))));
 }
 
 void PutImageTable(std::string& out, const SpriteFile& file, std::vector<size_t>* ends) {
   const int32_t version = file.m_version;
-  Put16(out,
-        static_cast<uint16_t>(file.m_imageCountField.value_or(static_cast<int16_t>(file.m_images.size()))));
+  AppendLE16(out, static_cast<uint16_t>(
+                      file.m_imageCountField.value_or(static_cast<int16_t>(file.m_images.size()))));
   Mark(out, ends);
   for (const SpriteFileImage& image : file.m_images) {
     if (version < 5) {
-      Put16(out, static_cast<uint16_t>(image.m_x));
-      Put16(out, static_cast<uint16_t>(image.m_y));
+      AppendLE16(out, static_cast<uint16_t>(image.m_x));
+      AppendLE16(out, static_cast<uint16_t>(image.m_y));
     } else {
-      Put32(out, static_cast<uint32_t>(image.m_x));
-      Put32(out, static_cast<uint32_t>(image.m_y));
+      AppendLE32(out, static_cast<uint32_t>(image.m_x));
+      AppendLE32(out, static_cast<uint32_t>(image.m_y));
       if (version < 7) {
-        Put32(out, image.m_placementFlags);
+        AppendLE32(out, image.m_placementFlags);
         if (image.m_placementFlags & 1) PutZeros(out, 8);
       }
     }
@@ -244,8 +232,8 @@ void PutImageTable(std::string& out, const SpriteFile& file, std::vector<size_t>
   }
   if (version < 7) {
     PutZeros(out, 10);
-    Put16(out,
-          static_cast<uint16_t>(file.m_setCountField.value_or(static_cast<int16_t>(file.m_images.size()))));
+    AppendLE16(out, static_cast<uint16_t>(
+                        file.m_setCountField.value_or(static_cast<int16_t>(file.m_images.size()))));
     Mark(out, ends);
   }
   for (const SpriteFileImage& image : file.m_images) {

@@ -5,36 +5,25 @@
 #include <cmath>
 #include <numbers>
 
+#include "fixture-content/ByteAppend.h"
+
 namespace fixture {
-
-namespace {
-
-void PutU32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-void PutU16(std::string& out, uint16_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>(value >> 8);
-}
-
-}  // namespace
 
 std::string WriteWave(const std::vector<int16_t>& samples, int32_t sampleRate) {
   const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
   std::string out = "RIFF";
-  PutU32(out, 4 + 8 + 16 + 8 + dataBytes);
+  AppendLE32(out, 4 + 8 + 16 + 8 + dataBytes);
   out += "WAVEfmt ";
-  PutU32(out, 16);
-  PutU16(out, 1);  // PCM
-  PutU16(out, 1);  // mono
-  PutU32(out, static_cast<uint32_t>(sampleRate));
-  PutU32(out, static_cast<uint32_t>(sampleRate) * 2);
-  PutU16(out, 2);
-  PutU16(out, 16);
+  AppendLE32(out, 16);
+  AppendLE16(out, 1);  // PCM
+  AppendLE16(out, 1);  // mono
+  AppendLE32(out, static_cast<uint32_t>(sampleRate));
+  AppendLE32(out, static_cast<uint32_t>(sampleRate) * 2);
+  AppendLE16(out, 2);
+  AppendLE16(out, 16);
   out += "data";
-  PutU32(out, dataBytes);
-  for (const int16_t sample : samples) PutU16(out, static_cast<uint16_t>(sample));
+  AppendLE32(out, dataBytes);
+  for (const int16_t sample : samples) AppendLE16(out, static_cast<uint16_t>(sample));
   return out;
 }
 

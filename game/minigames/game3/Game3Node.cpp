@@ -21,6 +21,7 @@
 #include "framework/MouseCursor.h"
 #include "framework/MoviePlayer.h"
 #include "framework/NodeId.h"
+#include "framework/NumberedName.h"
 #include "framework/PlayerData.h"
 #include "framework/SpriteObject.h"
 #include "framework/ValueTokenizer.h"
@@ -37,7 +38,6 @@ constexpr const char* kTimerName = "game3Timer";
 constexpr uint32_t kTimerDuration = 500;
 constexpr const char* kLoadingPicture = "loading_gen1";
 constexpr int32_t kWaitCursor = 12;
-constexpr uint16_t kSpace = ' ';
 constexpr uint32_t kHelpPage = 9;
 
 struct Speaker {
@@ -45,10 +45,10 @@ struct Speaker {
   const char* body;
 };
 constexpr Speaker kSpeakers[] = {
-    {"dialogue_oskelhead", "blank_head"},  {"dialogue_orvelhead", "blank_head"},
-    {"dialogue_teshhead", "blank_head"},   {"dialogue_fizwinhead", "blank_head2"},
-    {"dialogue_pertuhead", "blank_head"},  {"dialogue_lirrahead", "blank_head"},
-    {"dialogue_humbohead", "blank_head"},  {"dialogue_pilohead", "NPCPilo"},
+    {"dialogue_oskelhead", "blank_head"}, {"dialogue_orvelhead", "blank_head"},
+    {"dialogue_teshhead", "blank_head"},  {"dialogue_fizwinhead", "blank_head2"},
+    {"dialogue_pertuhead", "blank_head"}, {"dialogue_lirrahead", "blank_head"},
+    {"dialogue_humbohead", "blank_head"}, {"dialogue_pilohead", "NPCPilo"},
     {"blank_head", "blank_head"},
 };
 
@@ -93,12 +93,6 @@ const char* SoundName(const GameSound* sound) {
   return engine ? engine->GetId().c_str() : "";
 }
 
-std::string Numbered(const char* format, int number) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, number);
-  return name;
-}
-
 }  // namespace
 
 Game3Node::Game3Node() : m_mainTimer(std::make_unique<GameTimer>(kTimerName, kTimerDuration)) {}
@@ -132,65 +126,12 @@ void Game3Node::Activate() {
   // The node cannot start without the character it waits on.
   RequireObject<SpriteObject>(kMainCharacter, kObjectFile);
 
-  // Nothing plays yet, so the main character does not dance before the first song is loaded.
-  m_finished.fill(true);
-  m_songs.clear();
-  m_songIndex = 0;
-  m_stopDelay = 500;
-  if (!ReadInMode(kReadingLevelList, "GAME3_LevelList")) Qel::Trace("WARN: Game3: no level list 'GAME3_LevelList'\n");
-  LoadRoomData("GAME3_roomdata", "Tribal");
-  for (int slot = 0; slot < kSpeakerCount; ++slot)
-    SetSpeaker(slot, kSpeakers[slot].body, kSpeakers[slot].head, nullptr, 0, 0);
-  SetSpeakersRaised(false);
-
-  m_setIndex = -1;
-  if (!ReadInMode(kReadingSets, "GAME3_object_set_sounds"))
-    Qel::Trace("WARN: Game3: no sound sets 'GAME3_object_set_sounds'\n");
-  m_setIndex = 0;
-  m_percussionRestart = false;
-
-  if (ActivePlayerData.games[kNodeId].firstTime) {
-    ActivePlayerData.SetPlayersFirstTime(kNodeId, 0);
-    for (const QueuedLine& line : kFirstVisitLines) QueueLine(line.speaker, line.name, LineNumberOf(line.name));
-    m_firstVisit = true;
-  } else {
-    for (const QueuedLine& line : kLaterVisitLines) QueueLine(line.speaker, line.name, LineNumberOf(line.name));
-    m_firstVisit = false;
-  }
-
+  ReadLevelData();
+  QueueVisitLines();
   if (Clickable* exit = FindClickable("exit1")) exit->ClearEnabled();
 
-  for (int i = 0; i < kTrackCount; ++i) {
-    CharacterTrack& track = m_tracks[static_cast<size_t>(i)];
-    track.oneShot = nullptr;
-    track.loopSound = nullptr;
-    track.character = nullptr;
-    track.noteStart = 0;
-    track.noteEnd = 0;
-    track.noteIndex = -1;
-    track.changeRequested = false;
-    track.loopCount = 0;
-    track.notes.clear();
-    track.loopToggle = std::make_unique<ButtonSeries>();
-    for (int part = 0; part < 2; ++part) {
-      char name[32];
-      std::snprintf(name, sizeof name, "loopToggle%d_%d", i, part);
-      track.loopToggle->Add(FindObject(name));
-    }
-  }
-
-  for (int i = 0; i < kClamCount; ++i) {
-    auto clam = std::make_unique<Clam>(i, FindSprite(Numbered("clam%d", i).c_str()));
-    Qel::EventManager::GetInstance()->AddListener(kEventGameObject, clam.get());
-    m_clams[static_cast<size_t>(i)] = std::move(clam);
-  }
-
-  for (int i = 0; i < kSparkleCount; ++i) {
-    SpriteObject* sparkle = FindSprite(Numbered("sparkles%d", i).c_str());
-    if (sparkle && sparkle->GetSceneObject()) sparkle->GetSceneObject()->Hide();
-    m_sparkles[static_cast<size_t>(i)] = sparkle;
-  }
-
+  ResetTracks();
+  FindClamsAndSparkles();
   m_meter = std::make_unique<RecordMeter>(*this);
   m_recorder = std::make_unique<InputTraceList>(*this);
 
@@ -215,6 +156,74 @@ void Game3Node::Activate() {
 
   m_introSound = GetSound("introDitty", "Intro_ditty_v2_22k", false);
   if (m_introSound) m_introSound->Play(false, true);
+}
+
+void Game3Node::ReadLevelData() {
+  // Nothing plays yet, so the main character does not dance before the first song is loaded.
+  m_finished.fill(true);
+  m_songs.clear();
+  m_songIndex = 0;
+  m_stopDelay = 500;
+  if (!ReadInMode(kReadingLevelList, "GAME3_LevelList"))
+    Qel::Trace("WARN: Game3: no level list 'GAME3_LevelList'\n");
+  LoadRoomData("GAME3_roomdata", "Tribal");
+  for (int slot = 0; slot < kSpeakerCount; ++slot)
+    SetSpeaker(slot, kSpeakers[slot].body, kSpeakers[slot].head, nullptr, 0, 0);
+  SetSpeakersRaised(false);
+
+  m_setIndex = -1;
+  if (!ReadInMode(kReadingSets, "GAME3_object_set_sounds"))
+    Qel::Trace("WARN: Game3: no sound sets 'GAME3_object_set_sounds'\n");
+  m_setIndex = 0;
+  m_percussionRestart = false;
+}
+
+void Game3Node::QueueVisitLines() {
+  if (ActivePlayerData.games[kNodeId].firstTime) {
+    ActivePlayerData.SetPlayersFirstTime(kNodeId, 0);
+    for (const QueuedLine& line : kFirstVisitLines)
+      QueueLine(line.speaker, line.name, LineNumberOf(line.name));
+    m_firstVisit = true;
+  } else {
+    for (const QueuedLine& line : kLaterVisitLines)
+      QueueLine(line.speaker, line.name, LineNumberOf(line.name));
+    m_firstVisit = false;
+  }
+}
+
+void Game3Node::ResetTracks() {
+  for (int i = 0; i < kTrackCount; ++i) {
+    CharacterTrack& track = m_tracks[static_cast<size_t>(i)];
+    track.oneShot = nullptr;
+    track.loopSound = nullptr;
+    track.character = nullptr;
+    track.noteStart = 0;
+    track.noteEnd = 0;
+    track.noteIndex = -1;
+    track.changeRequested = false;
+    track.loopCount = 0;
+    track.notes.clear();
+    track.loopToggle = std::make_unique<ButtonSeries>();
+    for (int part = 0; part < 2; ++part) {
+      char name[32];
+      std::snprintf(name, sizeof name, "loopToggle%d_%d", i, part);
+      track.loopToggle->Add(FindObject(name));
+    }
+  }
+}
+
+void Game3Node::FindClamsAndSparkles() {
+  for (int i = 0; i < kClamCount; ++i) {
+    auto clam = std::make_unique<Clam>(i, FindSprite(NumberedName("clam%d", i).c_str()));
+    Qel::EventManager::GetInstance()->AddListener(kEventGameObject, clam.get());
+    m_clams[static_cast<size_t>(i)] = std::move(clam);
+  }
+
+  for (int i = 0; i < kSparkleCount; ++i) {
+    SpriteObject* sparkle = FindSprite(NumberedName("sparkles%d", i).c_str());
+    if (sparkle && sparkle->GetSceneObject()) sparkle->GetSceneObject()->Hide();
+    m_sparkles[static_cast<size_t>(i)] = sparkle;
+  }
 }
 
 bool Game3Node::ReadInMode(Mode mode, const char* name) {
@@ -391,7 +400,7 @@ void Game3Node::ChangeSong() {
 void Game3Node::OnLeftButtonDown(const InputEventInfo& input) {
   if (GetApp().IsPaused()) return;
   for (int i = 0; i < kClamCount; ++i) {
-    GenericObject* button = FindObject(Numbered("clam%d_button", i).c_str());
+    GenericObject* button = FindObject(NumberedName("clam%d_button", i).c_str());
     if (button && button->HitTest(input.position.X(), input.position.Y())) {
       if (m_clams[static_cast<size_t>(i)]) m_clams[static_cast<size_t>(i)]->Press();
       return;
@@ -402,7 +411,7 @@ void Game3Node::OnLeftButtonDown(const InputEventInfo& input) {
 void Game3Node::OnLeftButtonUp(const InputEventInfo& /*input*/) {
   if (GetApp().IsPaused()) return;
   for (int i = 0; i < kClamCount; ++i) {
-    if (FindObject(Numbered("clam%d_button", i).c_str()) && m_clams[static_cast<size_t>(i)])
+    if (FindObject(NumberedName("clam%d_button", i).c_str()) && m_clams[static_cast<size_t>(i)])
       m_clams[static_cast<size_t>(i)]->Release();
   }
 }
@@ -433,14 +442,16 @@ void Game3Node::OnSoundLooped(GameSound* sound) {
   } else {
     const int track = game3::TrackOfSoundName(name);
     if (track >= 0) {
-      if (Clickable* character = m_tracks[static_cast<size_t>(track)].character) character->SetAnimation(3, 2);
+      if (Clickable* character = m_tracks[static_cast<size_t>(track)].character)
+        character->SetAnimation(3, 2);
     }
   }
   ProgressNode::OnSoundLooped(sound);
 }
 
 void Game3Node::Resume(void* data) {
-  if (data && Is(static_cast<const char*>(data), kMovie)) ChangeNodeWithLoadingScreen(kNodeHub, kLoadingPicture);
+  if (data && Is(static_cast<const char*>(data), kMovie))
+    ChangeNodeWithLoadingScreen(kNodeHub, kLoadingPicture);
   ProgressNode::Resume(data);
 }
 
@@ -487,8 +498,7 @@ void Game3Node::OnAnimationEnded(GenericObject* object) {
     }
   } else if (object) {
     const int index = game3::TrackOfObjectName(object->GetName());
-    if (index >= 0 && m_finished[static_cast<size_t>(index)])
-      ChooseIdle(dynamic_cast<SpriteObject*>(object));
+    if (index >= 0 && m_finished[static_cast<size_t>(index)]) ChooseIdle(dynamic_cast<SpriteObject*>(object));
   }
   ProgressNode::OnAnimationEnded(object);
 }
@@ -605,7 +615,7 @@ void Game3Node::ClickSetObject(GenericObject* object, const char* name) {
 
 void Game3Node::RandomizeSetObjects() {
   for (int i = 0;; ++i) {
-    auto* object = FindSprite(Numbered("sets_objects%02d", i).c_str());
+    auto* object = FindSprite(NumberedName("sets_objects%02d", i).c_str());
     if (!object) break;
     const int count = object->GetAnimationCount();
     if (count <= 0) {
@@ -656,7 +666,7 @@ Game3Node::TraceState Game3Node::CaptureTraceState(uint32_t flags) {
   if (flags & TraceState::kPercussion) state.percussionIndex = m_percussionIndex;
   if (flags & TraceState::kSetObjects) {
     for (int i = 0; i < 8; ++i) {
-      SpriteObject* object = FindSprite(Numbered("sets_objects%02d", i).c_str());
+      SpriteObject* object = FindSprite(NumberedName("sets_objects%02d", i).c_str());
       state.setObjects[i] = object ? static_cast<uint8_t>(object->GetAnimationId()) : 0;
     }
   }
@@ -690,7 +700,7 @@ void Game3Node::ApplyTraceState(const TraceState& state) {
   }
   if (state.flags & TraceState::kSetObjects) {
     for (int i = 0; i < 8; ++i) {
-      if (SpriteObject* object = FindSprite(Numbered("sets_objects%02d", i).c_str()))
+      if (SpriteObject* object = FindSprite(NumberedName("sets_objects%02d", i).c_str()))
         object->SetAnimation(state.setObjects[i], 0);
     }
   }
@@ -712,9 +722,7 @@ void Game3Node::OnObjectClicked(GenericObject* object) {
     return;
   }
   const bool free = !m_introTalk;
-  const auto startsWith = [name](const char* prefix) {
-    return game3::StartsWith(name, prefix);
-  };
+  const auto startsWith = [name](const char* prefix) { return game3::StartsWith(name, prefix); };
 
   if (Is(name, "help")) {
     if (free) ClickHelp();
@@ -751,8 +759,8 @@ void Game3Node::OnObjectClicked(GenericObject* object) {
     if (free && CurrentPercussion()) {
       if (IsSoundPlaying(CurrentPercussion())) m_percussionRestart = true;
       const auto count = static_cast<int32_t>(m_percussion.size());
-      m_percussionIndex = Is(name, "prec_next") ? (m_percussionIndex + 1) % count
-                                                : (m_percussionIndex + count - 1) % count;
+      m_percussionIndex =
+          Is(name, "prec_next") ? (m_percussionIndex + 1) % count : (m_percussionIndex + count - 1) % count;
       SetAnimationOf("prec_play", static_cast<uint32_t>(m_percussionIndex));
     }
   } else if (Is(name, "prec_play")) {
@@ -770,7 +778,8 @@ void Game3Node::OnObjectClicked(GenericObject* object) {
     StopSong();
     for (const QueuedLine& line : kExitLines) QueueLine(line.speaker, line.name, LineNumberOf(line.name));
     if (m_firstVisit)
-      QueueLine(kFirstVisitExitLine.speaker, kFirstVisitExitLine.name, LineNumberOf(kFirstVisitExitLine.name));
+      QueueLine(kFirstVisitExitLine.speaker, kFirstVisitExitLine.name,
+                LineNumberOf(kFirstVisitExitLine.name));
     StartSpeech(0, false, true);
     SetAnimationOf(kMainCharacter, 9);
     m_exiting = true;

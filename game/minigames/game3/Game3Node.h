@@ -156,6 +156,12 @@ public:
   GameTimer* GetMainTimer() const { return m_mainTimer.get(); }
 
 private:
+  // Activation's steps: the level list, the room data and the sound sets; the visit's first lines;
+  // the character tracks and their loop toggles; the clams and the sparkles.
+  void ReadLevelData();
+  void QueueVisitLines();
+  void ResetTracks();
+  void FindClamsAndSparkles();
   // The keys of the song's own files: song, setup, script and percussion.
   void ReadSongValue(const char* key, const char* value);
   // The part a track plays: 0 one-shot, 1 looping.

@@ -16,9 +16,9 @@
 #include "framework/MainApp.h"
 #include "framework/MoviePlayer.h"
 #include "framework/MultiTimer.h"
+#include "framework/NumberedName.h"
 #include "framework/NumericDisplay.h"
 #include "framework/SpriteObject.h"
-#include "framework/WinApp.h"
 #include "game4/Level.h"
 #include "game4/Moonfish.h"
 #include "graphics/SceneObject.h"
@@ -32,7 +32,6 @@ constexpr const char* kDatabase = "GAME4";
 constexpr const char* kMoonfishBody = "zelka_body_moonfish";
 constexpr const char* kUserBody = "zelka_body_user";
 constexpr const char* kShapesBody = "zelka_body_shapes";
-constexpr uint16_t kSpace = ' ';
 constexpr const char* kPrizeMovies[] = {"Prize_Conch", "Prize_Sanddollar", "Prize_Anchor", "Prize_Ship",
                                         "Prize_Pearl"};
 
@@ -50,12 +49,6 @@ GameProgress& Entry() {
 
 bool Visible(const GenericObject* object) {
   return object && object->GetSceneObject() && object->GetSceneObject()->IsVisible();
-}
-
-std::string Numbered(const char* format, int32_t n) {
-  char name[48];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
 }
 
 }  // namespace
@@ -87,7 +80,7 @@ void Game4Node::Activate() {
   // Escape opens the room's exit dialog from the character handler instead.
   SetQuitAllowed(false);
   LoadRoomData("G4_roomdata", "moonfish");
-  m_objectFile = GetWinApp().IsLowSpec() ? "Game4_SDL" : "Game4";
+  m_objectFile = GetApp().IsLowSpec() ? "Game4_SDL" : "Game4";
   LoadObjects(m_objectFile);
 
   RequireObject<SpriteObject>("blank_head", m_objectFile);
@@ -105,11 +98,11 @@ void Game4Node::Activate() {
 
   m_scoreDisplay = std::make_unique<NumericDisplay>(NumericDisplay::kBlankPadded, false);
   for (int32_t i = 0;
-       auto* digit = dynamic_cast<SpriteObject*>(FindObject(Numbered("ScoreBoard_%d", i).c_str())); ++i)
+       auto* digit = dynamic_cast<SpriteObject*>(FindObject(NumberedName("ScoreBoard_%d", i).c_str())); ++i)
     m_scoreDisplay->AddDigit(digit);
   m_levelDisplay = std::make_unique<NumericDisplay>(NumericDisplay::kCentred, false);
   for (int32_t i = 0;
-       auto* digit = dynamic_cast<SpriteObject*>(FindObject(Numbered("LevelDigits_%d", i).c_str())); ++i)
+       auto* digit = dynamic_cast<SpriteObject*>(FindObject(NumberedName("LevelDigits_%d", i).c_str())); ++i)
     m_levelDisplay->AddDigit(digit);
 
   // A record from elsewhere may hold any level: the nearest one that exists is taken.
@@ -124,7 +117,7 @@ void Game4Node::Activate() {
   m_levelUpButton = RequireObject<Clickable>("LevelButton_1", m_objectFile);
   m_banner = RequireObject<LevelBanner>("banner", m_objectFile);
   for (int32_t i = 0; i < Level::kShapeCount; ++i)
-    RequireObject<Clickable>(Numbered("shape%d", i).c_str(), m_objectFile)->ClearEnabled();
+    RequireObject<Clickable>(NumberedName("shape%d", i).c_str(), m_objectFile)->ClearEnabled();
 
   SetState(0);
   SpeakerIdle(2);
@@ -266,7 +259,7 @@ int32_t Game4Node::DrawLine(int32_t range, int32_t& last) {
 
 void Game4Node::EnableShapes(bool enabled) {
   for (int32_t i = 0; i < Level::kShapeCount; ++i) {
-    if (auto* shape = dynamic_cast<Clickable*>(FindObject(Numbered("shape%d", i).c_str()))) {
+    if (auto* shape = dynamic_cast<Clickable*>(FindObject(NumberedName("shape%d", i).c_str()))) {
       if (enabled) {
         shape->Enable();
       } else {
@@ -279,14 +272,14 @@ void Game4Node::EnableShapes(bool enabled) {
 
 void Game4Node::SetCheckBoxesEmpty() {
   for (int32_t i = 0; i < Level::kCheckBoxCount; ++i) {
-    if (auto* box = dynamic_cast<SpriteObject*>(FindObject(Numbered("CheckBox_%d", i).c_str())))
+    if (auto* box = dynamic_cast<SpriteObject*>(FindObject(NumberedName("CheckBox_%d", i).c_str())))
       box->SetAnimation(0, 0);
   }
 }
 
 int32_t Game4Node::ShapeAt(int32_t x, int32_t y) const {
   for (int32_t i = 0;; ++i) {
-    auto* shape = FindObject(Numbered("shape%d", i).c_str());
+    auto* shape = FindObject(NumberedName("shape%d", i).c_str());
     if (!shape) return -1;
     if (shape->HitTest(x, y)) {
       auto* clickable = dynamic_cast<Clickable*>(shape);

@@ -14,6 +14,7 @@
 #include "framework/GameNode.h"
 #include "framework/GameSound.h"
 #include "framework/MultiTimer.h"
+#include "framework/NumberedName.h"
 #include "framework/SpriteObject.h"
 #include "framework/ThrowErrorText.h"
 #include "framework/TxtDataManager.h"
@@ -37,12 +38,6 @@ constexpr const char* kSweetStop = "sweetspot_stop_";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && plat::EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-std::string Numbered(const char* format, int32_t n) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, n);
-  return name;
 }
 
 // All tokens of a value, so that a value cut short can be told before anything is made of it.
@@ -223,7 +218,7 @@ void Game4Node::Level::LoadGlobals() {
 void Game4Node::Level::LoadLevel(int32_t n) {
   m_sequences = std::make_unique<SequenceList>();
   m_levelIndex = n - 1;
-  const std::string name = Numbered("level%02d_", n);
+  const std::string name = NumberedName("level%02d_", n);
   ReadFile(name.c_str());
   CheckPlayable(name.c_str());
   m_sequenceIndex = 0;
@@ -498,14 +493,14 @@ void Game4Node::Level::ShapesToNormal() {
 
 void Game4Node::Level::DisableShapes() {
   for (int32_t k = 0; k < kShapeCount; ++k) {
-    if (auto* shape = dynamic_cast<Clickable*>(m_node.FindObject(Numbered("shape%d", k).c_str())))
+    if (auto* shape = dynamic_cast<Clickable*>(m_node.FindObject(NumberedName("shape%d", k).c_str())))
       shape->ClearEnabled();
   }
 }
 
 void Game4Node::Level::SetCheckBoxes(int32_t tickedUpTo) {
   for (int32_t k = 0; k < kCheckBoxCount; ++k) {
-    if (auto* box = dynamic_cast<SpriteObject*>(m_node.FindObject(Numbered("CheckBox_%d", k).c_str())))
+    if (auto* box = dynamic_cast<SpriteObject*>(m_node.FindObject(NumberedName("CheckBox_%d", k).c_str())))
       box->SetAnimation(k <= tickedUpTo ? 1 : 0, 0);
   }
 }

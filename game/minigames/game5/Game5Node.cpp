@@ -21,6 +21,7 @@
 #include "framework/MoviePlayer.h"
 #include "framework/MusicManager.h"
 #include "framework/NodeId.h"
+#include "framework/NumberedName.h"
 #include "framework/Player.h"
 #include "game5/Gm5Sprites.h"
 #include "platform/win/kernel/Random.h"
@@ -72,12 +73,6 @@ constexpr uint32_t kBallAtRest = 4;
 constexpr int32_t kBallSize = 32;
 
 constexpr int32_t kRolloverCursor = 1;
-
-std::string Numbered(const char* base, int index) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%i", base, index);
-  return name;
-}
 
 GameProgress& Entry() {
   return ActivePlayerData.games[kNodeGame5];
@@ -180,87 +175,11 @@ void Game5Node::Activate() {
   MusicManager::Instance().PlayNext(false);
 
   const bool alpha = GetApp().IsAlphaCapable();
-  constexpr int kClock = SpriteObject::kClockGame;
-  Create<Background>(0, 0, 0, "GM5main_bk1", "FF_Background");
-  m_exitArrow = Create<GameButton>(5, 531, 7010, "GM5next1", alpha ? "ActBackArrow" : "ActBackArrow_sdl", kClock);
-  m_exitArrow->SetRolloverCursor(kRolloverCursor);
-  m_exitArrow->SetClickSound("ButtonDown4");
-  Create<Ambient>(0, 533, 7000, "GM5NavBar3", alpha ? "ActNavBackground" : "ActNavBackground_sdl", kClock);
-  m_helpButton = Create<GameButton>(733, 541, 7042, "GM5HelpBtnK8tm", "HelpButton", kClock);
-  m_helpButton->SetRolloverCursor(kRolloverCursor);
-  m_helpButton->SetClickSound("ButtonDown");
-  Create<Ambient>(0, 0, 6000, "GM5LeftMask1", "FF_Front_left", kClock);
-  Create<Ambient>(739, 0, 6001, "GM5RightMask1", "FF_Front_right", kClock);
-  m_pipe = Create<Ambient>(-10, 48, 796, "GM5BallPipe", "feeding_Frenzy_Pipe", kClock);
-  m_pipe->SetAnimation(kPipeResting, 0);
-  m_pipeMouth = {712, 550};
-
-  m_player.m_spriteOffset = {339, 420};
-  m_player.m_arc.Set({352, 1164}, 736, 320);
-  m_player.m_circle.Set({339, 420}, 78.0f);
-  Player* fish = Create<Player>(static_cast<float>(m_player.m_arc.GetX() - m_player.m_spriteOffset.X()),
-                                static_cast<float>(m_player.m_arc.GetY() - m_player.m_spriteOffset.Y()), 1000,
-                                "Gm5Pilo1", "FeedingFrenzy_Pilo");
-  // The fish is played with the pointer over it: a release there is the throw, not a click on it.
-  fish->ClearEnabled();
-  fish->SetAnimation(10, 0);
-  m_fishSprite = fish;
-  m_player.m_sprite = fish;
-
-  Ambient* ball = Create<Ambient>(1000, 1000, 800, "Gm5Ball", "KelpBall", kClock);
-  gm5::SetShown(ball, false);
-  m_ball.m_sprite = ball;
-  m_ball.m_path.SetPosition(400.0f, 400.0f);
-  m_ball.m_prevX = 400;
-  m_ball.m_prevY = 400;
-  m_ball.m_path.SetSpeed(7.0f);
-  m_ball.m_path.SetTimeBased(true);
-  ball->SetAnimation(static_cast<uint32_t>(m_ball.m_depthZone), 0);
-  m_ball.SetSize(kBallSize);
-
-  m_doors.m_shark = Create<Ambient>(0, 0, 200, "Gm5Garmo", "FeedingFrenzy_Garmo", kClock);
-  gm5::SetShown(m_doors.m_shark, false);
-  const char* doorSprites[3] = {"FF_left_door", "FF_midl_door", "FF_rght_door"};
-  for (int i = 0; i < 3; ++i) {
-    m_doors.m_doorSprites[static_cast<size_t>(i)] =
-        Create<Ambient>(0, 0, 90 + i, Numbered("Gm5SolidDr5Ht", i).c_str(), doorSprites[i], kClock);
-  }
-  m_doors.ShowDoors();
-
-  Create<Ambient>(296, 514, 7038, "GM5GarmoWInLosexL76m", alpha ? "GarmoKelp" : "GarmoKelp_sdl", kClock);
-  m_goalsIcon = Create<Ambient>(350, 554, 7100, "gm5garmoIconlt44", "smNumbers", kClock);
-  for (int i = 0; i < 3; ++i) {
-    m_chanceIcons[static_cast<size_t>(i)] = Create<Ambient>(static_cast<float>(411 + 43 * (2 - i)), 553, 7020 + i,
-                                                            Numbered("gm5kelpIcon", i).c_str(), "Chances", kClock);
-  }
-  for (int i = 0; i < 5; ++i) {
-    m_scoreDigits[static_cast<size_t>(i)] = Create<Ambient>(
-        static_cast<float>(636 + 20 * (i - 1)), 562, 7070 + i, Numbered("gm5ScoreIcon", i).c_str(), "LevelNumbers",
-        kClock);
-  }
-  for (int i = 0; i < 2; ++i) {
-    m_levelDigits[static_cast<size_t>(i)] = Create<Ambient>(
-        static_cast<float>(154 + 20 * i), 567, 7090 + i, Numbered("gm5levelnumIcon", i).c_str(), "LevelNumbers",
-        kClock);
-  }
-  m_arrowBack = Create<ActiveGameButton>(98, 558, 7102, "levelsliderdn", "LevelArrowBack", kClock);
-  m_arrowForward = Create<ActiveGameButton>(207, 555, 7103, "levelsliderup", "LevelArrowForward", kClock);
-  for (ActiveGameButton* arrow : {m_arrowBack, m_arrowForward}) {
-    arrow->SetRolloverCursor(kRolloverCursor);
-    arrow->SetClickSound("ButtonDown");
-  }
-  for (int i = 0; i < GM5BallBubblesMgr::kCount; ++i) {
-    Ambient* bubble =
-        Create<Ambient>(0, 1000, 1800 + i, Numbered("Gm5BallBubbleXm7z", i).c_str(), "BubbleRise", kClock);
-    bubble->SetAnimation(1, 0);
-    m_ball.m_trail.m_bubbles[static_cast<size_t>(i)].m_sprite = bubble;
-  }
-  for (int i = 0; i < GM5DeflectBubblesMgr::kCount; ++i) {
-    Ambient* bubble =
-        Create<Ambient>(0, 1000, 1700 + i, Numbered("Gm5BallDeflectBubM2l3", i).c_str(), "DeflectBubble", kClock);
-    bubble->SetAnimation(1, 0);
-    m_ball.m_bounceBubbles.m_bubbles[static_cast<size_t>(i)].m_sprite = bubble;
-  }
+  CreateRoom(alpha);
+  CreatePlayerAndBall();
+  CreateDoors();
+  CreateScoreboard();
+  CreateBubbles();
 
   // A saved level below 1 would read the level tables before their first row.
   const int32_t saved = std::max(static_cast<int32_t>(Entry().gameValue), 1);
@@ -283,6 +202,134 @@ void Game5Node::Activate() {
   m_introPhase = 1;
   m_state = kIntro;
   if (m_zelka) m_zelka->SetAnimation(kZelkaEntrance, 0);
+}
+
+namespace {
+
+constexpr int kClock = SpriteObject::kClockGame;
+
+constexpr const char* kDoorSprites[3] = {"FF_left_door", "FF_midl_door", "FF_rght_door"};
+
+}  // namespace
+
+// A picture that only stands in the room: where, at which depth, its object name and its sprite, with
+// the sprite for displays without alpha blending where that one differs.
+struct Game5Node::Prop {
+  float x, y;
+  int32_t z;
+  const char* name;
+  const char* sprite;
+  const char* spriteWithoutAlpha;
+};
+
+// A row of numbered icons: the n-th stands at (x + n * dx, y) at depth z + n, named by nameFormat.
+struct Game5Node::IconRow {
+  const char* nameFormat;
+  const char* sprite;
+  float x, dx, y;
+  int32_t z;
+};
+
+// In front of the play and around the scoreboard.
+const Game5Node::Prop Game5Node::kProps[4] = {
+    {0, 533, 7000, "GM5NavBar3", "ActNavBackground", "ActNavBackground_sdl"},
+    {0, 0, 6000, "GM5LeftMask1", "FF_Front_left", nullptr},
+    {739, 0, 6001, "GM5RightMask1", "FF_Front_right", nullptr},
+    {296, 514, 7038, "GM5GarmoWInLosexL76m", "GarmoKelp", "GarmoKelp_sdl"},
+};
+
+// The chances left count down from the right; the score and level digits read left to right.
+const Game5Node::IconRow Game5Node::kChanceIcons = {"gm5kelpIcon%d", "Chances", 497, -43, 553, 7020};
+const Game5Node::IconRow Game5Node::kScoreDigits = {"gm5ScoreIcon%d", "LevelNumbers", 616, 20, 562, 7070};
+const Game5Node::IconRow Game5Node::kLevelDigits = {"gm5levelnumIcon%d", "LevelNumbers", 154, 20, 567, 7090};
+
+void Game5Node::CreateRoom(bool alpha) {
+  Create<Background>(0, 0, 0, "GM5main_bk1", "FF_Background");
+  for (const Prop& prop : kProps) {
+    const char* sprite = !alpha && prop.spriteWithoutAlpha ? prop.spriteWithoutAlpha : prop.sprite;
+    Create<Ambient>(prop.x, prop.y, prop.z, prop.name, sprite, kClock);
+  }
+  m_exitArrow =
+      Create<GameButton>(5, 531, 7010, "GM5next1", alpha ? "ActBackArrow" : "ActBackArrow_sdl", kClock);
+  m_exitArrow->SetClickSound("ButtonDown4");
+  m_helpButton = Create<GameButton>(733, 541, 7042, "GM5HelpBtnK8tm", "HelpButton", kClock);
+  m_helpButton->SetClickSound("ButtonDown");
+  for (GameButton* button : {m_exitArrow, m_helpButton}) button->SetRolloverCursor(kRolloverCursor);
+  m_pipe = Create<Ambient>(-10, 48, 796, "GM5BallPipe", "feeding_Frenzy_Pipe", kClock);
+  m_pipe->SetAnimation(kPipeResting, 0);
+  m_pipeMouth = {712, 550};
+}
+
+void Game5Node::CreatePlayerAndBall() {
+  m_player.m_spriteOffset = {339, 420};
+  m_player.m_arc.Set({352, 1164}, 736, 320);
+  m_player.m_circle.Set({339, 420}, 78.0f);
+  Player* fish = Create<Player>(static_cast<float>(m_player.m_arc.GetX() - m_player.m_spriteOffset.X()),
+                                static_cast<float>(m_player.m_arc.GetY() - m_player.m_spriteOffset.Y()), 1000,
+                                "Gm5Pilo1", "FeedingFrenzy_Pilo");
+  // The fish is played with the pointer over it: a release there is the throw, not a click on it.
+  fish->ClearEnabled();
+  fish->SetAnimation(10, 0);
+  m_fishSprite = fish;
+  m_player.m_sprite = fish;
+
+  Ambient* ball = Create<Ambient>(1000, 1000, 800, "Gm5Ball", "KelpBall", kClock);
+  gm5::SetShown(ball, false);
+  m_ball.m_sprite = ball;
+  m_ball.m_path.SetPosition(400.0f, 400.0f);
+  m_ball.m_prevX = 400;
+  m_ball.m_prevY = 400;
+  m_ball.m_path.SetSpeed(7.0f);
+  m_ball.m_path.SetTimeBased(true);
+  ball->SetAnimation(static_cast<uint32_t>(m_ball.m_depthZone), 0);
+  m_ball.SetSize(kBallSize);
+}
+
+void Game5Node::CreateDoors() {
+  m_doors.m_shark = Create<Ambient>(0, 0, 200, "Gm5Garmo", "FeedingFrenzy_Garmo", kClock);
+  gm5::SetShown(m_doors.m_shark, false);
+  for (int32_t i = 0; i < 3; ++i) {
+    m_doors.m_doorSprites[static_cast<size_t>(i)] =
+        Create<Ambient>(0, 0, 90 + i, NumberedName("Gm5SolidDr5Ht%d", i).c_str(), kDoorSprites[i], kClock);
+  }
+  m_doors.ShowDoors();
+}
+
+template <size_t N>
+void Game5Node::CreateIconRow(const IconRow& row, std::array<Ambient*, N>& icons) {
+  for (size_t i = 0; i < N; ++i) {
+    const auto n = static_cast<int32_t>(i);
+    icons[i] = Create<Ambient>(row.x + row.dx * static_cast<float>(n), row.y, row.z + n,
+                               NumberedName(row.nameFormat, n).c_str(), row.sprite, kClock);
+  }
+}
+
+void Game5Node::CreateScoreboard() {
+  m_goalsIcon = Create<Ambient>(350, 554, 7100, "gm5garmoIconlt44", "smNumbers", kClock);
+  CreateIconRow(kChanceIcons, m_chanceIcons);
+  CreateIconRow(kScoreDigits, m_scoreDigits);
+  CreateIconRow(kLevelDigits, m_levelDigits);
+  m_arrowBack = Create<ActiveGameButton>(98, 558, 7102, "levelsliderdn", "LevelArrowBack", kClock);
+  m_arrowForward = Create<ActiveGameButton>(207, 555, 7103, "levelsliderup", "LevelArrowForward", kClock);
+  for (ActiveGameButton* arrow : {m_arrowBack, m_arrowForward}) {
+    arrow->SetRolloverCursor(kRolloverCursor);
+    arrow->SetClickSound("ButtonDown");
+  }
+}
+
+void Game5Node::CreateBubbles() {
+  for (int32_t i = 0; i < GM5BallBubblesMgr::kCount; ++i) {
+    Ambient* bubble = Create<Ambient>(0, 1000, 1800 + i, NumberedName("Gm5BallBubbleXm7z%d", i).c_str(),
+                                      "BubbleRise", kClock);
+    bubble->SetAnimation(1, 0);
+    m_ball.m_trail.m_bubbles[static_cast<size_t>(i)].m_sprite = bubble;
+  }
+  for (int32_t i = 0; i < GM5DeflectBubblesMgr::kCount; ++i) {
+    Ambient* bubble = Create<Ambient>(0, 1000, 1700 + i, NumberedName("Gm5BallDeflectBubM2l3%d", i).c_str(),
+                                      "DeflectBubble", kClock);
+    bubble->SetAnimation(1, 0);
+    m_ball.m_bounceBubbles.m_bubbles[static_cast<size_t>(i)].m_sprite = bubble;
+  }
 }
 
 void Game5Node::Deactivate() {
@@ -319,7 +366,8 @@ void Game5Node::SetLevel(int32_t level) {
   ClearJellyfish();
   m_jellyCount = std::clamp(row.jellyfish, 0, GM5JellyFish::kSlotCount);
   std::array<bool, GM5JellyFish::kSlotCount> taken{};
-  for (int32_t k = 0; k < m_jellyCount; ++k) m_jellyfish[static_cast<size_t>(k)].SetUp(*this, k, m_level, taken);
+  for (int32_t k = 0; k < m_jellyCount; ++k)
+    m_jellyfish[static_cast<size_t>(k)].SetUp(*this, k, m_level, taken);
 
   if (m_banner) m_banner->Show(m_level);
 }
@@ -352,7 +400,8 @@ bool Game5Node::StepIsDue() {
     m_lastStepTime = now;
     return false;
   }
-  if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(m_lastStepTime)) <= kStepInterval)
+  if (static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(m_lastStepTime)) <=
+      kStepInterval)
     return false;
   m_lastStepTime = now;
   return true;
@@ -361,21 +410,24 @@ bool Game5Node::StepIsDue() {
 void Game5Node::Update() {
   if (IsChangePending()) {
     m_ball.m_path.ResetStepClock();
-    ProgressNode::Update();
-    return;
+  } else {
+    UpdateArrowPause();
+    if (StepIsDue()) Step();
   }
-  if (!m_arrowsEnabled) {
-    if (m_arrowsReenableAt == -1) {
-      m_arrowsReenableAt = GameTimeNow() + kArrowPause;
-    } else if (gm5::IsPast(m_arrowsReenableAt)) {
-      m_arrowsReenableAt = -1;
-      m_arrowsEnabled = true;
-    }
+  ProgressNode::Update();
+}
+
+void Game5Node::UpdateArrowPause() {
+  if (m_arrowsEnabled) return;
+  if (m_arrowsReenableAt == -1) {
+    m_arrowsReenableAt = GameTimeNow() + kArrowPause;
+  } else if (gm5::IsPast(m_arrowsReenableAt)) {
+    m_arrowsReenableAt = -1;
+    m_arrowsEnabled = true;
   }
-  if (!StepIsDue()) {
-    ProgressNode::Update();
-    return;
-  }
+}
+
+void Game5Node::Step() {
   if (m_state != kLevelStart) {
     m_player.m_arc.TrackCursor();
     m_player.Bob();
@@ -384,39 +436,46 @@ void Game5Node::Update() {
   if (m_ball.IsOffScreen()) {
     // Thrown out of the room: loaded again, at no cost.
     ResetBall(kBallLoaded);
-    ProgressNode::Update();
     return;
   }
-
   if (m_state == kBonus) {
-    if (m_chances > 0) {
-      Ambient* icon = m_chanceIcons[static_cast<size_t>(std::min(m_chances, 3) - 1)];
-      if (icon && icon->GetAnimationId() != kChanceCounted) {
-        icon->SetAnimation(kChanceCounted, 0);
-        PlayEffect("bell");
-      }
-      ++m_bonusTicks;
-      if (m_bonusTicks <= kBonusSteps) {
-        ++m_score;
-        ShowScore();
-      } else if (!IsSoundPlaying(m_effectSound)) {
-        gm5::Animate(icon, kChanceThere);
-        m_bonusTicks = 0;
-        --m_chances;
-      }
-    } else {
-      gm5::Animate(m_chanceIcons[0], kChanceThere);
-      m_levelWon = true;
-      m_state = kLevelWon;
-      if (!MoviePlayer::Instance().IsPlaying()) {
-        StopSounds();
-        MoviePlayer::Instance().Play(kHappyMovie);
-      }
-    }
-    ProgressNode::Update();
+    StepBonus();
     return;
   }
+  StepHazards();
+  StepPlay();
+  StepBall();
+}
 
+// Each remaining chance is counted into the score a point a step, then the level is won.
+void Game5Node::StepBonus() {
+  if (m_chances > 0) {
+    Ambient* icon = m_chanceIcons[static_cast<size_t>(std::min(m_chances, 3) - 1)];
+    if (icon && icon->GetAnimationId() != kChanceCounted) {
+      icon->SetAnimation(kChanceCounted, 0);
+      PlayEffect("bell");
+    }
+    ++m_bonusTicks;
+    if (m_bonusTicks <= kBonusSteps) {
+      ++m_score;
+      ShowScore();
+    } else if (!IsSoundPlaying(m_effectSound)) {
+      gm5::Animate(icon, kChanceThere);
+      m_bonusTicks = 0;
+      --m_chances;
+    }
+  } else {
+    gm5::Animate(m_chanceIcons[0], kChanceThere);
+    m_levelWon = true;
+    m_state = kLevelWon;
+    if (!MoviePlayer::Instance().IsPlaying()) {
+      StopSounds();
+      MoviePlayer::Instance().Play(kHappyMovie);
+    }
+  }
+}
+
+void Game5Node::StepHazards() {
   if (m_state != kIntro && m_state != kBonus && m_state != kLevelWon) {
     if (m_doors.UpdateMoveTimer()) {
       PlayCreak();
@@ -425,6 +484,9 @@ void Game5Node::Update() {
     m_doors.UpdateReturn(m_level);
     for (int32_t i = 0; i < m_jellyCount; ++i) m_jellyfish[static_cast<size_t>(i)].Update(m_level);
   }
+}
+
+void Game5Node::StepPlay() {
   if (m_state == kBallLoaded && m_player.TouchesPoint(m_pipeMouth)) m_state = kFishAtBall;
   if (m_state == kAiming && m_aimDeadline == -1) {
     m_aimDeadline = GameTimeNow() + LevelFor(m_level).aimTime;
@@ -453,7 +515,9 @@ void Game5Node::Update() {
       LoseChance();
     }
   }
+}
 
+void Game5Node::StepBall() {
   m_ball.m_trail.Update(m_ball.GetX(), m_ball.GetY(), m_ball.IsSpriteVisible());
 
   if (!m_player.m_ballHeld) {
@@ -477,7 +541,6 @@ void Game5Node::Update() {
     const Qel::Point2 hand = m_player.GetHandPoint();
     m_ball.SetSpritePosition(hand.X(), hand.Y());
   }
-  ProgressNode::Update();
 }
 
 bool Game5Node::BounceOffJellyfish(Qel::Point2 point) {
@@ -524,7 +587,8 @@ void Game5Node::UpdateBallDepth() {
     if (!jelly.m_sprite) continue;
     jellies[static_cast<size_t>(count++)] = {jelly.m_circle.GetCenter().Y(), jelly.m_sprite->GetZ()};
   }
-  const int32_t depth = BallDepth(m_ball.GetY(), m_doors.m_door, m_player.m_arc.GetY(), jellies.data(), count);
+  const int32_t depth =
+      BallDepth(m_ball.GetY(), m_doors.m_door, m_player.m_arc.GetY(), jellies.data(), count);
   if (m_ball.m_sprite) m_ball.m_sprite->SetZ(depth);
 }
 
@@ -591,7 +655,8 @@ void Game5Node::OnAnimationLooped(GenericObject* object) {
       m_ball.m_path.SetAngle(m_player.m_arc.GetNormalHeading());
       const Qel::Point2 hand = m_player.GetHandPoint();
       const int32_t dx = m_player.m_facing == GM5Actor::kFacingLeft ? kThrowOffsetLeft : kThrowOffsetRight;
-      m_ball.m_path.SetPosition(static_cast<float>(hand.X() + dx), static_cast<float>(hand.Y() + kThrowOffsetY));
+      m_ball.m_path.SetPosition(static_cast<float>(hand.X() + dx),
+                                static_cast<float>(hand.Y() + kThrowOffsetY));
       m_ball.SyncSprite();
       UpdateBallDepth();
       m_state = kInFlight;
@@ -607,7 +672,8 @@ void Game5Node::OnAnimationEnded(GenericObject* object) {
   if (mark >= 0) m_ball.m_bounceBubbles.Free(mark);
   if (m_state != kIntro) {
     for (int32_t i = 0; i < GM5GarmoDoors::kDoorCount; ++i) {
-      if (object && object == m_doors.m_doorSprites[static_cast<size_t>(i)]) m_doors.OnDoorAnimationEnded(i, m_level);
+      if (object && object == m_doors.m_doorSprites[static_cast<size_t>(i)])
+        m_doors.OnDoorAnimationEnded(i, m_level);
     }
   } else if (object && object == m_zelka && gm5::IsShown(m_zelka)) {
     StartGame();

@@ -24,7 +24,6 @@ class GameButton;
 class GameSound;
 class LevelBanner;
 
-
 class Game5Node : public ProgressNode {
 public:
   static constexpr int32_t kLevelCount = 20;
@@ -430,9 +429,33 @@ public:
   SpriteObject* GetZelka() const { return m_zelka; }
 
 private:
+  // The tables of activation's objects.
+  struct Prop;
+  struct IconRow;
+  static const Prop kProps[4];
+  static const IconRow kChanceIcons;
+  static const IconRow kScoreDigits;
+  static const IconRow kLevelDigits;
+
   // Makes an object of the node, placed and added.
   template <typename T, typename... Args>
   T* Create(float x, float y, int32_t z, Args&&... args);
+  // Activation's objects, step by step.
+  void CreateRoom(bool alpha);
+  void CreatePlayerAndBall();
+  void CreateDoors();
+  void CreateScoreboard();
+  template <size_t N>
+  void CreateIconRow(const IconRow& row, std::array<Ambient*, N>& icons);
+  void CreateBubbles();
+  // The update's steps: the level arrows' pause at every update; at each step that is due the fish,
+  // then either the bonus count or the doors and jellyfish, the state of the play and the ball.
+  void UpdateArrowPause();
+  void Step();
+  void StepBonus();
+  void StepHazards();
+  void StepPlay();
+  void StepBall();
   void RemoveCreated();
   void RestartMusic();
   // The shark shows at the middle door as the introduction ends.

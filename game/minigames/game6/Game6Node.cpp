@@ -34,11 +34,10 @@ namespace {
 
 constexpr const char* kNodeName = "DazodOrer Challenge";
 constexpr const char* kLoadingPicture = "loading_gen1";
-constexpr uint16_t kSpace = ' ';
 constexpr int32_t kSegmentLengths[Game6Node::kLevelCount] = {17400, 17300, 17200, 17100, 17000};
 constexpr const char* kPanelSprites[4] = {"Super_Bkgrnd4", "Super_Bkgrnd1", "Super_Bkgrnd2", "Super_Bkgrnd3"};
 constexpr const char* kPrizeMovies[Game6Node::kLevelCount] = {"Prize_wood", "Prize_glass", "Prize_bronze",
-                                                               "Prize_silver", "Final"};
+                                                              "Prize_silver", "Final"};
 // The companion's chatter once every comment has been made; index 7 comes back to the first line.
 constexpr const char* kChatterLines[8] = {"4250", "4260", "4270", "4280", "4290", "4300", "4310", "4200"};
 constexpr const char* kIntroLines[] = {"3820", "3822", "3824", "3826", "3830", "3831",
@@ -250,8 +249,8 @@ void Game6Node::DeletePanels() {
 
 void Game6Node::CreateSounds() {
   for (const SoundRow& row : kSounds) this->*row.member = GetSound(row.name, row.file, false);
-  static constexpr const char* kClamFiles[kClamSoundCount] = {"ss_clamsing_01", "ss_clamsing_02", "ss_clamsing_03",
-                                                              "ss_clamsing_04", "ss_clamsing_05"};
+  static constexpr const char* kClamFiles[kClamSoundCount] = {
+      "ss_clamsing_01", "ss_clamsing_02", "ss_clamsing_03", "ss_clamsing_04", "ss_clamsing_05"};
   for (int32_t i = 0; i < kClamSoundCount; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "Clam %d Picked Up", i);
@@ -327,7 +326,8 @@ void Game6Node::Update() {
 
 void Game6Node::FollowScroll() {
   const Qel::Point2 scroll = GetScroll();
-  if (m_backButton) m_backButton->SetPosition(static_cast<float>(scroll.X() + 5), static_cast<float>(scroll.Y() + 531));
+  if (m_backButton)
+    m_backButton->SetPosition(static_cast<float>(scroll.X() + 5), static_cast<float>(scroll.Y() + 531));
   if (m_helpButton)
     m_helpButton->SetPosition(static_cast<float>(scroll.X() + 733), static_cast<float>(scroll.Y() + 541));
 }
@@ -377,7 +377,8 @@ void Game6Node::StepState(uint32_t now) {
       break;
     default:
       if ((m_state >= BOUNCED_BACK && m_state <= BOUNCED_FORWARD_RETURN) ||
-          (m_state >= GROUND_SPOUT && m_state <= CEILING_SPOUT_PUSH) || m_state == KELP || m_state == KELP_HOLD) {
+          (m_state >= GROUND_SPOUT && m_state <= CEILING_SPOUT_PUSH) || m_state == KELP ||
+          m_state == KELP_HOLD) {
         ReactionStep();
         if (m_state == BOUNCED_BACK_AWAY || m_state == BOUNCED_FORWARD_AWAY || m_state == GROUND_SPOUT_PUSH ||
             m_state == CEILING_SPOUT_PUSH || m_state == KELP_HOLD)
@@ -709,7 +710,6 @@ void Game6Node::OnChar(uint16_t code) {
     StopSpeech();
     return;
   }
-  static constexpr uint16_t kEscape = 27;
   if (code == kEscape && IsSetUp() && !IsFirstFrames()) OpenExitDialog();
   if (IsSetUp() && code >= '1' && code <= '5' && GetApp().GetOptions().IsCheatMode()) {
     m_level = code - '1';

@@ -599,7 +599,6 @@ void Game7Node::OnSpeechEvent(int id, void* data) {
 // ---------------------------------------------------------------------------------------------
 // Sounds and leaving
 
-
 void Game7Node::LeaveForHub() {
   HideCaption();
   ChangeNodeWithLoadingScreen(kNodeHub, kLoadingPicture);

@@ -44,13 +44,12 @@ namespace {
 constexpr const char* kDatabase = "GAME8";
 constexpr const char* kMusic = "JFB_music_22k";
 constexpr const char* kEndingMovie = "ShellFMV";
-constexpr const char* kPrizeMovies[Game8Node::kPrizeLevels] = {"Prize_Conch", "Prize_Sanddollar", "Prize_Anchor",
-                                                               "Prize_Ship", "Prize_Pearl"};
+constexpr const char* kPrizeMovies[Game8Node::kPrizeLevels] = {"Prize_Conch", "Prize_Sanddollar",
+                                                               "Prize_Anchor", "Prize_Ship", "Prize_Pearl"};
 constexpr const char* kShellNames[Game8Node::kShellCount] = {"shell0", "shell1", "shell2"};
 constexpr const char* kYayNames[3] = {"yay_sound1", "yay_sound2", "yay_sound3"};
 constexpr const char* kBooNames[3] = {"boo_sound1", "boo_sound2", "boo_sound3"};
 constexpr float kShellSoundVariation = 15.0f;
-constexpr uint16_t kSpace = ' ';
 // The blenny is drawn above the shells only while it plays this animation.
 constexpr uint32_t kBlennyAboveShells = 4;
 
@@ -309,7 +308,8 @@ void Game8Node::SetTxtValue(const char* key, const char* value) {
     for (int i = 0; i < 6; ++i) {
       const char* file = tokens.NextToken();
       if (!file) break;
-      GameSound*& slot = i < 3 ? m_yaySounds[static_cast<size_t>(i)] : m_booSounds[static_cast<size_t>(i - 3)];
+      GameSound*& slot =
+          i < 3 ? m_yaySounds[static_cast<size_t>(i)] : m_booSounds[static_cast<size_t>(i - 3)];
       slot = GetSound(i < 3 ? kYayNames[i] : kBooNames[i - 3], file, false);
     }
   }
@@ -451,10 +451,10 @@ void Game8Node::ComputeTurnParameters() {
   const int64_t level = GetLevel();
   const int64_t levels = std::max(m_numLevels, 1);
   const int64_t wins = m_levelWins;
-  m_pointsPerWin = ClampToInt((int64_t{m_scoreFirst} * levels + (level - 1) * (int64_t{m_scoreLast} - m_scoreFirst)) /
-                              levels);
-  m_swapsToDo =
-      ClampToInt((int64_t{m_swapsFirst} * levels + level * (int64_t{m_swapsLast} - m_swapsFirst) - 1) / levels);
+  m_pointsPerWin = ClampToInt(
+      (int64_t{m_scoreFirst} * levels + (level - 1) * (int64_t{m_scoreLast} - m_scoreFirst)) / levels);
+  m_swapsToDo = ClampToInt(
+      (int64_t{m_swapsFirst} * levels + level * (int64_t{m_swapsLast} - m_swapsFirst) - 1) / levels);
   const double steps = static_cast<double>((level - 1) * 5 + wins);
   const double speed = (steps * (static_cast<double>(m_maxSpeed) - 1.0) + 5.0 * static_cast<double>(levels)) /
                        (5.0 * static_cast<double>(levels));

@@ -31,10 +31,9 @@ namespace {
 constexpr const char* kDatabase = "Game9";
 constexpr const char* kMusic = "Tiki_Sequence_mix22k";
 constexpr const char* kEndingMovie = "ConcentrationFMV";
-constexpr const char* kPrizeMovies[Game9Node::kPrizeLevels] = {"Prize_Conch", "Prize_Sanddollar", "Prize_Anchor",
-                                                                "Prize_Ship", "Prize_Pearl"};
+constexpr const char* kPrizeMovies[Game9Node::kPrizeLevels] = {"Prize_Conch", "Prize_Sanddollar",
+                                                               "Prize_Anchor", "Prize_Ship", "Prize_Pearl"};
 constexpr int32_t kLevelChangeTime = 300;
-constexpr uint16_t kSpace = ' ';
 constexpr int32_t kButtonCursor = 1;
 
 // Lines after a match (by the draw r = 0 to 12), after a miss (r = 0 to 3), after a won board.
@@ -45,9 +44,9 @@ constexpr const char* kWinLines[] = {"4523", "4524", "4525", "4526"};
 constexpr const char* kFirstVisitLines[] = {"4500", "4501", "45012", "4502", "4503", "4504"};
 
 constexpr const char* kKindSprites[Game9Node::kKindCount] = {
-    "RockPilo",      "RockTovin",      "RockZelka",      "RockBrago",      "RockOskel",     "RockHumbo",
-    "RockOrvel",     "RockPertu",      "RockBlenny",     "RockPiloHard",   "RockTovinHard", "RockZelkaHard",
-    "RockBragoHard", "RockOskelHard",  "RockHumboHard",  "RockOrvelHard",  "RockPertuHard", "RockBlennyHard"};
+    "RockPilo",      "RockTovin",     "RockZelka",     "RockBrago",     "RockOskel",     "RockHumbo",
+    "RockOrvel",     "RockPertu",     "RockBlenny",    "RockPiloHard",  "RockTovinHard", "RockZelkaHard",
+    "RockBragoHard", "RockOskelHard", "RockHumboHard", "RockOrvelHard", "RockPertuHard", "RockBlennyHard"};
 
 constexpr const char* kPointsDigits[Game9Node::PointsDisplay::kDigitCount] = {
     "PointsOnesNum", "PointsTensNum", "PointsHundredsNum", "PointsThousandsNum", "PointsTenThousandsNum"};
@@ -563,13 +562,20 @@ void Game9Node::SetTxtValue(const char* key, const char* value) {
 
 void Game9Node::ReadSetting(Settings& settings, const char* key, const char* value) {
   if (!key || !value) return;
-  if (plat::EqualsIgnoringCase(key, "StayFlippedTime")) settings.stayFlippedTime = ValueTokenizer(value).NextInt();
-  if (plat::EqualsIgnoringCase(key, "ShowPictureTime")) settings.showPictureTime = ValueTokenizer(value).NextInt();
-  if (plat::EqualsIgnoringCase(key, "BeginDelayTime")) settings.beginDelayTime = ValueTokenizer(value).NextInt();
-  if (plat::EqualsIgnoringCase(key, "EasycardPlacementX")) ReadCoordinates(value, settings.easyPlacements, true);
-  if (plat::EqualsIgnoringCase(key, "EasycardPlacementY")) ReadCoordinates(value, settings.easyPlacements, false);
-  if (plat::EqualsIgnoringCase(key, "HardcardPlacementX")) ReadCoordinates(value, settings.hardPlacements, true);
-  if (plat::EqualsIgnoringCase(key, "HardcardPlacementY")) ReadCoordinates(value, settings.hardPlacements, false);
+  if (plat::EqualsIgnoringCase(key, "StayFlippedTime"))
+    settings.stayFlippedTime = ValueTokenizer(value).NextInt();
+  if (plat::EqualsIgnoringCase(key, "ShowPictureTime"))
+    settings.showPictureTime = ValueTokenizer(value).NextInt();
+  if (plat::EqualsIgnoringCase(key, "BeginDelayTime"))
+    settings.beginDelayTime = ValueTokenizer(value).NextInt();
+  if (plat::EqualsIgnoringCase(key, "EasycardPlacementX"))
+    ReadCoordinates(value, settings.easyPlacements, true);
+  if (plat::EqualsIgnoringCase(key, "EasycardPlacementY"))
+    ReadCoordinates(value, settings.easyPlacements, false);
+  if (plat::EqualsIgnoringCase(key, "HardcardPlacementX"))
+    ReadCoordinates(value, settings.hardPlacements, true);
+  if (plat::EqualsIgnoringCase(key, "HardcardPlacementY"))
+    ReadCoordinates(value, settings.hardPlacements, false);
 }
 
 // ---- The board ----

@@ -143,12 +143,12 @@ TEST_F(HubScroll, TheBottomBandStopsTheViewAndSendsTheCastToRest) {
   StartAt(1000);
   StepWithPointerAt(799, 510);
   EXPECT_EQ(ViewX(), 1014);
-  EXPECT_EQ(m_hub->GetCast(HubNode::kPilo).GetRequest(), HubActor::kSwimRightRequest);
+  EXPECT_EQ(m_hub->GetCast(HubNode::kPilo).GetRequest(), HubActor::Request::kSwimRight);
   StepWithPointerAt(799, 511);
   EXPECT_EQ(ViewX(), 1014);
   EXPECT_EQ(m_hub->GetScrollDirection(), 0);
   for (int32_t member = 0; member < HubNode::kCastCount; ++member)
-    EXPECT_EQ(m_hub->GetCast(member).GetRequest(), HubActor::kStopRequest);
+    EXPECT_EQ(m_hub->GetCast(member).GetRequest(), HubActor::Request::kStop);
 }
 
 TEST_F(HubScroll, NothingScrollsWhileLockedTalkingOrSwimmingAcross) {
@@ -177,33 +177,43 @@ TEST_F(HubScroll, NothingScrollsWhileLockedTalkingOrSwimmingAcross) {
 TEST_F(HubScroll, TheCastSwimsAlongAndBackToRest) {
   StartAt(1000);
   HubActor& pilo = m_hub->GetCast(HubNode::kPilo);
+  using State = HubActor::State;
+  using Request = HubActor::Request;
   struct Step {
     const char* what;
     std::function<void()> act;
     uint32_t animation;
-    int32_t state;
-    int32_t request;
+    HubActor::State state;
+    HubActor::Request request;
   };
   const std::vector<Step> steps = {
-      {"the view starts right", [&] { pilo.FollowRight(); }, 2, 2, 5},
-      {"the start loops into the swim", [&] { pilo.OnBodyLooped(); }, 5, 5, -1},
-      {"the swim goes on", [&] { pilo.OnBodyLooped(); }, 5, 5, -1},
-      {"the view turns left", [&] { pilo.FollowLeft(); }, 10, 7, 8},
-      {"the turn loops into the left swim", [&] { pilo.OnBodyLooped(); }, 8, 8, -1},
-      {"the view turns right", [&] { pilo.FollowRight(); }, 11, 2, 5},
-      {"into the right swim", [&] { pilo.OnBodyLooped(); }, 5, 5, -1},
-      {"the view stops", [&] { pilo.RequestStop(); }, 5, 5, 0},
-      {"the swim eases off", [&] { pilo.OnBodyLooped(); }, 6, 6, 0},
-      {"the view starts left while easing off", [&] { pilo.FollowLeft(); }, 10, 7, 8},
-      {"into the left swim", [&] { pilo.OnBodyLooped(); }, 8, 8, -1},
-      {"the view stops again", [&] { pilo.RequestStop(); }, 8, 8, 0},
-      {"the left swim eases off", [&] { pilo.OnBodyLooped(); }, 9, 9, 0},
-      {"and rests", [&] { pilo.OnBodyLooped(); }, 0, 0, -1},
-      {"the view starts left from rest", [&] { pilo.FollowLeft(); }, 7, 7, 8},
-      {"a second left start passes straight into the swim", [&] { pilo.FollowLeft(); }, 8, 8, -1},
-      {"a right start from the left swim turns", [&] { pilo.FollowRight(); }, 11, 2, 5},
-      {"a second right start passes straight into the swim", [&] { pilo.FollowRight(); }, 5, 5, -1},
-      {"a right start while swimming right changes nothing", [&] { pilo.FollowRight(); }, 5, 5, -1},
+      {"the view starts right", [&] { pilo.FollowRight(); }, 2, State::kStartingRight, Request::kSwimRight},
+      {"the start loops into the swim", [&] { pilo.OnBodyLooped(); }, 5, State::kSwimmingRight,
+       Request::kNone},
+      {"the swim goes on", [&] { pilo.OnBodyLooped(); }, 5, State::kSwimmingRight, Request::kNone},
+      {"the view turns left", [&] { pilo.FollowLeft(); }, 10, State::kStartingLeft, Request::kSwimLeft},
+      {"the turn loops into the left swim", [&] { pilo.OnBodyLooped(); }, 8, State::kSwimmingLeft,
+       Request::kNone},
+      {"the view turns right", [&] { pilo.FollowRight(); }, 11, State::kStartingRight, Request::kSwimRight},
+      {"into the right swim", [&] { pilo.OnBodyLooped(); }, 5, State::kSwimmingRight, Request::kNone},
+      {"the view stops", [&] { pilo.RequestStop(); }, 5, State::kSwimmingRight, Request::kStop},
+      {"the swim eases off", [&] { pilo.OnBodyLooped(); }, 6, State::kStoppingFromRight, Request::kStop},
+      {"the view starts left while easing off", [&] { pilo.FollowLeft(); }, 10, State::kStartingLeft,
+       Request::kSwimLeft},
+      {"into the left swim", [&] { pilo.OnBodyLooped(); }, 8, State::kSwimmingLeft, Request::kNone},
+      {"the view stops again", [&] { pilo.RequestStop(); }, 8, State::kSwimmingLeft, Request::kStop},
+      {"the left swim eases off", [&] { pilo.OnBodyLooped(); }, 9, State::kStoppingFromLeft, Request::kStop},
+      {"and rests", [&] { pilo.OnBodyLooped(); }, 0, State::kResting, Request::kNone},
+      {"the view starts left from rest", [&] { pilo.FollowLeft(); }, 7, State::kStartingLeft,
+       Request::kSwimLeft},
+      {"a second left start passes straight into the swim", [&] { pilo.FollowLeft(); }, 8,
+       State::kSwimmingLeft, Request::kNone},
+      {"a right start from the left swim turns", [&] { pilo.FollowRight(); }, 11, State::kStartingRight,
+       Request::kSwimRight},
+      {"a second right start passes straight into the swim", [&] { pilo.FollowRight(); }, 5,
+       State::kSwimmingRight, Request::kNone},
+      {"a right start while swimming right changes nothing", [&] { pilo.FollowRight(); }, 5,
+       State::kSwimmingRight, Request::kNone},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -226,10 +236,10 @@ TEST_F(HubScroll, ScrollingDrivesTheSwimsThroughTheBodiesOwnLoops) {
   EXPECT_EQ(tovin.GetVisibleAnimation(), HubActor::kSwimRightStart);
   ASSERT_TRUE(FramesUntil([&] { return tovin.GetVisibleAnimation() == HubActor::kSwimRight; }));
   StepWithPointerAt(400);
-  EXPECT_EQ(tovin.GetRequest(), HubActor::kStopRequest);
+  EXPECT_EQ(tovin.GetRequest(), HubActor::Request::kStop);
   ASSERT_TRUE(FramesUntil([&] { return tovin.GetVisibleAnimation() == HubActor::kStopFromRight; }));
-  ASSERT_TRUE(FramesUntil([&] { return tovin.GetAnimState() == 0; }));
-  EXPECT_EQ(tovin.GetRequest(), HubActor::kNoRequest);
+  ASSERT_TRUE(FramesUntil([&] { return tovin.GetAnimState() == HubActor::State::kResting; }));
+  EXPECT_EQ(tovin.GetRequest(), HubActor::Request::kNone);
 }
 
 TEST_F(HubScroll, ARestingFishNowAndThenShowsAnIdleVariant) {
@@ -240,7 +250,7 @@ TEST_F(HubScroll, ARestingFishNowAndThenShowsAnIdleVariant) {
   for (int i = 0; i < 400; ++i) {
     zelka.OnBodyLooped();
     seen.insert(zelka.GetVisibleAnimation());
-    EXPECT_EQ(zelka.GetAnimState(), 0);
+    EXPECT_EQ(zelka.GetAnimState(), HubActor::State::kResting);
   }
   // The variants go back to rest by their own sprites' chains, which no frame runs here.
   seen.erase(HubActor::kRest);

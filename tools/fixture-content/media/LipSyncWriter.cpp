@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "fixture-content/ByteAppend.h"
 #include "framework/LipSyncTrack.h"
 
 namespace fixture {
@@ -14,10 +15,6 @@ namespace {
 // Windows quieter than this (root mean square, of full scale 32768) count as silence however quiet the
 // loudest one is.
 constexpr double kSilenceLevel = 200.0;
-
-void PutU32(std::string& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFFu));
-}
 
 }  // namespace
 
@@ -48,9 +45,9 @@ std::vector<uint8_t> LipSyncShapes(const std::vector<int16_t>& samples, int samp
 
 std::string WriteLipSyncTrack(const std::vector<uint8_t>& shapes, float msPerShape) {
   std::string out;
-  PutU32(out, LipSyncTrack::kMagic);
-  PutU32(out, static_cast<uint32_t>(shapes.size()));
-  PutU32(out, std::bit_cast<uint32_t>(msPerShape));
+  AppendLE32(out, LipSyncTrack::kMagic);
+  AppendLE32(out, static_cast<uint32_t>(shapes.size()));
+  AppendLE32(out, std::bit_cast<uint32_t>(msPerShape));
   out.append(shapes.begin(), shapes.end());
   return out;
 }
