@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,11 @@ struct StartCase {
   bool cheat;
   int32_t start;
 };
+
+// Named by its fields: printed as bytes, the case would carry its padding into the test's name.
+void PrintTo(const StartCase& c, std::ostream* out) {
+  *out << "saved " << c.saved << (c.cheat ? " cheat" : "");
+}
 
 class Game5Start : public Game5, public testing::WithParamInterface<StartCase> {};
 
