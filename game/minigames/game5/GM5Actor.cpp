@@ -37,7 +37,36 @@ Qel::Point2 DisplayMouse() {
 }  // namespace
 
 Game5Node::GM5Actor::GM5Actor()
-    : m_lastMouse(DisplayMouse()), m_bob(static_cast<float>(plat::win::rand() % 10) * 0.325f) {}
+    : m_spriteOffset(339, 420),
+      m_lastMouse(DisplayMouse()),
+      m_bob(static_cast<float>(plat::win::rand() % 10) * 0.325f) {
+  m_arc.Set({352, 1164}, 736, 320);
+  m_circle.Set({339, 420}, 78.0f);
+}
+
+void Game5Node::GM5Actor::Attach(SpriteObject* sprite) {
+  m_sprite = sprite;
+}
+
+void Game5Node::GM5Actor::Reset() {
+  m_ballHeld = false;
+  m_buttonHeld = false;
+  m_bounceCooldown = 0;
+}
+
+void Game5Node::GM5Actor::SetBallHeld(bool held) {
+  m_ballHeld = held;
+}
+
+void Game5Node::GM5Actor::SetButtonHeld(bool held) {
+  m_buttonHeld = held;
+}
+
+void Game5Node::GM5Actor::SetPoseForTesting(int32_t pose, int32_t facing, Qel::Point2 lastMouse) {
+  m_pose = pose;
+  m_facing = facing;
+  m_lastMouse = lastMouse;
+}
 
 void Game5Node::GM5Actor::SetAnimation(int32_t id) {
   if (m_sprite && id >= 0) m_sprite->SetAnimation(static_cast<uint32_t>(id), 0);

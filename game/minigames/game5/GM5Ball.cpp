@@ -120,6 +120,10 @@ int32_t Game5Node::GM5BallBubblesMgr::IndexOf(const void* sprite) const {
   return IndexOfSprite(m_bubbles, sprite);
 }
 
+void Game5Node::GM5BallBubblesMgr::SetSprite(int32_t index, Ambient* sprite) {
+  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].m_sprite = sprite;
+}
+
 void Game5Node::GM5DeflectBubblesMgr::Spawn(int32_t x, int32_t y) {
   SpawnBubble(m_bubbles, x, y);
 }
@@ -130,6 +134,16 @@ void Game5Node::GM5DeflectBubblesMgr::Free(int32_t index) {
 
 int32_t Game5Node::GM5DeflectBubblesMgr::IndexOf(const void* sprite) const {
   return IndexOfSprite(m_bubbles, sprite);
+}
+
+void Game5Node::GM5DeflectBubblesMgr::SetSprite(int32_t index, Ambient* sprite) {
+  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].m_sprite = sprite;
+}
+
+void Game5Node::GM5Ball::Attach(Ambient* sprite) {
+  m_sprite = sprite;
+  m_path.SetTimeBased(true);
+  if (m_sprite) m_sprite->SetAnimation(static_cast<uint32_t>(m_depthZone), 0);
 }
 
 void Game5Node::GM5Ball::SetSize(int32_t s) {

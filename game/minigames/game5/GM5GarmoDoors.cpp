@@ -40,6 +40,31 @@ Game5Node::GM5GarmoDoors::GM5GarmoDoors() {
   m_rects[kFloorRect].Set({-100, 560}, {1000, 140});
 }
 
+void Game5Node::GM5GarmoDoors::Attach(Ambient* shark, const std::array<Ambient*, kDoorCount>& doors) {
+  m_shark = shark;
+  m_doorSprites = doors;
+}
+
+void Game5Node::GM5GarmoDoors::StartLevel() {
+  m_goals = 0;
+}
+
+void Game5Node::GM5GarmoDoors::RestartMoveTimer() {
+  m_moveAt = -1;
+}
+
+void Game5Node::GM5GarmoDoors::ShowShark(int32_t animation) {
+  m_sharkAnim = animation;
+  gm5::SetShown(m_shark, true);
+  PlaySharkAnimation();
+}
+
+void Game5Node::GM5GarmoDoors::SetSharkForTesting(int32_t door, int32_t animation) {
+  m_door = door;
+  m_sharkAnim = animation;
+  PlaySharkAnimation();
+}
+
 void Game5Node::GM5GarmoDoors::ShowDoors() {
   for (int32_t i = 0; i < kDoorCount; ++i) {
     // A closed door rests on the closing's last frame.

@@ -148,9 +148,8 @@ void Game5Node::RemoveCreated() {
   m_exitArrow = nullptr;
   m_helpButton = nullptr;
   m_ball.m_sprite = nullptr;
-  m_doors.m_shark = nullptr;
-  m_doors.m_doorSprites = {};
-  m_player.m_sprite = nullptr;
+  m_doors.Attach(nullptr, {});
+  m_player.Attach(nullptr);
   for (GM5BallBubbles& bubble : m_ball.m_trail.m_bubbles) bubble = GM5BallBubbles();
   for (GM5BallBubbles& bubble : m_ball.m_bounceBubbles.m_bubbles) bubble = GM5BallBubbles();
 }
@@ -261,9 +260,6 @@ void Game5Node::CreateRoom(bool alpha) {
 }
 
 void Game5Node::CreatePlayerAndBall() {
-  m_player.m_spriteOffset = {339, 420};
-  m_player.m_arc.Set({352, 1164}, 736, 320);
-  m_player.m_circle.Set({339, 420}, 78.0f);
   Player* fish = Create<Player>(static_cast<float>(m_player.m_arc.GetX() - m_player.m_spriteOffset.X()),
                                 static_cast<float>(m_player.m_arc.GetY() - m_player.m_spriteOffset.Y()), 1000,
                                 "Gm5Pilo1", "FeedingFrenzy_Pilo");
@@ -271,27 +267,27 @@ void Game5Node::CreatePlayerAndBall() {
   fish->ClearEnabled();
   fish->SetAnimation(10, 0);
   m_fishSprite = fish;
-  m_player.m_sprite = fish;
+  m_player.Attach(fish);
 
   Ambient* ball = Create<Ambient>(1000, 1000, 800, "Gm5Ball", "KelpBall", kClock);
   gm5::SetShown(ball, false);
-  m_ball.m_sprite = ball;
   m_ball.m_path.SetPosition(400.0f, 400.0f);
   m_ball.m_prevX = 400;
   m_ball.m_prevY = 400;
   m_ball.m_path.SetSpeed(7.0f);
-  m_ball.m_path.SetTimeBased(true);
-  ball->SetAnimation(static_cast<uint32_t>(m_ball.m_depthZone), 0);
+  m_ball.Attach(ball);
   m_ball.SetSize(kBallSize);
 }
 
 void Game5Node::CreateDoors() {
-  m_doors.m_shark = Create<Ambient>(0, 0, 200, "Gm5Garmo", "FeedingFrenzy_Garmo", kClock);
-  gm5::SetShown(m_doors.m_shark, false);
-  for (int32_t i = 0; i < 3; ++i) {
-    m_doors.m_doorSprites[static_cast<size_t>(i)] =
+  Ambient* shark = Create<Ambient>(0, 0, 200, "Gm5Garmo", "FeedingFrenzy_Garmo", kClock);
+  gm5::SetShown(shark, false);
+  std::array<Ambient*, GM5GarmoDoors::kDoorCount> doors{};
+  for (int32_t i = 0; i < GM5GarmoDoors::kDoorCount; ++i) {
+    doors[static_cast<size_t>(i)] =
         Create<Ambient>(0, 0, 90 + i, NumberedName("Gm5SolidDr5Ht%d", i).c_str(), kDoorSprites[i], kClock);
   }
+  m_doors.Attach(shark, doors);
   m_doors.ShowDoors();
 }
 
@@ -322,13 +318,13 @@ void Game5Node::CreateBubbles() {
     Ambient* bubble = Create<Ambient>(0, 1000, 1800 + i, NumberedName("Gm5BallBubbleXm7z%d", i).c_str(),
                                       "BubbleRise", kClock);
     bubble->SetAnimation(1, 0);
-    m_ball.m_trail.m_bubbles[static_cast<size_t>(i)].m_sprite = bubble;
+    m_ball.m_trail.SetSprite(i, bubble);
   }
   for (int32_t i = 0; i < GM5DeflectBubblesMgr::kCount; ++i) {
     Ambient* bubble = Create<Ambient>(0, 1000, 1700 + i, NumberedName("Gm5BallDeflectBubM2l3%d", i).c_str(),
                                       "DeflectBubble", kClock);
     bubble->SetAnimation(1, 0);
-    m_ball.m_bounceBubbles.m_bubbles[static_cast<size_t>(i)].m_sprite = bubble;
+    m_ball.m_bounceBubbles.SetSprite(i, bubble);
   }
 }
 
@@ -360,7 +356,7 @@ void Game5Node::SetLevel(int32_t level) {
   m_chances = row.chances;
   m_goalsNeeded = row.goals;
   ShowChances();
-  m_doors.m_goals = 0;
+  m_doors.StartLevel();
   ShowGoalsLeft();
 
   ClearJellyfish();
@@ -373,9 +369,7 @@ void Game5Node::SetLevel(int32_t level) {
 }
 
 void Game5Node::ResetBall(int32_t state) {
-  m_player.m_ballHeld = false;
-  m_player.m_buttonHeld = false;
-  m_player.m_bounceCooldown = 0;
+  m_player.Reset();
   m_state = state;
   m_aimDeadline = -1;
   const Qel::Point2 hand = m_player.GetHandPoint();
@@ -620,6 +614,23 @@ void Game5Node::LoseChance() {
   ResetBall(kBallLoaded);
 }
 
+std::string Game5Node::GetEffectForTesting() const {
+  const Qel::Sound* sound = m_effectSound ? m_effectSound->GetEngineSound() : nullptr;
+  return sound ? sound->GetName() : "none";
+}
+
+void Game5Node::PlaceBallForTesting(Qel::Point2 at, int32_t heading, int32_t state, bool fishReady) {
+  ResetBall(state);
+  m_ball.m_path.SetPosition(static_cast<float>(at.X()), static_cast<float>(at.Y()));
+  m_ball.m_path.SetAngle(heading);
+  m_ball.m_path.SetSpeed(0.0f);
+  m_ball.m_path.ResetStepClock();
+  m_ball.SyncSprite();
+  if (state == kInFlight) gm5::SetShown(m_ball.m_sprite, true);
+  // One step of the fish's cool-down, as after a throw: it lets the ball pass this step.
+  if (!fishReady) m_player.m_bounceCooldown = 1;
+}
+
 void Game5Node::Throw() {
   gm5::SetShown(m_ball.m_sprite, false);
   m_player.StartThrow();
@@ -645,12 +656,12 @@ void Game5Node::OnAnimationLooped(GenericObject* object) {
       }
     }
     if (m_state == kFishAtBall) {
-      m_player.m_ballHeld = true;
+      m_player.SetBallHeld(true);
       gm5::Animate(m_pipe, kPipeResting);
       m_state = kAiming;
     }
     if (m_player.UpdateAnimation()) {
-      m_player.m_ballHeld = false;
+      m_player.SetBallHeld(false);
       gm5::SetShown(m_ball.m_sprite, true);
       m_ball.m_path.SetAngle(m_player.m_arc.GetNormalHeading());
       const Qel::Point2 hand = m_player.GetHandPoint();
@@ -682,9 +693,7 @@ void Game5Node::OnAnimationEnded(GenericObject* object) {
 }
 
 void Game5Node::ShowSharkForStart() {
-  m_doors.m_sharkAnim = static_cast<int32_t>(kSharkAtMiddleDoor);
-  gm5::SetShown(m_doors.m_shark, true);
-  m_doors.PlaySharkAnimation();
+  m_doors.ShowShark(static_cast<int32_t>(kSharkAtMiddleDoor));
   gm5::SetShown(m_zelka, false);
 }
 
@@ -722,7 +731,7 @@ void Game5Node::OnSpeechEvent(int id, void* data) {
   if (id == EventId::SpeechStopped && m_state == kIntro && m_introPhase == 2) {
     StartGame();
   } else if (id == EventId::BannerDone) {
-    m_doors.m_moveAt = -1;
+    m_doors.RestartMoveTimer();
     m_state = kBallLoaded;
     gm5::Animate(m_pipe, kPipeLoading);
     PlayEffect("ball_load");
@@ -789,12 +798,12 @@ void Game5Node::UpdateLevelArrows() {
 }
 
 void Game5Node::OnLeftButtonDown(const InputEventInfo& input) {
-  m_player.m_buttonHeld = true;
+  m_player.SetButtonHeld(true);
   ProgressNode::OnLeftButtonDown(input);
 }
 
 void Game5Node::OnLeftButtonUp(const InputEventInfo& input) {
-  m_player.m_buttonHeld = false;
+  m_player.SetButtonHeld(false);
   if (m_player.m_ballHeld) Throw();
   ProgressNode::OnLeftButtonUp(input);
 }
@@ -812,7 +821,7 @@ void Game5Node::OnSoundFinished(GameSound* sound) {
   if (first) {
     m_chanceLine = ReplaceVoiceLine("6001", 6001, m_chanceLine);
   } else if (second) {
-    m_doors.m_moveAt = -1;
+    m_doors.RestartMoveTimer();
     SetLevel(m_levelWon ? m_level + 1 : m_level);
   }
 }
@@ -848,7 +857,7 @@ void Game5Node::Resume(void* data) {
   }
   if (m_fmvPending) {
     m_chanceLine = ReplaceVoiceLine("6000", 6000, m_chanceLine);
-    m_doors.m_moveAt = -1;
+    m_doors.RestartMoveTimer();
     RestartMusic();
     m_fmvPending = false;
   } else if (m_level == kPrizeLevels && !entry.levelFlags[kFmvFlag]) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Point2.h"
@@ -87,6 +88,8 @@ public:
     void Free(int32_t index);
     // The index of the bubble shown by that sprite, or -1.
     int32_t IndexOf(const void* sprite) const;
+    // The sprite that shows the bubble of that index; indices outside the trail are ignored.
+    void SetSprite(int32_t index, Ambient* sprite);
 
     std::array<GM5BallBubbles, kCount> m_bubbles;
     int32_t m_nextSpawnAt = -1;
@@ -102,6 +105,7 @@ public:
     void Spawn(int32_t x, int32_t y);
     void Free(int32_t index);
     int32_t IndexOf(const void* sprite) const;
+    void SetSprite(int32_t index, Ambient* sprite);
 
     std::array<GM5BallBubbles, kCount> m_bubbles;
   };
@@ -111,6 +115,8 @@ public:
   public:
     virtual ~GM5Ball() = default;
 
+    // The sprite that shows the ball, at its zone's flight animation; the ball flies by the game clock.
+    void Attach(Ambient* sprite);
     // s is half the drawn size.
     void SetSize(int32_t s);
     int32_t GetHalfSize() const { return m_halfSize; }
@@ -205,6 +211,14 @@ public:
     GM5GarmoDoors();
     virtual ~GM5GarmoDoors() = default;
 
+    // The shark's sprite and the doors' sprites, left to right.
+    void Attach(Ambient* shark, const std::array<Ambient*, kDoorCount>& doors);
+    // A new level counts its goals from none.
+    void StartLevel();
+    // The next update draws the time of the shark's next move afresh.
+    void RestartMoveTimer();
+    // The shark shown at its door in that animation.
+    void ShowShark(int32_t animation);
     void ShowDoors();
     void PlaySharkAnimation();
     bool IsSharkShowing() const;
@@ -222,6 +236,10 @@ public:
     // A door other than the current one; a draw that scales past the last door is drawn again.
     void DrawNewDoor();
     int32_t NextMoveTime() const;
+
+    // Test seam: the shark at any door in any of its animations, which play reaches only by a draw of
+    // the door and, for most animations, a loop of the one before.
+    void SetSharkForTesting(int32_t door, int32_t animation);
 
     Ambient* m_shark = nullptr;
     int32_t m_door = 1;
@@ -245,9 +263,17 @@ public:
     // Steps the fish ignores the ball for after a bounce.
     static constexpr int32_t kBounceCooldown = 14;
 
-    // The mouse position and the bob's start are taken now.
+    // The mouse position and the bob's start are taken now; the arc and the circle stand where the
+    // room has them.
     GM5Actor();
     virtual ~GM5Actor() = default;
+
+    // The sprite that shows the fish.
+    void Attach(SpriteObject* sprite);
+    // A ball loaded afresh: neither held nor waited for, and the fish ready to bounce it.
+    void Reset();
+    void SetBallHeld(bool held);
+    void SetButtonHeld(bool held);
 
     void SetAnimation(int32_t id);
     void StartThrow();
@@ -265,6 +291,10 @@ public:
     bool TryCatch(Qel::Point2 point);
     // The new heading, or -1; a bounce keeps its contact angle (out of the circle) in m_contactAngle.
     int32_t Bounce(int32_t heading, Qel::Point2 point);
+
+    // Test seam: the fish in any pose, facing either way, the pointer last seen at a point; play
+    // reaches most poses only through a run of loops, throws, catches and bounces.
+    void SetPoseForTesting(int32_t pose, int32_t facing, Qel::Point2 lastMouse);
 
     SpriteObject* m_sprite = nullptr;
     Qel::Point2 m_spriteOffset;
@@ -375,6 +405,30 @@ public:
   void OnAnimationEnded(GenericObject* object) override;
   void OnSpeechEvent(int id, void* data) override;
 
+  // Test seams: what tests read of the node that neither the screen nor the sounds show, and the one
+  // state play reaches only by chance.
+  // The ball standing still at a point with a heading in the state given (shown only in flight), with
+  // the fish ready to bounce it or ignoring it for a step: exact points and headings are what play
+  // reaches only by chance.
+  void PlaceBallForTesting(Qel::Point2 at, int32_t heading, int32_t state, bool fishReady);
+  int32_t GetStateForTesting() const { return m_state; }
+  // The file of the effect played last, or "none": the effects share one sound name, so the sound
+  // log cannot tell them apart.
+  std::string GetEffectForTesting() const;
+  // The aim time's end and the hurry before it, which show only when they come.
+  int32_t GetAimDeadlineForTesting() const { return m_aimDeadline; }
+  int32_t GetAimWarningForTesting() const { return m_aimWarning; }
+  // The level arrows' pause after a click, which a click in it shows only by doing nothing.
+  bool AreArrowsEnabledForTesting() const { return m_arrowsEnabled; }
+  bool IsFmvPendingForTesting() const { return m_fmvPending; }
+  // The pieces, to read.
+  const GM5Actor& GetPlayerForTesting() const { return m_player; }
+  const GM5Ball& GetBallForTesting() const { return m_ball; }
+  const GM5GarmoDoors& GetDoorsForTesting() const { return m_doors; }
+  const GM5JellyFish& GetJellyfishForTesting(int32_t i) const { return m_jellyfish[static_cast<size_t>(i)]; }
+
+private:
+  // The play's steps.
   void SetLevel(int32_t level);
   void ResetBall(int32_t state);
   void LoseChance();
@@ -396,39 +450,6 @@ public:
   void ClearJellyfish();
   void UpdateBallDepth();
 
-  int32_t GetState() const { return m_state; }
-  int32_t GetLevel() const { return m_level; }
-  int32_t GetScore() const { return m_score; }
-  int32_t GetChances() const { return m_chances; }
-  int32_t GetGoalsNeeded() const { return m_goalsNeeded; }
-  int32_t GetJellyCount() const { return m_jellyCount; }
-  int32_t GetAimDeadline() const { return m_aimDeadline; }
-  int32_t GetAimWarning() const { return m_aimWarning; }
-  bool IsLevelWon() const { return m_levelWon; }
-  bool AreArrowsEnabled() const { return m_arrowsEnabled; }
-  bool IsFmvPending() const { return m_fmvPending; }
-  int32_t GetIntroPhase() const { return m_introPhase; }
-  GameSound* GetEffectSound() const { return m_effectSound; }
-  CCSound* GetEncourageLine() const { return m_encourageLine; }
-  CCSound* GetChanceLine() const { return m_chanceLine; }
-  GM5Actor& GetPlayer() { return m_player; }
-  GM5Ball& GetBall() { return m_ball; }
-  Gm5Room& GetRoom() { return m_room; }
-  GM5GarmoDoors& GetDoors() { return m_doors; }
-  GM5JellyFish& GetJellyfish(int32_t i) { return m_jellyfish[static_cast<size_t>(i)]; }
-  // The objects the node made, by their names' meaning.
-  Ambient* GetPipe() const { return m_pipe; }
-  Ambient* GetChanceIcon(int32_t i) const { return m_chanceIcons[static_cast<size_t>(i)]; }
-  Ambient* GetScoreDigit(int32_t i) const { return m_scoreDigits[static_cast<size_t>(i)]; }
-  Ambient* GetLevelDigit(int32_t i) const { return m_levelDigits[static_cast<size_t>(i)]; }
-  Ambient* GetGoalsIcon() const { return m_goalsIcon; }
-  ActiveGameButton* GetBackArrow() const { return m_arrowBack; }
-  ActiveGameButton* GetForwardArrow() const { return m_arrowForward; }
-  GameButton* GetExitArrow() const { return m_exitArrow; }
-  GameButton* GetHelpButton() const { return m_helpButton; }
-  SpriteObject* GetZelka() const { return m_zelka; }
-
-private:
   // The tables of activation's objects.
   struct Prop;
   struct IconRow;

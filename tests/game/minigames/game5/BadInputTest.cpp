@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "Game5Stage.h"
-#include "framework/GameSound.h"
-#include "sound/Sound.h"
 
 namespace {
 
@@ -47,10 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
     Content, MissingObject,
     testing::Values(
         MissingCase{"file", {{}, {}, {}, false, false}, "Object 'banner' missing from 'GAME5_Sub'\n"},
-        MissingCase{"banner", {{}, {"banner"}, {}, true, false}, "Object 'banner' missing from 'GAME5_Sub'\n"},
-        MissingCase{"plainBanner", {{}, {}, {}, true, true}, "Object 'banner' of 'GAME5_Sub' is of another class\n"},
+        MissingCase{
+            "banner", {{}, {"banner"}, {}, true, false}, "Object 'banner' missing from 'GAME5_Sub'\n"},
+        MissingCase{
+            "plainBanner", {{}, {}, {}, true, true}, "Object 'banner' of 'GAME5_Sub' is of another class\n"},
         MissingCase{"zelka", {{}, {"zelka"}, {}, true, false}, "Object 'zelka' missing from 'GAME5_Sub'\n"},
-        MissingCase{"zelkahead", {{}, {"zelkahead"}, {}, true, false},
+        MissingCase{"zelkahead",
+                    {{}, {"zelkahead"}, {}, true, false},
                     "Object 'zelkahead' missing from 'GAME5_Sub'\n"},
         MissingCase{"KelpBall", {{"KelpBall"}, {}, {}, true, false}, "Failed to load sprite 'KelpBall'\n"}),
     [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
@@ -60,19 +61,23 @@ TEST_F(Missing, AJellyfishSpriteMissingEndsTheGameAtTheLevelsStart) {
   test::Leave leave;
   leave.sprites = {"FF_JellyFish_Front"};
   StartGame("", leave);
-  m_game->StartGame();
-  EXPECT_EQ(Thrown([&] { m_game->StopSpeech(); }), "Failed to load sprite 'FF_JellyFish_Front'\n");
+  ASSERT_TRUE(FramesUntil([&] { return !LinesSince(0).empty(); }));
+  EXPECT_EQ(Thrown([&] {
+              m_app.PostCharEvent(GameNode::kSpace);
+              Frame();
+            }),
+            "Failed to load sprite 'FF_JellyFish_Front'\n");
 }
 
 TEST_F(Missing, WithoutEffectsAndMoviesTheGameGoesOnInSilence) {
   test::Leave leave;
-  leave.sounds = {"ball_load", "ball_miss", "ball_01", "ball_hit_wall01", "ball_hit_wall02", "Garmo_growl01",
-                  "Garmo_growl02", "Garmo_growl03", "Garmo_growl04", "sub_creak", "sub_creak_01", "sub_creak_02",
-                  "sub_creak_03", "bell"};
+  leave.sounds = {"ball_load",       "ball_miss",     "ball_01",       "ball_hit_wall01",
+                  "ball_hit_wall02", "Garmo_growl01", "Garmo_growl02", "Garmo_growl03",
+                  "Garmo_growl04",   "sub_creak",     "sub_creak_01",  "sub_creak_02",
+                  "sub_creak_03",    "bell"};
   StartGame("", leave);
   SkipIntroduction();
-  const GameSound* effect = m_game->GetEffectSound();
-  EXPECT_TRUE(!effect || !effect->GetEngineSound() || !effect->GetEngineSound()->IsPlaying());
+  EXPECT_EQ(EffectsStartedSince(0), 0u);
   // A wall, misses and a lost game: nothing plays and the level starts again.
   Fly(400, 60, 270);
   Step();
@@ -81,8 +86,9 @@ TEST_F(Missing, WithoutEffectsAndMoviesTheGameGoesOnInSilence) {
     Step();
   }
   EXPECT_EQ(m_movies->names, (std::vector<std::string>{"Sub_Movie_Angry"}));
-  EXPECT_EQ(m_game->GetState(), Game5Node::kLevelStart);
-  EXPECT_EQ(m_game->GetChances(), 3);
+  EXPECT_EQ(State(), Game5Node::kLevelStart);
+  EXPECT_EQ(ChancesShown(), 3);
+  EXPECT_EQ(EffectsStartedSince(0), 0u);
 }
 
 }  // namespace

@@ -21,12 +21,13 @@ class BallPieces : public test::PieceStage {
 protected:
   void SetUp() override {
     PieceStage::SetUp();
-    m_ball.m_sprite = Make("KelpBall");
-    m_ball.m_path.SetTimeBased(true);
+    m_ball.Attach(Make("KelpBall"));
     m_ball.SetSize(32);
-    m_ball.m_sprite->SetAnimation(4, 0);
-    for (auto& bubble : m_ball.m_trail.m_bubbles) bubble.m_sprite = Make("BubbleRise");
-    for (auto& bubble : m_ball.m_bounceBubbles.m_bubbles) bubble.m_sprite = Make("DeflectBubble");
+    ASSERT_EQ(m_ball.m_sprite->GetAnimationId(), 4u);
+    for (int32_t i = 0; i < Game5Node::GM5BallBubblesMgr::kCount; ++i)
+      m_ball.m_trail.SetSprite(i, Make("BubbleRise"));
+    for (int32_t i = 0; i < Game5Node::GM5DeflectBubblesMgr::kCount; ++i)
+      m_ball.m_bounceBubbles.SetSprite(i, Make("DeflectBubble"));
   }
 
   void Place(int32_t x, int32_t y, int32_t heading) {
@@ -54,12 +55,19 @@ TEST_F(BallPieces, ZonesChangeSpeedSizeAndAnimationAtTheirEdgesAndNotOnTheFloor)
     float speed;
     int32_t halfSize;
   } cases[] = {
-      {170, 0, 390 + 112, 12},         {171, 1, 390 + 112 * 0.8f, 17}, {216, 1, 390 + 112 * 0.8f, 17},
-      {217, 2, 390 + 112 * 0.6f, 22},  {286, 2, 390 + 112 * 0.6f, 22}, {287, 3, 390 + 112 * 0.4f, 27},
-      {356, 3, 390 + 112 * 0.4f, 27},  {357, 4, 390 + 112 * 0.2f, 32}, {599, 4, 390 + 112 * 0.2f, 32},
+      {170, 0, 390 + 112, 12},
+      {171, 1, 390 + 112 * 0.8f, 17},
+      {216, 1, 390 + 112 * 0.8f, 17},
+      {217, 2, 390 + 112 * 0.6f, 22},
+      {286, 2, 390 + 112 * 0.6f, 22},
+      {287, 3, 390 + 112 * 0.4f, 27},
+      {356, 3, 390 + 112 * 0.4f, 27},
+      {357, 4, 390 + 112 * 0.2f, 32},
+      {599, 4, 390 + 112 * 0.2f, 32},
       {100, 0, 390 + 112, 12},
       // On the floor the zone of before stays, with its speed, size and animation.
-      {600, 0, 390 + 112, 12},         {700, 0, 390 + 112, 12},
+      {600, 0, 390 + 112, 12},
+      {700, 0, 390 + 112, 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("y " + std::to_string(c.y));
@@ -104,10 +112,10 @@ TEST_F(BallPieces, FlightFollowsTheGameClockAndRemembersThePointBefore) {
   m_ball.SyncSprite();
   EXPECT_EQ(m_ball.m_sprite->GetX(), 400.0f - 32);
   EXPECT_EQ(m_ball.m_sprite->GetY(), 390.0f - 32);
-  for (const auto& [x, y, off] : {std::tuple{-40, 300, false}, std::tuple{-41, 300, true},
-                                  std::tuple{840, 300, false}, std::tuple{841, 300, true},
-                                  std::tuple{400, -41, true}, std::tuple{400, 640, false},
-                                  std::tuple{400, 641, true}}) {
+  for (const auto& [x, y, off] :
+       {std::tuple{-40, 300, false}, std::tuple{-41, 300, true}, std::tuple{840, 300, false},
+        std::tuple{841, 300, true}, std::tuple{400, -41, true}, std::tuple{400, 640, false},
+        std::tuple{400, 641, true}}) {
     Place(x, y, 0);
     EXPECT_EQ(m_ball.IsOffScreen(), off) << x << ", " << y;
   }
@@ -123,17 +131,24 @@ TEST_F(BallPieces, BouncePassTakesTheFirstPieceThatHoldsTheBall) {
     bool jellyTakes;
     What what;
   } cases[] = {
-      {{400, 95}, 300, true, kCeiling},   {{400, 96}, 300, false, kNone},  {{400, 95}, 300, false, kCeiling},
-      {{765, 300}, 10, true, kRight},     {{764, 300}, 10, false, kNone},  {{35, 300}, 170, true, kLeft},
-      {{36, 300}, 170, false, kNone},     {{400, 300}, 90, true, kJelly},  {{114, 150}, 300, true, kJelly},
-      {{114, 150}, 300, false, kBulkhead0}, {{668, 160}, 250, false, kBulkhead1},
+      {{400, 95}, 300, true, kCeiling},
+      {{400, 96}, 300, false, kNone},
+      {{400, 95}, 300, false, kCeiling},
+      {{765, 300}, 10, true, kRight},
+      {{764, 300}, 10, false, kNone},
+      {{35, 300}, 170, true, kLeft},
+      {{36, 300}, 170, false, kNone},
+      {{400, 300}, 90, true, kJelly},
+      {{114, 150}, 300, true, kJelly},
+      {{114, 150}, 300, false, kBulkhead0},
+      {{668, 160}, 250, false, kBulkhead1},
       // Both walls' corners with the ceiling: the ceiling first.
       {{20, 50}, 200, true, kCeiling},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.point.X()) + ", " + std::to_string(c.point.Y()));
     m_ball.m_sprite->SetAnimation(2, 0);
-    for (auto& bubble : m_ball.m_bounceBubbles.m_bubbles) bubble.m_inUse = false;
+    for (int32_t i = 0; i < Game5Node::GM5DeflectBubblesMgr::kCount; ++i) m_ball.m_bounceBubbles.Free(i);
     Place(c.point.X(), c.point.Y(), c.heading);
     std::vector<Qel::Point2> asked;
     const unsigned seed = 77;
@@ -189,9 +204,20 @@ TEST_F(BallPieces, BallDrawsBehindTheDoorsInFrontOfTheFishOrJustAboveTheNearestJ
     int32_t count;
     int32_t depth;
   } cases[] = {
-      {164, 0, 5, 100},  {165, 0, 5, 596},  {179, 2, 5, 100},  {180, 2, 5, 596}, {0, 1, 5, 306},
-      {-5, 1, 5, 100},   {200, 1, 5, 596},  {234, 1, 5, 606},  {300, 1, 5, 616}, {316, 1, 5, 800},
-      {448, 1, 5, 800},  {449, 1, 5, 1200}, {200, 1, 0, 800},  {200, 7, 5, 596},
+      {164, 0, 5, 100},
+      {165, 0, 5, 596},
+      {179, 2, 5, 100},
+      {180, 2, 5, 596},
+      {0, 1, 5, 306},
+      {-5, 1, 5, 100},
+      {200, 1, 5, 596},
+      {234, 1, 5, 606},
+      {300, 1, 5, 616},
+      {316, 1, 5, 800},
+      {448, 1, 5, 800},
+      {449, 1, 5, 1200},
+      {200, 1, 0, 800},
+      {200, 7, 5, 596},
       // Of equal distances the first wins.
       {230, 1, 5, 596},
   };

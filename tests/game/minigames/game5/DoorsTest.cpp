@@ -17,10 +17,20 @@ class DoorPieces : public test::PieceStage {
 protected:
   void SetUp() override {
     PieceStage::SetUp();
-    m_doors.m_shark = Make("FeedingFrenzy_Garmo");
-    const char* sprites[] = {"FF_left_door", "FF_midl_door", "FF_rght_door"};
-    for (size_t i = 0; i < 3; ++i) m_doors.m_doorSprites[i] = Make(sprites[i]);
+    m_doors.Attach(Make("FeedingFrenzy_Garmo"),
+                   {Make("FF_left_door"), Make("FF_midl_door"), Make("FF_rght_door")});
     m_doors.ShowDoors();
+  }
+
+  // Goals in the shark's door, each while it shows there, until the level has that many.
+  void ScoreGoals(int32_t goals) {
+    const Qel::Point2 centres[] = {{173, 149}, {411, 72}, {649, 145}};
+    m_doors.StartLevel();
+    for (int32_t goal = 0; goal < goals; ++goal) {
+      m_doors.SetSharkForTesting(m_doors.m_door, 8 * m_doors.m_door + 1);
+      ASSERT_EQ(m_doors.TestBall(centres[m_doors.m_door]), Doors::kGoal);
+    }
+    ASSERT_EQ(m_doors.m_goals, goals);
   }
 
   uint32_t DoorAnimation(int32_t door) const {
@@ -51,20 +61,28 @@ TEST_F(DoorPieces, ABallCountsInTheSharksDoorWhileItShowsAndOnTheFloorOnlyThen) 
     Qel::Point2 ball;
     int32_t result;
   } cases[] = {
-      {1, 9, door1, Doors::kGoal},     {1, 8, door1, Doors::kGoal},      {0, 5, door0, Doors::kGoal},
-      {2, 20, door2, Doors::kGoal},    {1, 9, door0, Doors::kNothing},   {1, 9, door2, Doors::kNothing},
-      {1, 9, floor, Doors::kFloor},    {1, 9, room, Doors::kNothing},    {0, 1, door1, Doors::kNothing},
+      {1, 9, door1, Doors::kGoal},
+      {1, 8, door1, Doors::kGoal},
+      {0, 5, door0, Doors::kGoal},
+      {2, 20, door2, Doors::kGoal},
+      {1, 9, door0, Doors::kNothing},
+      {1, 9, door2, Doors::kNothing},
+      {1, 9, floor, Doors::kFloor},
+      {1, 9, room, Doors::kNothing},
+      {0, 1, door1, Doors::kNothing},
       // The shark away: hit, leaving, or not yet back.
-      {1, 14, door1, Doors::kNothing}, {1, 15, floor, Doors::kNothing}, {0, 6, door0, Doors::kNothing},
-      {2, 23, door2, Doors::kNothing}, {2, 22, floor, Doors::kNothing},
+      {1, 14, door1, Doors::kNothing},
+      {1, 15, floor, Doors::kNothing},
+      {0, 6, door0, Doors::kNothing},
+      {2, 23, door2, Doors::kNothing},
+      {2, 22, floor, Doors::kNothing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("door " + std::to_string(c.door) + " shark " + std::to_string(c.sharkAnim) + " at " +
                  std::to_string(c.ball.X()) + ", " + std::to_string(c.ball.Y()));
-    m_doors.m_door = c.door;
-    m_doors.m_sharkAnim = c.sharkAnim;
-    m_doors.m_goals = 0;
-    m_doors.m_moveAt = -1;
+    m_doors.SetSharkForTesting(c.door, c.sharkAnim);
+    m_doors.StartLevel();
+    m_doors.RestartMoveTimer();
     EXPECT_EQ(m_doors.TestBall(c.ball), c.result);
     if (c.result == Doors::kGoal) {
       EXPECT_EQ(m_doors.m_goals, 1);
@@ -88,11 +106,11 @@ TEST_F(DoorPieces, AfterAGoalTheOldDoorClosesTheNewOneOpensAndTheSharkReturnsAft
   } cases[] = {{1, 1000}, {2, 900}, {14, 120}, {15, 100}, {20, 100}};
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
-    test::SetShown(m_doors.m_shark, true);
-    m_doors.m_door = 1;
-    m_doors.m_sharkAnim = 9;
-    m_doors.m_goals = 0;
-    m_doors.m_phase = Doors::kShown;
+    // The shark shows at the middle door, as the level starts; the cycle before ended shown.
+    m_doors.SetSharkForTesting(1, 0);
+    m_doors.ShowShark(9);
+    m_doors.StartLevel();
+    ASSERT_EQ(m_doors.m_phase, Doors::kShown);
     ASSERT_EQ(m_doors.TestBall({411, 72}), Doors::kGoal);
     const int32_t next = m_doors.m_door;
 
@@ -137,19 +155,19 @@ TEST_F(DoorPieces, TheSharksLookFollowsTheGoalsOfTheLevelAtEveryDoor) {
     int32_t level;
     int32_t goals;
     int32_t offset;
-  } cases[] = {{1, 0, 0}, {1, 1, 2}, {1, 2, 4}, {3, 2, 2}, {3, 3, 4}, {4, 1, 2},
+  } cases[] = {{1, 0, 0}, {1, 1, 2}, {1, 2, 4}, {3, 2, 2}, {3, 3, 4},  {4, 1, 2},
                {5, 1, 0}, {5, 2, 2}, {5, 3, 2}, {5, 4, 4}, {20, 1, 0}, {20, 9, 4}};
   for (const auto& c : cases) {
     for (int32_t door = 0; door < 3; ++door) {
-      m_doors.m_door = door;
-      m_doors.m_goals = c.goals;
+      ScoreGoals(c.goals);
+      m_doors.SetSharkForTesting(door, 0);
       m_doors.ShowSharkAtDoor(c.level);
       EXPECT_EQ(m_doors.m_sharkAnim, 8 * door + c.offset)
           << "level " << c.level << " goals " << c.goals << " door " << door;
     }
   }
   for (int32_t anim = 0; anim < 24; ++anim) {
-    m_doors.m_sharkAnim = anim;
+    m_doors.SetSharkForTesting(m_doors.m_door, anim);
     EXPECT_EQ(m_doors.IsSharkShowing(), anim % 8 < 6) << anim;
   }
 }
@@ -162,8 +180,7 @@ TEST_F(DoorPieces, TheSharkMovesToAnotherDoorEveryTenToFifteenSeconds) {
   Tick(15000);
   EXPECT_FALSE(m_doors.UpdateMoveTimer());
   Tick(1);
-  m_doors.m_sharkAnim = 9;
-  test::SetShown(m_doors.m_shark, true);
+  m_doors.ShowShark(9);
   EXPECT_TRUE(m_doors.UpdateMoveTimer());
   EXPECT_EQ(m_doors.m_sharkAnim, 15);
   EXPECT_EQ(m_doors.m_prevDoor, 1);
@@ -181,8 +198,8 @@ TEST_F(DoorPieces, TheSharkMovesToAnotherDoorEveryTenToFifteenSeconds) {
 // rand() at 32767 scales to 3, which is no door: the draw is taken again.
 TEST_F(DoorPieces, ADrawAtTheGeneratorsTopValueIsDrawnAgainSoTheNewDoorIsAlwaysADoor) {
   for (const int32_t from : {0, 1, 2}) {
+    m_doors.SetSharkForTesting(from, 8 * from + 1);
     test::SeedDrawing(32767);
-    m_doors.m_door = from;
     m_doors.DrawNewDoor();
     EXPECT_GE(m_doors.m_door, 0);
     EXPECT_LT(m_doors.m_door, 3);

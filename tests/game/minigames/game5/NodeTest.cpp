@@ -5,61 +5,49 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Game5Stage.h"
-#include "framework/ActiveGameButton.h"
-#include "framework/CCSound.h"
-#include "framework/GameSound.h"
-#include "framework/MoviePlayer.h"
-#include "sound/Sound.h"
 #include "support/SdlMouse.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-class Game5 : public test::Game5Stage {
-protected:
-  // The file of the effect that plays last ("GM5sfx" plays them all).
-  std::string Effect() const {
-    const GameSound* sound = m_game->GetEffectSound();
-    return sound && sound->GetEngineSound() ? sound->GetEngineSound()->GetName() : "none";
-  }
-  static uint32_t LineOf(const CCSound* line) { return line ? line->GetCaptionNumber() : 0; }
-};
+class Game5 : public test::Game5Stage {};
 
 TEST_F(Game5, TheIntroductionEntersSpeaksItsLongLinesOnceAndStartsTheFirstLevel) {
   Entry().firstTime = 1;
   StartGame();
-  EXPECT_EQ(m_game->GetState(), Game5Node::kIntro);
-  EXPECT_EQ(m_game->GetLevel(), 1);
+  EXPECT_EQ(State(), Game5Node::kIntro);
+  EXPECT_EQ(LevelShown(), 1);
   EXPECT_FALSE(m_game->IsQuitAllowed());
-  ASSERT_NE(m_game->GetZelka(), nullptr);
-  EXPECT_EQ(m_game->GetZelka()->GetAnimationId(), 2u);
+  ASSERT_NE(Zelka(), nullptr);
+  EXPECT_EQ(Zelka()->GetAnimationId(), 2u);
   // The entrance ends: the lines start.
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetIntroPhase() == 2; }));
+  ASSERT_TRUE(FramesUntil([&] { return !LinesSince(0).empty(); }));
   EXPECT_EQ(Entry().firstTime, 0);
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetState() == Game5Node::kLevelStart; }, 2000));
+  ASSERT_TRUE(FramesUntil([&] { return State() == Game5Node::kLevelStart; }, 2000));
   EXPECT_EQ(LinesSince(0), (Names{"2470", "2480", "2490", "2540"}));
-  EXPECT_FALSE(test::IsShownObject(m_game->GetZelka()));
-  EXPECT_TRUE(test::IsShownObject(m_game->GetDoors().m_shark));
-  EXPECT_EQ(m_game->GetDoors().m_shark->GetAnimationId(), 9u);
+  EXPECT_FALSE(test::IsShownObject(Zelka()));
+  EXPECT_TRUE(test::IsShownObject(Shark()));
+  EXPECT_EQ(Shark()->GetAnimationId(), 9u);
   // The banner flies in and out, then the ball is loaded.
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetState() == Game5Node::kBallLoaded; }, 400));
+  ASSERT_TRUE(FramesUntil([&] { return State() == Game5Node::kBallLoaded; }, 400));
   EXPECT_EQ(Effect(), "ball_load");
-  EXPECT_EQ(m_game->GetPipe()->GetAnimationId(), 0u);
+  EXPECT_EQ(Pipe()->GetAnimationId(), 0u);
   // The banner's end unset the shark's move time; the step after drew it afresh.
   const int32_t now = static_cast<int32_t>(GameClock::Instance().GetTime());
-  EXPECT_GE(m_game->GetDoors().m_moveAt, now + 10000 - 20);
-  EXPECT_LE(m_game->GetDoors().m_moveAt, now + 15000);
+  EXPECT_GE(m_game->GetDoorsForTesting().m_moveAt, now + 10000 - 20);
+  EXPECT_LE(m_game->GetDoorsForTesting().m_moveAt, now + 15000);
 }
 
 TEST_F(Game5, AReturningPlayerHearsTheShortIntroduction) {
   Entry().firstTime = 0;
   StartGame();
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetState() == Game5Node::kLevelStart; }, 2000));
+  ASSERT_TRUE(FramesUntil([&] { return State() == Game5Node::kLevelStart; }, 2000));
   EXPECT_EQ(LinesSince(0), (Names{"2530", "2510"}));
 }
 
@@ -68,72 +56,88 @@ TEST_F(Game5, TheGameStepsOnlyWhenMoreThanSevenMillisecondsHavePassed) {
   // The first update only took the time: the fish did not follow the pointer.
   test::MoveMouse(100, 450);
   Frame(7);
-  EXPECT_EQ(m_game->GetPlayer().m_arc.GetX(), 352);
+  EXPECT_EQ(m_game->GetPlayerForTesting().m_arc.GetX(), 352);
   Frame(1);
-  EXPECT_EQ(m_game->GetPlayer().m_arc.GetX(), 100);
+  EXPECT_EQ(m_game->GetPlayerForTesting().m_arc.GetX(), 100);
   test::MoveMouse(600, 450);
   Frame(7);
-  EXPECT_EQ(m_game->GetPlayer().m_arc.GetX(), 100);
+  EXPECT_EQ(m_game->GetPlayerForTesting().m_arc.GetX(), 100);
   Frame(7);
-  EXPECT_EQ(m_game->GetPlayer().m_arc.GetX(), 600);
+  EXPECT_EQ(m_game->GetPlayerForTesting().m_arc.GetX(), 600);
 }
 
+// The level arrows step through the levels; at each its rows, and the aim time once the fish takes the
+// ball.
 TEST_F(Game5, EachLevelTakesItsRows) {
   const struct {
     int32_t level;
     int32_t goals, aim, jellyfish;
     float speed;
-  } cases[] = {{1, 3, 20000, 2, 350}, {2, 3, 18000, 2, 370},  {3, 4, 16000, 3, 390},  {5, 5, 12000, 4, 430},
-               {8, 6, 9000, 4, 470},  {9, 6, 8000, 5, 490},   {12, 7, 6500, 5, 550},  {16, 8, 5000, 5, 610},
-               {18, 8, 5000, 6, 690}, {20, 9, 5000, 6, 780},  {21, 9, 5000, 6, 780}};
+  } cases[] = {{1, 3, 20000, 2, 350}, {2, 3, 18000, 2, 370}, {3, 4, 16000, 3, 390}, {5, 5, 12000, 4, 430},
+               {8, 6, 9000, 4, 470},  {9, 6, 8000, 5, 490},  {12, 7, 6500, 5, 550}, {16, 8, 5000, 5, 610},
+               {18, 8, 5000, 6, 690}, {20, 9, 5000, 6, 780}};
+  // The player has been to the last level: the forward arrow takes every click.
+  Entry().level = 20;
   StartGame();
-  SkipIntroduction();
+  EndIntroduction();
+  int32_t level = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
-    m_game->SetLevel(c.level);
-    const int32_t level = std::min(c.level, 20);
-    EXPECT_EQ(m_game->GetLevel(), level);
-    EXPECT_EQ(m_game->GetState(), Game5Node::kLevelStart);
-    EXPECT_EQ(m_game->GetChances(), 3);
-    EXPECT_EQ(m_game->GetGoalsNeeded(), c.goals);
-    EXPECT_EQ(m_game->GetGoalsIcon()->GetAnimationId(), static_cast<uint32_t>(c.goals));
-    EXPECT_EQ(m_game->GetJellyCount(), c.jellyfish);
+    while (level < c.level) {
+      ASSERT_TRUE(FramesUntil([&] { return m_game->AreArrowsEnabledForTesting(); }, 10, 50));
+      ClickOn(ForwardArrow());
+      ++level;
+    }
+    EXPECT_EQ(LevelShown(), level);
+    EXPECT_EQ(State(), Game5Node::kLevelStart);
+    EXPECT_EQ(ChancesShown(), 3);
+    EXPECT_EQ(GoalsLeftShown(), c.goals);
     EXPECT_NE(m_game->FindObject(("gm5JellyfishTYR" + std::to_string(c.jellyfish - 1)).c_str()), nullptr);
     EXPECT_EQ(m_game->FindObject(("gm5JellyfishTYR" + std::to_string(c.jellyfish)).c_str()), nullptr);
-    EXPECT_EQ(m_game->GetBall().m_path.GetSpeed(), c.speed);
+    EXPECT_EQ(m_game->GetBallForTesting().m_path.GetSpeed(), c.speed);
     EXPECT_EQ(Entry().gameValue, static_cast<uint32_t>(level));
     EXPECT_GE(Entry().level, level);
     for (int32_t i = 0; i < 3; ++i) {
-      EXPECT_TRUE(test::IsShownObject(m_game->GetChanceIcon(i)));
-      EXPECT_EQ(m_game->GetChanceIcon(i)->GetAnimationId(), 0u);
+      EXPECT_TRUE(test::IsShownObject(ChanceIcon(i)));
+      EXPECT_EQ(ChanceIcon(i)->GetAnimationId(), 0u);
     }
     // The level's digits: the ones centred below 10.
-    EXPECT_EQ(test::IsShownObject(m_game->GetLevelDigit(0)), level >= 10);
-    EXPECT_EQ(m_game->GetLevelDigit(1)->GetX(), level >= 10 ? 174.0f : 164.0f);
-    EXPECT_EQ(m_game->GetLevelDigit(1)->GetAnimationId(), static_cast<uint32_t>(level % 10));
+    EXPECT_EQ(test::IsShownObject(LevelDigit(0)), level >= 10);
+    EXPECT_EQ(LevelDigit(1)->GetX(), level >= 10 ? 174.0f : 164.0f);
+    EXPECT_EQ(LevelDigit(1)->GetAnimationId(), static_cast<uint32_t>(level % 10));
     // The aim time starts with the aiming.
-    m_game->ResetBall(Game5Node::kAiming);
-    m_game->GetPlayer().m_ballHeld = true;
+    ASSERT_TRUE(FramesUntil([&] { return State() == Game5Node::kBallLoaded; }, 100, 50));
+    TakeBall();
     const int32_t now = static_cast<int32_t>(GameClock::Instance().GetTime());
     Step();
-    EXPECT_GE(m_game->GetAimDeadline() - now, c.aim);
-    EXPECT_LE(m_game->GetAimDeadline() - now, c.aim + 20);
-    EXPECT_EQ(m_game->GetAimWarning(), m_game->GetAimDeadline() - 3000);
+    EXPECT_GE(m_game->GetAimDeadlineForTesting() - now, c.aim);
+    EXPECT_LE(m_game->GetAimDeadlineForTesting() - now, c.aim + 20);
+    EXPECT_EQ(m_game->GetAimWarningForTesting(), m_game->GetAimDeadlineForTesting() - 3000);
+    // Thrown, so that no arrow's click throws it.
+    Button(true, 700, 450);
+    Button(false, 700, 450);
+    ASSERT_TRUE(FramesUntil([&] { return State() == Game5Node::kInFlight; }, 100));
   }
+  // Past the last level the forward arrow is gone and takes no click.
+  ASSERT_TRUE(FramesUntil([&] { return m_game->AreArrowsEnabledForTesting(); }, 40));
+  ClickOn(ForwardArrow());
+  EXPECT_EQ(LevelShown(), 20);
+  EXPECT_EQ(Entry().gameValue, 20u);
   // The level word is never lowered.
-  m_game->SetLevel(4);
+  ClickOn(BackArrow());
+  EXPECT_EQ(LevelShown(), 19);
   EXPECT_EQ(Entry().level, 20);
-  EXPECT_EQ(Entry().gameValue, 4u);
+  EXPECT_EQ(Entry().gameValue, 19u);
 }
 
 TEST_F(Game5, TheScoreDigitsStandAtTheirPlacesAndAScoreOfNoughtShowsOneDigit) {
   StartGame();
   for (int32_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(m_game->GetScoreDigit(i)->GetX(), 616.0f + 20 * i);
-    EXPECT_EQ(m_game->GetScoreDigit(i)->GetY(), 562.0f);
-    EXPECT_EQ(test::IsShownObject(m_game->GetScoreDigit(i)), i == 4);
+    EXPECT_EQ(ScoreDigit(i)->GetX(), 616.0f + 20 * i);
+    EXPECT_EQ(ScoreDigit(i)->GetY(), 562.0f);
+    EXPECT_EQ(test::IsShownObject(ScoreDigit(i)), i == 4);
   }
-  EXPECT_EQ(m_game->GetScoreDigit(4)->GetAnimationId(), 0u);
+  EXPECT_EQ(ScoreDigit(4)->GetAnimationId(), 0u);
 }
 
 struct StartCase {
@@ -142,6 +146,11 @@ struct StartCase {
   int32_t start;
 };
 
+// Named by its fields: printed as bytes, the case would carry its padding into the test's name.
+void PrintTo(const StartCase& c, std::ostream* out) {
+  *out << "saved " << c.saved << (c.cheat ? " cheat" : "");
+}
+
 class Game5Start : public Game5, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(Game5Start, SavedCurrentLevelsOutsideTheTableAndTheCheatStartWithinIt) {
@@ -149,17 +158,17 @@ TEST_P(Game5Start, SavedCurrentLevelsOutsideTheTableAndTheCheatStartWithinIt) {
   Entry().gameValue = static_cast<uint32_t>(c.saved);
   Entry().level = 20;
   StartGame(c.cheat ? "cheatmode = KelpIsPurple\n" : "");
-  EXPECT_EQ(m_game->GetLevel(), c.start);
-  m_game->StartGame();
-  m_game->StopSpeech();
-  EXPECT_EQ(m_game->GetState(), Game5Node::kLevelStart);
-  EXPECT_EQ(m_game->GetLevel(), c.start);
+  EXPECT_EQ(LevelShown(), c.start);
+  EndIntroduction();
+  EXPECT_EQ(State(), Game5Node::kLevelStart);
+  EXPECT_EQ(LevelShown(), c.start);
   EXPECT_EQ(Entry().gameValue, static_cast<uint32_t>(c.start));
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, Game5Start,
-                         testing::Values(StartCase{0, false, 1}, StartCase{-3, false, 1}, StartCase{99, false, 20},
-                                         StartCase{7, false, 7}, StartCase{18, true, 20}, StartCase{3, true, 7}));
+                         testing::Values(StartCase{0, false, 1}, StartCase{-3, false, 1},
+                                         StartCase{99, false, 20}, StartCase{7, false, 7},
+                                         StartCase{18, true, 20}, StartCase{3, true, 7}));
 
 TEST_F(Game5, LinesAndSoundsByTheValueDrawn) {
   std::set<int32_t> encourage;
@@ -174,8 +183,8 @@ TEST_F(Game5, LinesAndSoundsByTheValueDrawn) {
     growls.insert(Game5Node::GrowlFor(draw));
     creaks.insert(Game5Node::CreakFor(draw));
   }
-  EXPECT_EQ(encourage, (std::set<int32_t>{2549, 2550, 2551, 2552, 2553, 2554, 2555, 2556, 2557, 2558, 2601, 2602,
-                                          2603}));
+  EXPECT_EQ(encourage, (std::set<int32_t>{2549, 2550, 2551, 2552, 2553, 2554, 2555, 2556, 2557, 2558, 2601,
+                                          2602, 2603}));
   EXPECT_EQ(Game5Node::EncourageLineFor(32767), 2549);
   EXPECT_EQ(Game5Node::EncourageLineFor(0), 2549);
   EXPECT_EQ(Game5Node::EncourageLineFor(32766), 2603);
