@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -209,19 +210,14 @@ public:
   // The shield bubble shows animation 0 while the shield is on.
   bool IsShieldOn() const;
 
+  // What the screen does not show plainly: the state, the level and the level's counts, the clock and
+  // the scores, the pieces the node owns rather than loads.
   int32_t GetState() const { return m_state; }
-  void SetState(int32_t state) { m_state = state; }
   int32_t GetLevel() const { return m_level; }
-  void SetLevel(int32_t level) { m_level = level; }
-  LevelBanner* GetBanner() const { return m_banner; }
   Game6Pilo* GetFish() const { return m_fish; }
-  SpriteObject* GetTovin() const { return m_tovin; }
-  SpriteObject* GetTovinMouth() const { return m_tovinMouth; }
-  NPC* GetShieldBubble() const { return m_shieldBubble.get(); }
   NPC* GetCamera() const { return m_camera.get(); }
   Game6Hud* GetGameHud() const { return m_hud.get(); }
   GameButton* GetBackButton() const { return m_backButton.get(); }
-  GenericObject* GetHelpButton() const { return m_helpButton; }
   bool IsContinueDialogOpen() const { return m_continueDialogOpen; }
   FEOverlayDialog* GetContinueDialog() const { return m_continueDialog.get(); }
   int32_t GetTicksLeft() const { return m_ticksLeft; }
@@ -229,11 +225,7 @@ public:
   int32_t GetLevelScore() const { return m_levelScore; }
   int32_t GetTotalScore() const { return m_totalScore; }
   float GetScrollSpeed() const { return m_scrollSpeed; }
-  int32_t GetCameraPanel() const { return m_cameraPanel; }
-  bool IsFinalMoviePlayed() const { return m_finalMoviePlayed; }
-  int32_t GetSpeedFactor() const { return m_speedFactor; }
   int32_t GetDashFactor() const { return m_dashFactor; }
-  void SetDashFactor(int32_t factor) { m_dashFactor = factor; }
   int32_t GetHoopCount() const { return m_hoopCount; }
   int32_t GetItemCount() const { return m_itemCount; }
   int32_t GetScallopTotal() const { return m_scallopTotal; }
@@ -241,8 +233,23 @@ public:
   Background* GetBackground(int32_t panel) const;
   bool IsPanelAttached(int32_t panel) const;
   GameSound* GetTimerSound() const { return m_timerSound; }
-  GameSound* GetBubbleWallSound() const { return m_bubbleWallSound; }
-  const FpsCounter& GetFpsCounter() const { return m_fps; }
+
+  // Test seams, for the suites and the swim-step benchmark: states that input and the game clock do
+  // not reach in reasonable time, each on its own.
+  // A level's clock runs three minutes: the clock with ticksLeft segments, the current one ending
+  // restOfSegment milliseconds from now on the game clock.
+  void SetClockForTesting(int32_t ticksLeft, int32_t restOfSegment);
+  // Scores near the cap take dozens of won levels.
+  void SetScoresForTesting(int32_t levelScore, int32_t totalScore);
+  // Steering the fish onto one given item takes the swim to it through everything before it: the fish
+  // touches item index of the level now, as the collision step does. False when the level has no
+  // item there (none, or deleted).
+  bool TouchItemForTesting(int32_t index);
+  // The benchmark plays one step again and again over one stretch of seabed: level (0 to 4) made
+  // afresh and in play, without the banner and the swim-in.
+  void StartLevelForTesting(int32_t level);
+  // ... and the camera stopped at x, the fish anchored to it at no offset, in play.
+  void HoldAtForTesting(float cameraX);
 
 private:
   // Every step of the states that the nested classes do not own.
@@ -269,10 +276,19 @@ private:
   // A total above the saved high score becomes it, and the record notes a new result.
   void RecordHighScore();
   bool IsSetUp() const { return m_hud != nullptr; }
+  // The held kelp, back and front, at rest again.
+  void RestKelp();
 
-public:
-  // What the fish, the hoops and the items read and write (they are the node's nested classes and
-  // the node's own methods in their files).
+  // The sound members with their names and files, made and forgotten together.
+  struct SoundRow {
+    GameSound* Game6Node::*member;
+    const char* name;
+    const char* file;
+  };
+  static constexpr size_t kSoundRowCount = 8;
+  static const std::array<SoundRow, kSoundRowCount> kSoundRows;
+
+  // What the node's methods in their files and its nested classes read and write.
   int32_t m_state = 0;
   int32_t m_level = 0;
   LevelBanner* m_banner = nullptr;
@@ -364,8 +380,6 @@ public:
   bool m_finalMoviePlayed = false;
   std::unique_ptr<GameButton> m_backButton;
   GenericObject* m_helpButton = nullptr;
-
-private:
   // The lose lines' end, game-clock milliseconds.
   uint32_t m_loseUntil = 0;
   // A prize movie was started and its end has not come back yet.

@@ -120,9 +120,9 @@ TEST_F(Game6Bar, AnArrowsClickChangesTheLevelWithinTheOverallLevelAndShowsItsBan
     EXPECT_FALSE(GetHud().OnObjectClicked(step.arrow));
     EXPECT_EQ(m_game->GetLevel(), step.level);
     EXPECT_EQ(m_game->GetState(), Game6Node::LEVEL_BANNER);
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), step.level + 1);
+    EXPECT_EQ(Banner()->GetLevel(), step.level + 1);
     EXPECT_EQ(m_game->GetScroll().X(), 0);
-    EXPECT_EQ(m_game->GetTovin()->GetX(), -400.0f);
+    EXPECT_EQ(Tovin()->GetX(), -400.0f);
     EXPECT_EQ(m_game->GetFish()->GetY(), 300.0f);
     EXPECT_EQ(m_game->GetHoopCount(), Game6Node::HoopCountOf(step.level));
   }

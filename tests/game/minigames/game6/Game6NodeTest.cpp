@@ -39,8 +39,7 @@ TEST_F(Game6, ANewPlayerStartsAtLevelOneAndANegativeWonWordCountsAsNone) {
 
 TEST_F(Game6, TheScoreNeverPassesTheCap) {
   StartGame();
-  m_game->m_totalScore = 99950;
-  m_game->m_levelScore = 100;
+  m_game->SetScoresForTesting(100, 99950);
   m_game->ShowScore();
   EXPECT_EQ(m_game->GetLevelScore() + m_game->GetTotalScore(), Game6Node::kScoreCap);
 }

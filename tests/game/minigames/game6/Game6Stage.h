@@ -16,6 +16,7 @@
 #include "../MovieLog.h"
 #include "fixture-content/ContentDatabases.h"
 #include "framework/ActivePlayerData.h"
+#include "framework/LevelBanner.h"
 #include "framework/NodeId.h"
 #include "framework/NodeManager.h"
 #include "framework/PlayerData.h"
@@ -84,6 +85,9 @@ protected:
   }
   // The node the manager runs now.
   static int32_t CurrentNode() { return NodeManager::Instance().GetCurrentId(); }
+  // The level banner and the companion, as the object file names them.
+  LevelBanner* Banner() const { return dynamic_cast<LevelBanner*>(m_game->FindObject("banner")); }
+  GenericObject* Tovin() const { return m_game->FindObject("G6_Tovin"); }
   // The names of the lines spoken, in order.
   std::vector<std::string> Lines() const { return LinesSince(0); }
 
