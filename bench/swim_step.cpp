@@ -128,7 +128,7 @@ void PlayStep(benchmark::State& state) {
   int64_t left = 0;
   for (auto _ : state) {
     s.Place();
-    s.node->PlayStep();
+    s.node->PlayStepForTesting();
     left += s.node->GetState() == Game6Node::PLAYING ? 0 : 1;
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

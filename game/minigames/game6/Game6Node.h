@@ -110,44 +110,6 @@ public:
   // The room data's keys are the node's to ignore.
   void SetTxtValue(const char* key, const char* value) override;
 
-  // Level changes from the HUD's arrows; each stays within 0 and the overall level.
-  virtual void NextLevel();
-  virtual void PreviousLevel();
-  // Caps the level score so that level and total score stay within 99999, and shows their sum.
-  virtual void ShowScore();
-
-  // The level's layout, from the program's tables: hoops, items, speeds, HUD, camera and music.
-  virtual void StartLevel(int32_t level);
-  virtual void BuildLevelItems(int32_t level);
-  // Removes and deletes every hoop and item; the looping sounds stop.
-  virtual void ClearLevel();
-  virtual void SteerFish();
-  virtual void MoveFish(int32_t mask);
-  // True when the fish touches a hoop's top while shielded.
-  virtual bool CheckCollisions();
-  virtual bool Collides(GenericObject* a, GenericObject* b);
-  virtual void PlayStep();
-  virtual void RestartLevel();
-  virtual int32_t DirectionToAnimation(int32_t index);
-  virtual void DirectionToMask();
-  virtual void ClearMoveInput();
-
-  // Steering, placing and camera.
-  void UpdateSteering();
-  void ClampFishOffsets();
-  void AnchorFishTo(GenericObject* object);
-  void AnchorFishToCamera();
-  void PlaceFish();
-  void PlaceCompanion();
-  void SyncFishAndCompanion();
-  bool CheckLeftEdge();
-  void UpdateCamera();
-  void ShowBackgroundPanels(int32_t panel);
-  // n scaled from level 1's scroll speed to the current level's, truncated toward zero.
-  int32_t ScaleBySpeed(int32_t n) const;
-  // The step of the rebound, spout and kelp states (11 to 18, 27 to 30, 38, 39).
-  void ReactionStep();
-
   // The level tables, program data by level index (0 to 4): a record's world point is
   // (800 x panel + x, y). Hoop records beyond a level's count and item records beyond its count are
   // not used; an index outside the tables reads an empty record.
@@ -170,45 +132,8 @@ public:
   // Pixels per second; level 1's outside the table.
   static float ScrollSpeedOf(int32_t level, bool alphaBlending);
 
-  // Hoops and items.
-  void AddHoop(CHoop* hoop);
-  void RemoveHoop(CHoop* hoop);
-  void RemoveTwinAtEnd(int32_t x, int32_t y, int32_t kind);
-  void RemoveTwinAtStart(int32_t x, int32_t y, int32_t kind);
-
-  // What the fish does on touching item i (its record given), at the game-clock time now.
-  void TouchItem(int32_t i, const ItemRecord& record, int32_t now);
-  // A once-a-visit comment of speaker 0 (collectible 0, watch 1, shield 2, fin 3), unless it was
-  // spoken or the speaker talks.
-  void SayComment(int32_t comment, const char* line, uint32_t number);
-  // Speaker 0 says the line now, cutting off what was said.
-  void SayLine(const char* line, uint32_t number);
-  // The item of the other loop panel that shares the record's point and kind goes.
-  void RemoveTwinOf(const ItemRecord& record);
-  void RemoveTwinIn(int32_t panel, int32_t x, int32_t y, int32_t kind);
-  // Out of the node (the kelp's front too) and deleted; its slot stays, empty.
-  void DeleteItem(int32_t index);
-
-  // The dialog offered after the prize of the last level the player may play.
-  void OpenContinueDialog();
-  void CloseContinueDialog(bool resumeSounds);
-
-  // The level's clock segment in milliseconds, by level index (0 to 4); the first level's outside.
-  static int32_t SegmentLength(int32_t level);
   // The two points per whole second left on the clock, never below 0.
   int32_t TimeBonus(uint32_t now) const;
-  // The sound's stopped when it plays; nothing without it.
-  static void StopIfPlaying(GameSound* sound);
-  // Once from the start, at the volume given; nothing without it.
-  static void PlayOnce(GameSound* sound, float volume = 1.0f);
-  // Stops the music, queues the name with the loop flag and plays it.
-  static void ChangeMusic(const char* name, bool loop);
-  // The game's entry in the active player's record.
-  static GameProgress& Entry();
-  static uint32_t Now();
-  static int32_t Random();
-  // The shield bubble shows animation 0 while the shield is on.
-  bool IsShieldOn() const;
 
   // What the screen does not show plainly: the state, the level and the level's counts, the clock and
   // the scores, the pieces the node owns rather than loads.
@@ -250,8 +175,86 @@ public:
   void StartLevelForTesting(int32_t level);
   // ... and the camera stopped at x, the fish anchored to it at no offset, in play.
   void HoldAtForTesting(float cameraX);
+  // ... and one step of play on its own, without the 8 ms pacing of Update.
+  void PlayStepForTesting() { PlayStep(); }
 
 private:
+  // Level changes from the HUD's arrows; each stays within 0 and the overall level.
+  virtual void NextLevel();
+  virtual void PreviousLevel();
+  // Caps the level score so that level and total score stay within 99999, and shows their sum.
+  virtual void ShowScore();
+
+  // The level's layout, from the program's tables: hoops, items, speeds, HUD, camera and music.
+  virtual void StartLevel(int32_t level);
+  virtual void BuildLevelItems(int32_t level);
+  // Removes and deletes every hoop and item; the looping sounds stop.
+  virtual void ClearLevel();
+  virtual void SteerFish();
+  virtual void MoveFish(int32_t mask);
+  // True when the fish touches a hoop's top while shielded.
+  virtual bool CheckCollisions();
+  virtual bool Collides(GenericObject* a, GenericObject* b);
+  virtual void PlayStep();
+  virtual void RestartLevel();
+  virtual int32_t DirectionToAnimation(int32_t index);
+  virtual void DirectionToMask();
+  virtual void ClearMoveInput();
+
+  // Steering, placing and camera.
+  void UpdateSteering();
+  void ClampFishOffsets();
+  void AnchorFishTo(GenericObject* object);
+  void AnchorFishToCamera();
+  void PlaceFish();
+  void PlaceCompanion();
+  void SyncFishAndCompanion();
+  bool CheckLeftEdge();
+  void UpdateCamera();
+  void ShowBackgroundPanels(int32_t panel);
+  // n scaled from level 1's scroll speed to the current level's, truncated toward zero.
+  int32_t ScaleBySpeed(int32_t n) const;
+  // The step of the rebound, spout and kelp states (11 to 18, 27 to 30, 38, 39).
+  void ReactionStep();
+
+  // Hoops and items.
+  void AddHoop(CHoop* hoop);
+  void RemoveHoop(CHoop* hoop);
+  void RemoveTwinAtEnd(int32_t x, int32_t y, int32_t kind);
+  void RemoveTwinAtStart(int32_t x, int32_t y, int32_t kind);
+
+  // What the fish does on touching item i (its record given), at the game-clock time now.
+  void TouchItem(int32_t i, const ItemRecord& record, int32_t now);
+  // A once-a-visit comment of speaker 0 (collectible 0, watch 1, shield 2, fin 3), unless it was
+  // spoken or the speaker talks.
+  void SayComment(int32_t comment, const char* line, uint32_t number);
+  // Speaker 0 says the line now, cutting off what was said.
+  void SayLine(const char* line, uint32_t number);
+  // The item of the other loop panel that shares the record's point and kind goes.
+  void RemoveTwinOf(const ItemRecord& record);
+  void RemoveTwinIn(int32_t panel, int32_t x, int32_t y, int32_t kind);
+  // Out of the node (the kelp's front too) and deleted; its slot stays, empty.
+  void DeleteItem(int32_t index);
+
+  // The dialog offered after the prize of the last level the player may play.
+  void OpenContinueDialog();
+  void CloseContinueDialog(bool resumeSounds);
+
+  // The level's clock segment in milliseconds, by level index (0 to 4); the first level's outside.
+  static int32_t SegmentLength(int32_t level);
+  // The sound's stopped when it plays; nothing without it.
+  static void StopIfPlaying(GameSound* sound);
+  // Once from the start, at the volume given; nothing without it.
+  static void PlayOnce(GameSound* sound, float volume = 1.0f);
+  // Stops the music, queues the name with the loop flag and plays it.
+  static void ChangeMusic(const char* name, bool loop);
+  // The game's entry in the active player's record.
+  static GameProgress& Entry();
+  static uint32_t Now();
+  static int32_t Random();
+  // The shield bubble shows animation 0 while the shield is on.
+  bool IsShieldOn() const;
+
   // Every step of the states that the nested classes do not own.
   void StepState(uint32_t now);
   void FollowScroll();

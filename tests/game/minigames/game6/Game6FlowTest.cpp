@@ -133,6 +133,7 @@ TEST_F(Game6Flow, AReturningPlayerHearsTheShortGreetingOrBeforeTheLastLevelTheLo
 }
 
 TEST_F(Game6Flow, TheClockTicksBySegmentsAndTheLastOneTicksAloudToTheUrgentMusic) {
+  m_settings = "cheatmode = KelpIsPurple\n";
   StartPlaying();
   Game6Node::Game6Hud* hud = m_game->GetGameHud();
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 0u);
@@ -150,7 +151,7 @@ TEST_F(Game6Flow, TheClockTicksBySegmentsAndTheLastOneTicksAloudToTheUrgentMusic
   EXPECT_TRUE(Plays(m_game->GetTimerSound()));
   EXPECT_EQ(Music(), Game6Node::kUrgentMusic);
   // A level change by the arrows or the cheat keys stops the ticking with the level.
-  m_game->RestartLevel();
+  m_game->OnChar('1');
   EXPECT_FALSE(Plays(m_game->GetTimerSound()));
   EXPECT_EQ(m_game->GetTicksLeft(), 10);
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 0u);

@@ -56,6 +56,7 @@ TEST_F(Game6Bar, TheScoreShowsOnlyTheDigitsItNeedsEndingAtTheUnitsPlace) {
 }
 
 TEST_F(Game6Bar, TheScallopsLeftShowTheirTensOnlyFromTen) {
+  m_settings = "cheatmode = KelpIsPurple\n";
   StartGame();
   struct Case {
     int32_t count;
@@ -70,9 +71,9 @@ TEST_F(Game6Bar, TheScallopsLeftShowTheirTensOnlyFromTen) {
     EXPECT_EQ(GetHud().GetScallopDigit(0)->GetAnimationId(), c.tens);
     EXPECT_EQ(GetHud().GetScallopDigit(1)->GetAnimationId(), c.units);
   }
-  // A level starts with all its scallops to take.
+  // A level starts with all its scallops to take: the cheat key starts it again.
   EXPECT_EQ(m_game->GetScallopTotal(), 8);
-  m_game->RestartLevel();
+  m_game->OnChar('1');
   EXPECT_EQ(GetHud().GetScallopDigit(1)->GetAnimationId(), 8u);
 }
 
