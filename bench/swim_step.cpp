@@ -66,6 +66,8 @@ struct Setup {
     node = dynamic_cast<Game6Node*>(NodeManager::Instance().GetCurrentNode());
     if (!node) std::abort();
     node->StartLevelForTesting(kLastLevel);
+    fish = dynamic_cast<Game6Node::Game6Pilo*>(node->FindObject("G6_Pilo"));
+    if (!fish) std::abort();
     // The densest stretch: the camera where the window holds the most queries.
     int32_t best = -1;
     for (float x = 400.0f; x < static_cast<float>(Game6Node::kPanelWidth * (Game6Node::kPanelCount - 1)); x += 20.0f) {
@@ -91,7 +93,7 @@ struct Setup {
   void Place() { node->HoldAtForTesting(cameraX); }
 
   bool InWindow(int32_t x) const {
-    const auto p = static_cast<int32_t>(node->GetFish()->GetX() + 100.0f);
+    const auto p = static_cast<int32_t>(fish->GetX() + 100.0f);
     return x >= p - kBehind && x <= p + kAhead;
   }
 
@@ -113,6 +115,7 @@ struct Setup {
 
   std::unique_ptr<test::ObjectStage> stage;
   Game6Node* node = nullptr;
+  Game6Node::Game6Pilo* fish = nullptr;
   float cameraX = 400.0f;
   float bestX = 400.0f;
   int32_t queries = 0;
@@ -147,7 +150,7 @@ void CollisionQueries(benchmark::State& state) {
   for (auto _ : state) {
     s.Place();
     for (int32_t i = 0; i < s.queries; ++i) {
-      benchmark::DoNotOptimize(s.node->GetFish()->GetCollisions(found));
+      benchmark::DoNotOptimize(s.fish->GetCollisions(found));
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

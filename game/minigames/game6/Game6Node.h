@@ -139,17 +139,12 @@ public:
   // the scores, the pieces the node owns rather than loads.
   int32_t GetState() const { return m_state; }
   int32_t GetLevel() const { return m_level; }
-  Game6Pilo* GetFish() const { return m_fish; }
   NPC* GetCamera() const { return m_camera.get(); }
   Game6Hud* GetGameHud() const { return m_hud.get(); }
-  GameButton* GetBackButton() const { return m_backButton.get(); }
-  bool IsContinueDialogOpen() const { return m_continueDialogOpen; }
-  FEOverlayDialog* GetContinueDialog() const { return m_continueDialog.get(); }
   int32_t GetTicksLeft() const { return m_ticksLeft; }
   int32_t GetTickDeadline() const { return m_tickDeadline; }
   int32_t GetLevelScore() const { return m_levelScore; }
   int32_t GetTotalScore() const { return m_totalScore; }
-  float GetScrollSpeed() const { return m_scrollSpeed; }
   int32_t GetDashFactor() const { return m_dashFactor; }
   int32_t GetHoopCount() const { return m_hoopCount; }
   int32_t GetItemCount() const { return m_itemCount; }

@@ -96,8 +96,8 @@ TEST_F(Game6Flow, AFirstVisitSpeaksTheIntroThenTheBannerTheSwimInAndTheFishsEntr
   EXPECT_EQ(m_game->FindObject("G6_Intro_Tovin"), nullptr);
   EXPECT_EQ(m_game->FindObject("G6_Intro_Pilo_Mouth"), nullptr);
   EXPECT_EQ(Banner()->GetLevel(), 1);
-  EXPECT_GE(m_game->GetFish()->GetX(), 400.0f);
-  EXPECT_EQ(m_game->GetCamera()->GetVelocityX(), m_game->GetScrollSpeed());
+  EXPECT_GE(Fish()->GetX(), 400.0f);
+  EXPECT_EQ(m_game->GetCamera()->GetVelocityX(), Game6Node::ScrollSpeedOf(0, GetApp().IsAlphaCapable()));
   EXPECT_EQ(Music(), Game6Node::kPlayMusic);
   // The clock's first segment starts as play does.
   EXPECT_GT(m_game->GetTickDeadline(), static_cast<int32_t>(Now()) + 17400 - 100);
@@ -229,9 +229,9 @@ TEST_F(Game6Flow, TheWinAddsTheBonusRingsThePrizeAndAfterItsMovieGoesOnToTheNext
   EXPECT_EQ(Game6Entry().gameValue2, 1u);
   EXPECT_EQ(Game6Entry().gameValue, 2u);
   EXPECT_GE(Game6Entry().level, 2);
-  EXPECT_EQ(m_game->GetFish()->GetX(), Tovin()->GetX());
-  EXPECT_EQ(m_game->GetFish()->GetY(), 300.0f);
-  EXPECT_FALSE(m_game->IsContinueDialogOpen());
+  EXPECT_EQ(Fish()->GetX(), Tovin()->GetX());
+  EXPECT_EQ(Fish()->GetY(), 300.0f);
+  EXPECT_EQ(Dialog(), nullptr);
   ASSERT_TRUE(RunUntilPlaying());
   EXPECT_EQ(m_game->GetHoopCount(), 5);
   // A level won before, chosen again by the bar's back arrow: no movie, straight on.
@@ -269,7 +269,7 @@ TEST_F(Game6Flow, AfterTheLastScallopNothingTouchedInTheSameStepUndoesTheWin) {
     ASSERT_EQ(m_game->GetState(), Game6Node::LEVEL_WON);
     EXPECT_TRUE(m_game->TouchItemForTesting(index));
     EXPECT_EQ(m_game->GetState(), Game6Node::LEVEL_WON);
-    EXPECT_EQ(m_game->GetFish()->GetFollowed(), m_game->GetCamera());
+    EXPECT_EQ(Fish()->GetFollowed(), m_game->GetCamera());
   }
 }
 
@@ -292,21 +292,20 @@ TEST_P(Game6Continue, AfterTheLastAllowedPrizeYesReplaysTheLevelAndNoSaysGoodbye
   Game6Entry().firstTime = 0;
   StartPlaying();
   WinWith(2000, 0);
-  ASSERT_TRUE(RunUntil([&] { return m_game->IsContinueDialogOpen(); }));
+  ASSERT_TRUE(RunUntil([&] { return Dialog() != nullptr; }));
   EXPECT_EQ(m_movies->names, (Names{"Prize_wood"}));
   EXPECT_EQ(Game6Entry().gameValue2, 1u);
   EXPECT_EQ(Game6Entry().gameValue, 1u);
   EXPECT_EQ(m_game->GetScroll().X(), 0);
   EXPECT_TRUE(m_game->IsPanelAttached(0));
-  FEOverlayDialog* dialog = m_game->GetContinueDialog();
+  FEOverlayDialog* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(m_game->GetOverlay(), dialog);
+  EXPECT_STREQ(dialog->GetName(), "SIExitDlg");
   EXPECT_TRUE(GetApp().IsPaused());
   const size_t spoken = Lines().size();
   m_game->OnObjectClicked(yes ? static_cast<GenericObject*>(dialog->GetYesButton())
                               : static_cast<GenericObject*>(dialog->GetNoButton()));
-  EXPECT_FALSE(m_game->IsContinueDialogOpen());
-  EXPECT_NE(m_game->GetOverlay(), dialog);
+  EXPECT_EQ(Dialog(), nullptr);
   EXPECT_FALSE(GetApp().IsPaused());
   if (yes) {
     ASSERT_TRUE(RunUntilState(Game6Node::LEVEL_BANNER, 10));
@@ -373,7 +372,7 @@ TEST_F(Game6Flow, LeavingByTheBackArrowKeepsAHigherTotalAsTheHighScoreAndALowerO
       StartGame();
     }
     m_game->SetScoresForTesting(0, c.total);
-    m_game->OnObjectClicked(m_game->GetBackButton());
+    m_game->OnObjectClicked(BackButton());
     ASSERT_TRUE(RunUntil([&] { return CurrentNode() == kNodeHub; }));
     EXPECT_EQ(Game6Entry().highScore, c.kept);
     EXPECT_EQ(ActivePlayerData.newResult, c.newResult);

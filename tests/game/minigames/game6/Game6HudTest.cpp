@@ -124,7 +124,7 @@ TEST_F(Game6Bar, AnArrowsClickChangesTheLevelWithinTheOverallLevelAndShowsItsBan
     EXPECT_EQ(Banner()->GetLevel(), step.level + 1);
     EXPECT_EQ(m_game->GetScroll().X(), 0);
     EXPECT_EQ(Tovin()->GetX(), -400.0f);
-    EXPECT_EQ(m_game->GetFish()->GetY(), 300.0f);
+    EXPECT_EQ(Fish()->GetY(), 300.0f);
     EXPECT_EQ(m_game->GetHoopCount(), Game6Node::HoopCountOf(step.level));
   }
   EXPECT_EQ(Game6Entry().gameValue, 1u);
@@ -194,18 +194,18 @@ TEST_F(Game6Bar, TheGameStepsAtMostOnceEveryEightMilliseconds) {
   m_game->OnChar(' ');
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game6Node::SWIM_IN; }));
   // The swim-in moves the fish 6 pixels a step.
-  const float x = m_game->GetFish()->GetX();
+  const float x = Fish()->GetX();
   Frame(7);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x);
+  EXPECT_EQ(Fish()->GetX(), x);
   Frame(1);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x + 6.0f);
+  EXPECT_EQ(Fish()->GetX(), x + 6.0f);
   for (int i = 0; i < 3; ++i) Frame(2);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x + 6.0f);
+  EXPECT_EQ(Fish()->GetX(), x + 6.0f);
   Frame(2);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x + 12.0f);
+  EXPECT_EQ(Fish()->GetX(), x + 12.0f);
   // However long a frame, one step.
   Frame(100);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x + 18.0f);
+  EXPECT_EQ(Fish()->GetX(), x + 18.0f);
 }
 
 }  // namespace

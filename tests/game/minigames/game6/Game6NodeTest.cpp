@@ -21,7 +21,7 @@ TEST_F(Game6, AFirstVisitSetsUpTheSeabedTheHudAndTheIntro) {
   EXPECT_EQ(m_game->GetState(), Game6Node::FIRST_VISIT);
   EXPECT_EQ(Game6Entry().firstTime, 0);
   ASSERT_NE(m_game->GetGameHud(), nullptr);
-  ASSERT_NE(m_game->GetFish(), nullptr);
+  ASSERT_NE(Fish(), nullptr);
   for (int32_t i = 0; i < Game6Node::kPanelCount; ++i) {
     ASSERT_NE(m_game->GetBackground(i), nullptr);
     EXPECT_EQ(m_game->GetBackground(i)->GetX(), 800.0f * static_cast<float>(i));
