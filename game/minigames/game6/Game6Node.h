@@ -152,7 +152,6 @@ public:
   int32_t GetScallopsTaken() const { return m_scallopsTaken; }
   Background* GetBackground(int32_t panel) const;
   bool IsPanelAttached(int32_t panel) const;
-  GameSound* GetTimerSound() const { return m_timerSound; }
 
   // Test seams, for the suites and the swim-step benchmark: states that input and the game clock do
   // not reach in reasonable time, each on its own.

@@ -142,17 +142,17 @@ TEST_F(Game6Flow, TheClockTicksBySegmentsAndTheLastOneTicksAloudToTheUrgentMusic
   EXPECT_EQ(m_game->GetTicksLeft(), 9);
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 1u);
   EXPECT_GE(m_game->GetTickDeadline(), static_cast<int32_t>(Now()) + 17400 - 20);
-  EXPECT_FALSE(Plays(m_game->GetTimerSound()));
+  EXPECT_FALSE(Plays(m_game->GetSounds().Find("Timer winding down")));
   // The last segment.
   m_game->SetClockForTesting(2, 0);
   Frame(20);
   EXPECT_EQ(m_game->GetTicksLeft(), 1);
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 9u);
-  EXPECT_TRUE(Plays(m_game->GetTimerSound()));
+  EXPECT_TRUE(Plays(m_game->GetSounds().Find("Timer winding down")));
   EXPECT_EQ(Music(), Game6Node::kUrgentMusic);
   // A level change by the arrows or the cheat keys stops the ticking with the level.
   m_game->OnChar('1');
-  EXPECT_FALSE(Plays(m_game->GetTimerSound()));
+  EXPECT_FALSE(Plays(m_game->GetSounds().Find("Timer winding down")));
   EXPECT_EQ(m_game->GetTicksLeft(), 10);
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 0u);
 }
@@ -166,7 +166,7 @@ TEST_F(Game6Flow, TimeUpSaysALoseLineKeepsTheTotalAndReplaysTheSameLevel) {
   EXPECT_EQ(m_game->GetGameHud()->GetTimer()->GetAnimationId(), 10u);
   ASSERT_TRUE(RunUntilState(Game6Node::LOSE_LINES, 10));
   EXPECT_EQ(m_game->GetCamera()->GetVelocityX(), 0.0f);
-  EXPECT_FALSE(Plays(m_game->GetTimerSound()));
+  EXPECT_FALSE(Plays(m_game->GetSounds().Find("Timer winding down")));
   EXPECT_EQ(Music(), Game6Node::kLoseMusic);
   ASSERT_GT(Lines().size(), spokenBefore);
   const std::string lose = Lines().back();
