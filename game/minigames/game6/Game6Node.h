@@ -135,8 +135,9 @@ public:
   // The two points per whole second left on the clock, never below 0.
   int32_t TimeBonus(uint32_t now) const;
 
-  // What the screen does not show plainly: the state, the level and the level's counts, the clock and
-  // the scores, the pieces the node owns rather than loads.
+  // Test seams, read by the suites and the swim-step benchmark only. First what the screen does not
+  // show plainly: the state, the level and its counts, the clock and the scores, the pieces the node
+  // owns rather than loads.
   int32_t GetState() const { return m_state; }
   int32_t GetLevel() const { return m_level; }
   NPC* GetCamera() const { return m_camera.get(); }
@@ -153,8 +154,7 @@ public:
   Background* GetBackground(int32_t panel) const;
   bool IsPanelAttached(int32_t panel) const;
 
-  // Test seams, for the suites and the swim-step benchmark: states that input and the game clock do
-  // not reach in reasonable time, each on its own.
+  // Then the states that input and the game clock do not reach in reasonable time, each on its own.
   // A level's clock runs three minutes: the clock with ticksLeft segments, the current one ending
   // restOfSegment milliseconds from now on the game clock.
   void SetClockForTesting(int32_t ticksLeft, int32_t restOfSegment);
