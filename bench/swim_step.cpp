@@ -38,9 +38,6 @@ constexpr int32_t kBehind = 300;
 constexpr int32_t kAhead = 800;
 // A hoop the fish does not touch costs three queries: its top, bottom and right side.
 constexpr int32_t kQueriesPerHoop = 3;
-// The fish's height below the camera's centre, and its distance ahead of it.
-constexpr int32_t kFishOffsetY = 0;
-constexpr int32_t kFishOffsetX = 0;
 
 class BenchSwim : private test::NodeSprites, public Game6Node {
 public:
@@ -69,10 +66,9 @@ struct Setup {
     NodeManager::Instance().SwitchNode();
     node = dynamic_cast<Game6Node*>(NodeManager::Instance().GetCurrentNode());
     if (!node) std::abort();
-    node->SetLevel(kLastLevel);
-    node->RestartLevel();
-    node->GetCamera()->SetVelocity(0.0f, 0.0f);
-    node->AnchorFishToCamera();
+    node->StartLevelForTesting(kLastLevel);
+    fish = dynamic_cast<Game6Node::Game6Pilo*>(node->FindObject("G6_Pilo"));
+    if (!fish) std::abort();
     // The densest stretch: the camera where the window holds the most queries.
     int32_t best = -1;
     for (float x = 400.0f; x < static_cast<float>(Game6Node::kPanelWidth * (Game6Node::kPanelCount - 1));
@@ -96,33 +92,32 @@ struct Setup {
   }
 
   // The fish at its place at the camera, in play, before each step.
-  void Place() {
-    node->GetCamera()->SetPosition(cameraX, 300.0f);
-    node->m_fishOffsetX = kFishOffsetX;
-    node->m_fishOffsetY = kFishOffsetY;
-    node->SetState(Game6Node::PLAYING);
-    node->SyncFishAndCompanion();
-  }
+  void Place() { node->HoldAtForTesting(cameraX); }
 
   bool InWindow(int32_t x) const {
-    const auto p = static_cast<int32_t>(node->GetFish()->GetX() + 100.0f);
+    const auto p = static_cast<int32_t>(fish->GetX() + 100.0f);
     return x >= p - kBehind && x <= p + kAhead;
   }
 
   int32_t Queries() const {
     int32_t count = 0;
-    for (const Game6Node::CHoop* hoop : node->m_hoops) {
-      if (hoop && InWindow(hoop->GetPosition().X())) count += kQueriesPerHoop;
+    // Hoops stay for the whole level; an item is in the node, by its name, until it is deleted.
+    for (int32_t i = 0; i < node->GetHoopCount(); ++i) {
+      const Game6Node::HoopRecord record = Game6Node::HoopRecordOf(kLastLevel, i);
+      if (InWindow(Game6Node::kPanelWidth * record.panel + record.x)) count += kQueriesPerHoop;
     }
-    for (size_t i = 0; i < node->m_items.size(); ++i) {
-      const Game6Node::ItemRecord record = Game6Node::ItemRecordOf(kLastLevel, static_cast<int32_t>(i));
-      if (node->m_items[i] && InWindow(Game6Node::kPanelWidth * record.panel + record.x)) ++count;
+    for (int32_t i = 0; i < node->GetItemCount(); ++i) {
+      const Game6Node::ItemRecord record = Game6Node::ItemRecordOf(kLastLevel, i);
+      const std::string name = "SSItem " + std::to_string(i);
+      if (node->FindObject(name.c_str()) && InWindow(Game6Node::kPanelWidth * record.panel + record.x))
+        ++count;
     }
     return count;
   }
 
   std::unique_ptr<test::ObjectStage> stage;
   Game6Node* node = nullptr;
+  Game6Node::Game6Pilo* fish = nullptr;
   float cameraX = 400.0f;
   float bestX = 400.0f;
   int32_t queries = 0;
@@ -138,7 +133,7 @@ void PlayStep(benchmark::State& state) {
   int64_t left = 0;
   for (auto _ : state) {
     s.Place();
-    s.node->PlayStep();
+    s.node->PlayStepForTesting();
     left += s.node->GetState() == Game6Node::PLAYING ? 0 : 1;
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
@@ -158,7 +153,7 @@ void CollisionQueries(benchmark::State& state) {
   for (auto _ : state) {
     s.Place();
     for (int32_t i = 0; i < s.queries; ++i) {
-      benchmark::DoNotOptimize(s.node->GetFish()->GetCollisions(found));
+      benchmark::DoNotOptimize(s.fish->GetCollisions(found));
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));

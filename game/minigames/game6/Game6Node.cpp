@@ -52,12 +52,13 @@ constexpr float kSwimInBehindCamera = 425.0f;
 constexpr float kFishEnteredX = 400.0f;
 constexpr float kEntrySpeedUpStep = 0.25f;
 
-struct SoundRow {
-  GameSound* Game6Node::*member;
-  const char* name;
-  const char* file;
-};
-constexpr SoundRow kSounds[] = {
+uint32_t LineNumber(const char* name) {
+  return static_cast<uint32_t>(std::atoi(name));
+}
+
+}  // namespace
+
+const std::array<Game6Node::SoundRow, Game6Node::kSoundRowCount> Game6Node::kSoundRows = {{
     {&Game6Node::m_timerSound, "Timer winding down", "ss_stopwatch"},
     {&Game6Node::m_bubbleWallSound, "BubbleWall", "Bubble_Wall"},
     {&Game6Node::m_bellSound, "Bell", "GAME6SFX_Bell"},
@@ -66,13 +67,7 @@ constexpr SoundRow kSounds[] = {
     {&Game6Node::m_shieldPickedUpSound, "Shield Picked Up", "SS_Protect_Bubble"},
     {&Game6Node::m_shieldEndsSound, "Shield ends", "swim_pop"},
     {&Game6Node::m_itemPickedUpSound, "Item Picked Up", "pick_up_02"},
-};
-
-uint32_t LineNumber(const char* name) {
-  return static_cast<uint32_t>(std::atoi(name));
-}
-
-}  // namespace
+}};
 
 Game6Node::Game6Node() = default;
 
@@ -138,6 +133,42 @@ Background* Game6Node::GetBackground(int32_t panel) const {
 
 bool Game6Node::IsPanelAttached(int32_t panel) const {
   return panel >= 0 && panel < kPanelCount && m_panelAttached[static_cast<size_t>(panel)];
+}
+
+void Game6Node::SetClockForTesting(int32_t ticksLeft, int32_t restOfSegment) {
+  m_ticksLeft = ticksLeft;
+  m_tickDeadline = static_cast<int32_t>(Now()) + restOfSegment;
+}
+
+void Game6Node::SetScoresForTesting(int32_t levelScore, int32_t totalScore) {
+  m_levelScore = levelScore;
+  m_totalScore = totalScore;
+}
+
+bool Game6Node::TouchItemForTesting(int32_t index) {
+  if (!m_fish || index < 0 || index >= static_cast<int32_t>(m_items.size()) ||
+      !m_items[static_cast<size_t>(index)]) {
+    return false;
+  }
+  TouchItem(index, ItemRecordOf(m_itemLevel, index), static_cast<int32_t>(Now()));
+  return true;
+}
+
+void Game6Node::StartLevelForTesting(int32_t level) {
+  m_level = level;
+  RestartLevel();
+  m_state = PLAYING;
+}
+
+void Game6Node::HoldAtForTesting(float cameraX) {
+  if (!m_camera) return;
+  m_camera->SetVelocity(0.0f, 0.0f);
+  m_camera->SetPosition(cameraX, 300.0f);
+  AnchorFishToCamera();
+  m_fishOffsetX = 0;
+  m_fishOffsetY = 0;
+  m_state = PLAYING;
+  SyncFishAndCompanion();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,7 +279,7 @@ void Game6Node::DeletePanels() {
 }
 
 void Game6Node::CreateSounds() {
-  for (const SoundRow& row : kSounds) this->*row.member = GetSound(row.name, row.file, false);
+  for (const SoundRow& row : kSoundRows) this->*row.member = GetSound(row.name, row.file, false);
   static constexpr const char* kClamFiles[kClamSoundCount] = {
       "ss_clamsing_01", "ss_clamsing_02", "ss_clamsing_03", "ss_clamsing_04", "ss_clamsing_05"};
   for (int32_t i = 0; i < kClamSoundCount; ++i) {
@@ -294,7 +325,7 @@ void Game6Node::Deactivate() {
   m_banner = nullptr;
   m_helpButton = nullptr;
   m_tovinMouth = m_introTovin = m_introTovinMouth = m_introPilo = m_introPiloMouth = nullptr;
-  for (const SoundRow& row : kSounds) this->*row.member = nullptr;
+  for (const SoundRow& row : kSoundRows) this->*row.member = nullptr;
   m_clamSounds.fill(nullptr);
   m_congratulationsSound = nullptr;
   RoomNode::Deactivate();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -109,6 +110,69 @@ public:
   // The room data's keys are the node's to ignore.
   void SetTxtValue(const char* key, const char* value) override;
 
+  // The level tables, program data by level index (0 to 4): a record's world point is
+  // (800 x panel + x, y). Hoop records beyond a level's count and item records beyond its count are
+  // not used; an index outside the tables reads an empty record.
+  struct HoopRecord {
+    int32_t panel;
+    int32_t x;
+    int32_t y;
+    int32_t small;
+  };
+  struct ItemRecord {
+    int32_t panel;
+    int32_t x;
+    int32_t y;
+    int32_t kind;
+  };
+  static int32_t HoopCountOf(int32_t level);
+  static HoopRecord HoopRecordOf(int32_t level, int32_t index);
+  static int32_t ItemCountOf(int32_t level);
+  static ItemRecord ItemRecordOf(int32_t level, int32_t index);
+  // Pixels per second; level 1's outside the table.
+  static float ScrollSpeedOf(int32_t level, bool alphaBlending);
+
+  // The two points per whole second left on the clock, never below 0.
+  int32_t TimeBonus(uint32_t now) const;
+
+  // Test seams, read by the suites and the swim-step benchmark only. First what the screen does not
+  // show plainly: the state, the level and its counts, the clock and the scores, the pieces the node
+  // owns rather than loads.
+  int32_t GetState() const { return m_state; }
+  int32_t GetLevel() const { return m_level; }
+  NPC* GetCamera() const { return m_camera.get(); }
+  Game6Hud* GetGameHud() const { return m_hud.get(); }
+  int32_t GetTicksLeft() const { return m_ticksLeft; }
+  int32_t GetTickDeadline() const { return m_tickDeadline; }
+  int32_t GetLevelScore() const { return m_levelScore; }
+  int32_t GetTotalScore() const { return m_totalScore; }
+  int32_t GetDashFactor() const { return m_dashFactor; }
+  int32_t GetHoopCount() const { return m_hoopCount; }
+  int32_t GetItemCount() const { return m_itemCount; }
+  int32_t GetScallopTotal() const { return m_scallopTotal; }
+  int32_t GetScallopsTaken() const { return m_scallopsTaken; }
+  Background* GetBackground(int32_t panel) const;
+  bool IsPanelAttached(int32_t panel) const;
+
+  // Then the states that input and the game clock do not reach in reasonable time, each on its own.
+  // A level's clock runs three minutes: the clock with ticksLeft segments, the current one ending
+  // restOfSegment milliseconds from now on the game clock.
+  void SetClockForTesting(int32_t ticksLeft, int32_t restOfSegment);
+  // Scores near the cap take dozens of won levels.
+  void SetScoresForTesting(int32_t levelScore, int32_t totalScore);
+  // Steering the fish onto one given item takes the swim to it through everything before it: the fish
+  // touches item index of the level now, as the collision step does. False when the level has no
+  // item there (none, or deleted).
+  bool TouchItemForTesting(int32_t index);
+  // The benchmark plays one step again and again over one stretch of seabed: level (0 to 4) made
+  // afresh and in play, without the banner and the swim-in.
+  void StartLevelForTesting(int32_t level);
+  // ... and the camera stopped at x, the fish anchored to it at no offset, in play.
+  void HoldAtForTesting(float cameraX);
+  // ... and one step of play on its own, without the 8 ms pacing of Update.
+  void PlayStepForTesting() { PlayStep(); }
+
+private:
   // Level changes from the HUD's arrows; each stays within 0 and the overall level.
   virtual void NextLevel();
   virtual void PreviousLevel();
@@ -147,28 +211,6 @@ public:
   // The step of the rebound, spout and kelp states (11 to 18, 27 to 30, 38, 39).
   void ReactionStep();
 
-  // The level tables, program data by level index (0 to 4): a record's world point is
-  // (800 x panel + x, y). Hoop records beyond a level's count and item records beyond its count are
-  // not used; an index outside the tables reads an empty record.
-  struct HoopRecord {
-    int32_t panel;
-    int32_t x;
-    int32_t y;
-    int32_t small;
-  };
-  struct ItemRecord {
-    int32_t panel;
-    int32_t x;
-    int32_t y;
-    int32_t kind;
-  };
-  static int32_t HoopCountOf(int32_t level);
-  static HoopRecord HoopRecordOf(int32_t level, int32_t index);
-  static int32_t ItemCountOf(int32_t level);
-  static ItemRecord ItemRecordOf(int32_t level, int32_t index);
-  // Pixels per second; level 1's outside the table.
-  static float ScrollSpeedOf(int32_t level, bool alphaBlending);
-
   // Hoops and items.
   void AddHoop(CHoop* hoop);
   void RemoveHoop(CHoop* hoop);
@@ -194,8 +236,6 @@ public:
 
   // The level's clock segment in milliseconds, by level index (0 to 4); the first level's outside.
   static int32_t SegmentLength(int32_t level);
-  // The two points per whole second left on the clock, never below 0.
-  int32_t TimeBonus(uint32_t now) const;
   // The sound's stopped when it plays; nothing without it.
   static void StopIfPlaying(GameSound* sound);
   // Once from the start, at the volume given; nothing without it.
@@ -209,42 +249,6 @@ public:
   // The shield bubble shows animation 0 while the shield is on.
   bool IsShieldOn() const;
 
-  int32_t GetState() const { return m_state; }
-  void SetState(int32_t state) { m_state = state; }
-  int32_t GetLevel() const { return m_level; }
-  void SetLevel(int32_t level) { m_level = level; }
-  LevelBanner* GetBanner() const { return m_banner; }
-  Game6Pilo* GetFish() const { return m_fish; }
-  SpriteObject* GetTovin() const { return m_tovin; }
-  SpriteObject* GetTovinMouth() const { return m_tovinMouth; }
-  NPC* GetShieldBubble() const { return m_shieldBubble.get(); }
-  NPC* GetCamera() const { return m_camera.get(); }
-  Game6Hud* GetGameHud() const { return m_hud.get(); }
-  GameButton* GetBackButton() const { return m_backButton.get(); }
-  GenericObject* GetHelpButton() const { return m_helpButton; }
-  bool IsContinueDialogOpen() const { return m_continueDialogOpen; }
-  FEOverlayDialog* GetContinueDialog() const { return m_continueDialog.get(); }
-  int32_t GetTicksLeft() const { return m_ticksLeft; }
-  int32_t GetTickDeadline() const { return m_tickDeadline; }
-  int32_t GetLevelScore() const { return m_levelScore; }
-  int32_t GetTotalScore() const { return m_totalScore; }
-  float GetScrollSpeed() const { return m_scrollSpeed; }
-  int32_t GetCameraPanel() const { return m_cameraPanel; }
-  bool IsFinalMoviePlayed() const { return m_finalMoviePlayed; }
-  int32_t GetSpeedFactor() const { return m_speedFactor; }
-  int32_t GetDashFactor() const { return m_dashFactor; }
-  void SetDashFactor(int32_t factor) { m_dashFactor = factor; }
-  int32_t GetHoopCount() const { return m_hoopCount; }
-  int32_t GetItemCount() const { return m_itemCount; }
-  int32_t GetScallopTotal() const { return m_scallopTotal; }
-  int32_t GetScallopsTaken() const { return m_scallopsTaken; }
-  Background* GetBackground(int32_t panel) const;
-  bool IsPanelAttached(int32_t panel) const;
-  GameSound* GetTimerSound() const { return m_timerSound; }
-  GameSound* GetBubbleWallSound() const { return m_bubbleWallSound; }
-  const FpsCounter& GetFpsCounter() const { return m_fps; }
-
-private:
   // Every step of the states that the nested classes do not own.
   void StepState(uint32_t now);
   void FollowScroll();
@@ -269,10 +273,19 @@ private:
   // A total above the saved high score becomes it, and the record notes a new result.
   void RecordHighScore();
   bool IsSetUp() const { return m_hud != nullptr; }
+  // The held kelp, back and front, at rest again.
+  void RestKelp();
 
-public:
-  // What the fish, the hoops and the items read and write (they are the node's nested classes and
-  // the node's own methods in their files).
+  // The sound members with their names and files, made and forgotten together.
+  struct SoundRow {
+    GameSound* Game6Node::*member;
+    const char* name;
+    const char* file;
+  };
+  static constexpr size_t kSoundRowCount = 8;
+  static const std::array<SoundRow, kSoundRowCount> kSoundRows;
+
+  // What the node's methods in their files and its nested classes read and write.
   int32_t m_state = 0;
   int32_t m_level = 0;
   LevelBanner* m_banner = nullptr;
@@ -364,8 +377,6 @@ public:
   bool m_finalMoviePlayed = false;
   std::unique_ptr<GameButton> m_backButton;
   GenericObject* m_helpButton = nullptr;
-
-private:
   // The lose lines' end, game-clock milliseconds.
   uint32_t m_loseUntil = 0;
   // A prize movie was started and its end has not come back yet.

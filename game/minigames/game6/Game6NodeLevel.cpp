@@ -306,8 +306,7 @@ void Game6Node::StartLevel(int32_t level) {
   }
   ChangeMusic(kPlayMusic, true);
   if (m_fish) {
-    m_fish->m_anchor = m_camera.get();
-    m_fish->m_anchorOffset = 0;
+    m_fish->Follow(m_camera.get(), 0);
     m_fish->SetAnimation(Fish::kStraight, 0);
     m_fish->SetZ(2);
     m_fish->ClearBlink();
@@ -333,7 +332,8 @@ void Game6Node::ClearLevel() {
   m_heldKelp = -1;
   m_lastHoop = -1;
   // The fish may hold on to something just deleted.
-  if (m_fish && m_fish->m_anchor != m_camera.get()) m_fish->m_anchor = m_camera.get();
+  if (m_fish && m_fish->GetFollowed() != m_camera.get())
+    m_fish->Follow(m_camera.get(), m_fish->GetFollowOffset());
   StopIfPlaying(m_bubbleWallSound);
   // The last segment's ticking loops; a restart from the arrows or the cheat keys must not keep it.
   StopIfPlaying(m_timerSound);

@@ -48,14 +48,12 @@ constexpr int32_t kPhaseLength = 1000;
 constexpr int32_t kHoldLength = 3000;
 constexpr int32_t kSpoutStepEvery = 200;
 
-// The held kelp, back and front, at rest again.
-void RestKelp(Game6Node& node) {
-  if (node.m_heldKelp < 0 || node.m_heldKelp >= static_cast<int32_t>(node.m_items.size())) return;
-  if (auto* kelp = dynamic_cast<Game6Node::Game6Kelp*>(node.m_items[static_cast<size_t>(node.m_heldKelp)]))
-    kelp->ShowAnimation(0);
-}
-
 }  // namespace
+
+void Game6Node::RestKelp() {
+  if (m_heldKelp < 0 || m_heldKelp >= static_cast<int32_t>(m_items.size())) return;
+  if (auto* kelp = dynamic_cast<Game6Kelp*>(m_items[static_cast<size_t>(m_heldKelp)])) kelp->ShowAnimation(0);
+}
 
 int32_t Game6Node::ScaleBySpeed(int32_t n) const {
   const bool alpha = GetApp().IsAlphaCapable();
@@ -163,21 +161,19 @@ void Game6Node::ClampFishOffsets() {
 
 void Game6Node::AnchorFishTo(GenericObject* object) {
   if (!m_fish || !object) return;
-  m_fish->m_anchor = object;
-  m_fish->m_anchorOffset = m_camera ? static_cast<int32_t>(m_camera->GetX() - object->GetX()) : 0;
+  m_fish->Follow(object, m_camera ? static_cast<int32_t>(m_camera->GetX() - object->GetX()) : 0);
 }
 
 void Game6Node::AnchorFishToCamera() {
   if (!m_fish || !m_camera) return;
-  m_fish->m_anchor = m_camera.get();
+  m_fish->Follow(m_camera.get(), 0);
   m_fishOffsetX = static_cast<int32_t>(m_fish->GetX() - m_camera->GetX());
-  m_fish->m_anchorOffset = 0;
 }
 
 void Game6Node::PlaceFish() {
   if (!m_fish || !m_camera) return;
-  const GenericObject* anchor = m_fish->m_anchor ? m_fish->m_anchor : m_camera.get();
-  float x = anchor->GetX() + static_cast<float>(m_fish->m_anchorOffset + m_fishOffsetX) + m_reboundOffset;
+  const GenericObject* anchor = m_fish->GetFollowed() ? m_fish->GetFollowed() : m_camera.get();
+  float x = anchor->GetX() + static_cast<float>(m_fish->GetFollowOffset() + m_fishOffsetX) + m_reboundOffset;
   // An object the fish holds on to beyond the last panel is shown where the loop put the camera.
   if (anchor->GetX() - kCameraToScroll > static_cast<float>(kPanelWidth * (m_panelCount - 1))) {
     x -= static_cast<float>((5 * m_panelCount - 10) * 160);
@@ -221,10 +217,10 @@ void Game6Node::UpdateCamera() {
   const int32_t loopLength = (5 * m_panelCount - 10) * 160;
   if (m_camera->GetX() - kCameraToScroll >= static_cast<float>(kPanelWidth * (m_panelCount - 1))) {
     m_camera->SetPosition(m_camera->GetX() - static_cast<float>(loopLength), m_camera->GetY());
-    if (m_fish && m_fish->m_anchor && m_fish->m_anchor != m_camera.get()) {
+    if (m_fish && m_fish->GetFollowed() && m_fish->GetFollowed() != m_camera.get()) {
       // The same stretch of seabed lies a loop back; an item the fish holds on to has its twin there.
       GenericObject* twin = nullptr;
-      const auto* held = dynamic_cast<const Game6Item*>(m_fish->m_anchor);
+      const auto* held = dynamic_cast<const Game6Item*>(m_fish->GetFollowed());
       for (Game6Item* item : m_items) {
         if (held && item && item != held && item->GetKind() == held->GetKind() &&
             item->GetX() == held->GetX() - static_cast<float>(loopLength) && item->GetY() == held->GetY()) {
@@ -358,10 +354,10 @@ void Game6Node::ReactionStep() {
     case KELP_HOLD:
       UpdateCamera();
       if (now < m_kelpUntil) {
-        if (CheckLeftEdge()) RestKelp(*this);
+        if (CheckLeftEdge()) RestKelp();
       } else {
         m_fish->SetAnimation(m_fish->IsFacingBack() ? Fish::kSetB : Fish::kStraight, 0);
-        RestKelp(*this);
+        RestKelp();
         m_fish->SetZ(kFrontDepth);
         m_fish->Blink(kBlinkLong);
         m_state = PLAYING;

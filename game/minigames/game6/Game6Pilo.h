@@ -74,16 +74,18 @@ public:
   // other animation answers itself.
   static uint32_t PlainTwinOf(uint32_t animation);
 
-  // Written by the node's steering: -1 left or up, 0 centred, 1 right or down.
-  int32_t m_horizontalSense = 0;
-  int32_t m_verticalSense = 0;
-  // What the horizontal sense was at the fish's previous update.
-  int32_t m_previousHorizontalSense = 0;
-  // The fish's horizontal position follows this object (the camera while swimming, or what it hit).
-  GenericObject* m_anchor = nullptr;
-  int32_t m_anchorOffset = 0;
-  // Game-clock milliseconds; -1 for none pending.
-  int32_t m_turnBackAt = -1;
+  // The fish's horizontal position follows this object (the camera while swimming, or what it hit),
+  // offset pixels from it.
+  void Follow(GenericObject* object, int32_t offset) {
+    m_anchor = object;
+    m_anchorOffset = offset;
+  }
+  GenericObject* GetFollowed() const { return m_anchor; }
+  int32_t GetFollowOffset() const { return m_anchorOffset; }
+
+  // Test seams: the senses the last steering left, which only shift the next steering's dead bands.
+  int32_t GetHorizontalSenseForTesting() const { return m_horizontalSense; }
+  int32_t GetVerticalSenseForTesting() const { return m_verticalSense; }
 
 private:
   // Through a turn when n lies in the other set, unless n (or a turn) shows already.
@@ -93,6 +95,15 @@ private:
   void ShowPlainMovement(int32_t mask, bool atTop, bool atBottom, bool leftShown);
   void ShowRecoveringMovement(int32_t mask, bool atTop, bool atBottom, bool leftShown);
 
+  // Written by SteeringIndex: -1 left or up, 0 centred, 1 right or down.
+  int32_t m_horizontalSense = 0;
+  int32_t m_verticalSense = 0;
+  // What the horizontal sense was at the fish's previous update.
+  int32_t m_previousHorizontalSense = 0;
+  GenericObject* m_anchor = nullptr;
+  int32_t m_anchorOffset = 0;
+  // Game-clock milliseconds; -1 for none pending.
+  int32_t m_turnBackAt = -1;
   bool m_blinking = false;
   int32_t m_blinkEnd = 0;
 };

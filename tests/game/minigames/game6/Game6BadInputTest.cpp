@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Game6Stage.h"
-#include "framework/GameClock.h"
 #include "game6/Game6Items.h"
 
 namespace {
@@ -75,11 +74,7 @@ TEST_F(Game6Without, NoRoomDataPlacesVoiceLinesMusicsOrMoviesAndPlayGoesOnToTheN
   ASSERT_TRUE(RunUntilPlaying());
   // The level's last scallop: the prize movie cannot play, and the next level comes.
   for (int32_t i = 0; i < m_game->GetItemCount(); ++i) {
-    const Game6Node::ItemRecord record = Game6Node::ItemRecordOf(0, i);
-    if (record.kind != Game6Node::Game6Item::kScallop) continue;
-    m_game->m_scallopsTaken = m_game->GetScallopTotal() - 1;
-    m_game->TouchItem(i, record, static_cast<int32_t>(GameClock::Instance().GetTime()));
-    break;
+    if (Game6Node::ItemRecordOf(0, i).kind == Game6Node::Game6Item::kScallop) m_game->TouchItemForTesting(i);
   }
   ASSERT_EQ(m_game->GetState(), Game6Node::LEVEL_WON);
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game6Node::LEVEL_BANNER; }));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Game6Stage.h"
+#include "framework/ActiveGameButton.h"
 #include "framework/Ambient.h"
 #include "framework/FEOverlayDialog.h"
 #include "framework/GameButton.h"
@@ -54,24 +55,27 @@ protected:
     return sound && sound->GetEngineSound() && sound->GetEngineSound()->IsPlaying();
   }
 
-  // Takes the level's last scallop: the others count as taken already.
-  void TakeLastScallop() {
-    for (int32_t i = 0; i < m_game->GetItemCount(); ++i) {
-      const Game6Node::ItemRecord record = Game6Node::ItemRecordOf(m_game->GetLevel(), i);
-      if (record.kind != Game6Node::Game6Item::kScallop || !m_game->m_items[static_cast<size_t>(i)]) continue;
-      m_game->m_scallopsTaken = m_game->GetScallopTotal() - 1;
-      m_game->TouchItem(i, record, static_cast<int32_t>(Now()));
-      return;
+  // The fish takes the level's scallops until count are taken.
+  void TakeScallops(int32_t count) {
+    for (int32_t i = 0; i < m_game->GetItemCount() && m_game->GetScallopsTaken() < count; ++i) {
+      if (Game6Node::ItemRecordOf(m_game->GetLevel(), i).kind == Game6Node::Game6Item::kScallop) {
+        m_game->TouchItemForTesting(i);
+      }
     }
-    FAIL() << "no scallop in the level";
+    ASSERT_EQ(m_game->GetScallopsTaken(), count);
   }
 
-  // The level is won with this much of the clock left: the current segment's rest and whole
-  // segments after it.
+  // The level is won by its last scallop with these scores before it and this much of the clock left:
+  // the current segment's rest and whole segments after it.
+  void WinWith(int32_t restOfSegment, int32_t segmentsAfter, int32_t levelScore, int32_t totalScore) {
+    TakeScallops(m_game->GetScallopTotal() - 1);
+    m_game->SetScoresForTesting(levelScore, totalScore);
+    m_game->SetClockForTesting(segmentsAfter + 1, restOfSegment);
+    TakeScallops(m_game->GetScallopTotal());
+  }
+  // ... with the scores the level had.
   void WinWith(int32_t restOfSegment, int32_t segmentsAfter) {
-    m_game->m_tickDeadline = static_cast<int32_t>(Now()) + restOfSegment;
-    m_game->m_ticksLeft = segmentsAfter + 1;
-    TakeLastScallop();
+    WinWith(restOfSegment, segmentsAfter, m_game->GetLevelScore(), m_game->GetTotalScore());
   }
 
   bool RunUntilState(int32_t state, int limit = 600) {
@@ -91,9 +95,9 @@ TEST_F(Game6Flow, AFirstVisitSpeaksTheIntroThenTheBannerTheSwimInAndTheFishsEntr
   EXPECT_EQ(Lines(), (Names{"3820", "3822"}));
   EXPECT_EQ(m_game->FindObject("G6_Intro_Tovin"), nullptr);
   EXPECT_EQ(m_game->FindObject("G6_Intro_Pilo_Mouth"), nullptr);
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 1);
-  EXPECT_GE(m_game->GetFish()->GetX(), 400.0f);
-  EXPECT_EQ(m_game->GetCamera()->GetVelocityX(), m_game->GetScrollSpeed());
+  EXPECT_EQ(Banner()->GetLevel(), 1);
+  EXPECT_GE(Fish()->GetX(), 400.0f);
+  EXPECT_EQ(m_game->GetCamera()->GetVelocityX(), Game6Node::ScrollSpeedOf(0, GetApp().IsAlphaCapable()));
   EXPECT_EQ(Music(), Game6Node::kPlayMusic);
   // The clock's first segment starts as play does.
   EXPECT_GT(m_game->GetTickDeadline(), static_cast<int32_t>(Now()) + 17400 - 100);
@@ -129,42 +133,40 @@ TEST_F(Game6Flow, AReturningPlayerHearsTheShortGreetingOrBeforeTheLastLevelTheLo
 }
 
 TEST_F(Game6Flow, TheClockTicksBySegmentsAndTheLastOneTicksAloudToTheUrgentMusic) {
+  m_settings = "cheatmode = KelpIsPurple\n";
   StartPlaying();
   Game6Node::Game6Hud* hud = m_game->GetGameHud();
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 0u);
-  m_game->m_tickDeadline = static_cast<int32_t>(Now());
+  m_game->SetClockForTesting(10, 0);
   Frame(20);
   EXPECT_EQ(m_game->GetTicksLeft(), 9);
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 1u);
   EXPECT_GE(m_game->GetTickDeadline(), static_cast<int32_t>(Now()) + 17400 - 20);
-  EXPECT_FALSE(Plays(m_game->GetTimerSound()));
+  EXPECT_FALSE(Plays(m_game->GetSounds().Find("Timer winding down")));
   // The last segment.
-  m_game->m_ticksLeft = 2;
-  m_game->m_tickDeadline = static_cast<int32_t>(Now());
+  m_game->SetClockForTesting(2, 0);
   Frame(20);
   EXPECT_EQ(m_game->GetTicksLeft(), 1);
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 9u);
-  EXPECT_TRUE(Plays(m_game->GetTimerSound()));
+  EXPECT_TRUE(Plays(m_game->GetSounds().Find("Timer winding down")));
   EXPECT_EQ(Music(), Game6Node::kUrgentMusic);
   // A level change by the arrows or the cheat keys stops the ticking with the level.
-  m_game->RestartLevel();
-  EXPECT_FALSE(Plays(m_game->GetTimerSound()));
+  m_game->OnChar('1');
+  EXPECT_FALSE(Plays(m_game->GetSounds().Find("Timer winding down")));
   EXPECT_EQ(m_game->GetTicksLeft(), 10);
   EXPECT_EQ(hud->GetTimer()->GetAnimationId(), 0u);
 }
 
 TEST_F(Game6Flow, TimeUpSaysALoseLineKeepsTheTotalAndReplaysTheSameLevel) {
   StartPlaying();
-  m_game->m_totalScore = 1500;
-  m_game->m_levelScore = 300;
-  m_game->m_ticksLeft = 1;
-  m_game->m_tickDeadline = static_cast<int32_t>(Now());
+  m_game->SetScoresForTesting(300, 1500);
+  m_game->SetClockForTesting(1, 0);
   const size_t spokenBefore = Lines().size();
   Frame(20);
   EXPECT_EQ(m_game->GetGameHud()->GetTimer()->GetAnimationId(), 10u);
   ASSERT_TRUE(RunUntilState(Game6Node::LOSE_LINES, 10));
   EXPECT_EQ(m_game->GetCamera()->GetVelocityX(), 0.0f);
-  EXPECT_FALSE(Plays(m_game->GetTimerSound()));
+  EXPECT_FALSE(Plays(m_game->GetSounds().Find("Timer winding down")));
   EXPECT_EQ(Music(), Game6Node::kLoseMusic);
   ASSERT_GT(Lines().size(), spokenBefore);
   const std::string lose = Lines().back();
@@ -190,23 +192,20 @@ TEST_F(Game6Flow, TheTimeBonusIsTwoPointsPerWholeSecondLeftOnTheWholeClock) {
   struct Case {
     int32_t rest, ticksLeft, bonus;
   } cases[] = {
-      {17400, 10, 2 * 174}, {5500, 3, 2 * 40}, {999, 1, 0}, {1000, 1, 2}, {-100, 1, 0}, {-100, 2, 2 * 17}, {0, 0, 0},
+      {17400, 10, 2 * 174}, {5500, 3, 2 * 40}, {999, 1, 0}, {1000, 1, 2},
+      {-100, 1, 0},         {-100, 2, 2 * 17}, {0, 0, 0},
   };
-  const uint32_t now = 100000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rest);
-    m_game->m_tickDeadline = static_cast<int32_t>(now) + c.rest;
-    m_game->m_ticksLeft = c.ticksLeft;
-    EXPECT_EQ(m_game->TimeBonus(now), c.bonus);
+    m_game->SetClockForTesting(c.ticksLeft, c.rest);
+    EXPECT_EQ(m_game->TimeBonus(Now()), c.bonus);
   }
 }
 
 TEST_F(Game6Flow, TheWinAddsTheBonusRingsThePrizeAndAfterItsMovieGoesOnToTheNextLevel) {
   SetOverallLevel(4);
   StartPlaying();
-  m_game->m_levelScore = 700;
-  m_game->m_totalScore = 2000;
-  WinWith(5010, 2);
+  WinWith(5010, 2, 700, 2000);
   EXPECT_EQ(m_game->GetState(), Game6Node::LEVEL_WON);
   EXPECT_EQ(m_game->GetLevelScore(), 800);
   Frame(10);
@@ -226,19 +225,19 @@ TEST_F(Game6Flow, TheWinAddsTheBonusRingsThePrizeAndAfterItsMovieGoesOnToTheNext
   EXPECT_EQ(m_movies->names, (Names{"Prize_wood"}));
   EXPECT_EQ(Game6Entry().levelFlags[0], 1);
   EXPECT_EQ(m_game->GetLevel(), 1);
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 2);
+  EXPECT_EQ(Banner()->GetLevel(), 2);
   EXPECT_EQ(Game6Entry().gameValue2, 1u);
   EXPECT_EQ(Game6Entry().gameValue, 2u);
   EXPECT_GE(Game6Entry().level, 2);
-  EXPECT_EQ(m_game->GetFish()->GetX(), m_game->GetTovin()->GetX());
-  EXPECT_EQ(m_game->GetFish()->GetY(), 300.0f);
-  EXPECT_FALSE(m_game->IsContinueDialogOpen());
+  EXPECT_EQ(Fish()->GetX(), Tovin()->GetX());
+  EXPECT_EQ(Fish()->GetY(), 300.0f);
+  EXPECT_EQ(Dialog(), nullptr);
   ASSERT_TRUE(RunUntilPlaying());
   EXPECT_EQ(m_game->GetHoopCount(), 5);
-  // A level won before: no movie, straight on.
-  m_game->SetLevel(0);
-  m_game->RestartLevel();
-  m_game->SetState(Game6Node::PLAYING);
+  // A level won before, chosen again by the bar's back arrow: no movie, straight on.
+  m_game->GetGameHud()->OnObjectClicked(m_game->GetGameHud()->GetBackArrow());
+  ASSERT_TRUE(RunUntilPlaying());
+  ASSERT_EQ(m_game->GetLevel(), 0);
   WinWith(0, 0);
   ASSERT_TRUE(RunUntilState(Game6Node::LEVEL_BANNER));
   EXPECT_EQ(m_movies->names, (Names{"Prize_wood"}));
@@ -249,10 +248,12 @@ TEST_F(Game6Flow, TheWinAddsTheBonusRingsThePrizeAndAfterItsMovieGoesOnToTheNext
 // later in the table) no longer knocks, holds or lifts the fish: the won level stays won.
 TEST_F(Game6Flow, AfterTheLastScallopNothingTouchedInTheSameStepUndoesTheWin) {
   SetOverallLevel(4);
+  Game6Entry().firstTime = 0;
+  Game6Entry().level = 5;
+  Game6Entry().gameValue2 = 4;
   StartPlaying();
-  m_game->SetLevel(4);
-  m_game->RestartLevel();
-  m_game->SetState(Game6Node::PLAYING);
+  ASSERT_EQ(m_game->GetLevel(), 4);
+  TakeScallops(m_game->GetScallopTotal());
   using Item = Game6Node::Game6Item;
   // A coral wall, a stalactite, kelp, a low bubble wall, ground and ceiling spouts.
   for (const int32_t kind : {7, 10, 15, 12, 16, 18}) {
@@ -262,21 +263,20 @@ TEST_F(Game6Flow, AfterTheLastScallopNothingTouchedInTheSameStepUndoesTheWin) {
       if (Game6Node::ItemRecordOf(4, i).kind == kind) index = i;
     }
     ASSERT_GE(index, 0);
-    Item* item = m_game->m_items[static_cast<size_t>(index)];
+    auto* item = dynamic_cast<Item*>(m_game->FindObject(("SSItem " + std::to_string(index)).c_str()));
+    ASSERT_NE(item, nullptr);
     if (Item::IsSpout(kind)) item->SetAnimation(Game6Node::Game6WaterSpout::kSpraying, 0);
-    m_game->SetState(Game6Node::LEVEL_WON);
-    m_game->TouchItem(index, Game6Node::ItemRecordOf(4, index), static_cast<int32_t>(Now()));
+    ASSERT_EQ(m_game->GetState(), Game6Node::LEVEL_WON);
+    EXPECT_TRUE(m_game->TouchItemForTesting(index));
     EXPECT_EQ(m_game->GetState(), Game6Node::LEVEL_WON);
-    EXPECT_EQ(m_game->GetFish()->m_anchor, m_game->GetCamera());
+    EXPECT_EQ(Fish()->GetFollowed(), m_game->GetCamera());
   }
 }
 
 TEST_F(Game6Flow, TheTotalStaysWithinTheCapWhenTheBonusComesOnTop) {
   SetOverallLevel(4);
   StartPlaying();
-  m_game->m_totalScore = 99900;
-  m_game->m_levelScore = 0;
-  WinWith(30000, 9);
+  WinWith(30000, 9, 0, 99900);
   EXPECT_EQ(m_game->GetLevelScore(), 99);
   Frame(10);
   EXPECT_EQ(m_game->GetTotalScore(), Game6Node::kScoreCap);
@@ -292,26 +292,25 @@ TEST_P(Game6Continue, AfterTheLastAllowedPrizeYesReplaysTheLevelAndNoSaysGoodbye
   Game6Entry().firstTime = 0;
   StartPlaying();
   WinWith(2000, 0);
-  ASSERT_TRUE(RunUntil([&] { return m_game->IsContinueDialogOpen(); }));
+  ASSERT_TRUE(RunUntil([&] { return Dialog() != nullptr; }));
   EXPECT_EQ(m_movies->names, (Names{"Prize_wood"}));
   EXPECT_EQ(Game6Entry().gameValue2, 1u);
   EXPECT_EQ(Game6Entry().gameValue, 1u);
   EXPECT_EQ(m_game->GetScroll().X(), 0);
   EXPECT_TRUE(m_game->IsPanelAttached(0));
-  FEOverlayDialog* dialog = m_game->GetContinueDialog();
+  FEOverlayDialog* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(m_game->GetOverlay(), dialog);
+  EXPECT_STREQ(dialog->GetName(), "SIExitDlg");
   EXPECT_TRUE(GetApp().IsPaused());
   const size_t spoken = Lines().size();
   m_game->OnObjectClicked(yes ? static_cast<GenericObject*>(dialog->GetYesButton())
                               : static_cast<GenericObject*>(dialog->GetNoButton()));
-  EXPECT_FALSE(m_game->IsContinueDialogOpen());
-  EXPECT_NE(m_game->GetOverlay(), dialog);
+  EXPECT_EQ(Dialog(), nullptr);
   EXPECT_FALSE(GetApp().IsPaused());
   if (yes) {
     ASSERT_TRUE(RunUntilState(Game6Node::LEVEL_BANNER, 10));
     EXPECT_EQ(m_game->GetLevel(), 0);
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), 1);
+    EXPECT_EQ(Banner()->GetLevel(), 1);
     EXPECT_EQ(Music(), Game6Node::kPlayMusic);
     ASSERT_TRUE(RunUntilPlaying());
     EXPECT_NE(CurrentNode(), kNodeHub);
@@ -372,8 +371,8 @@ TEST_F(Game6Flow, LeavingByTheBackArrowKeepsAHigherTotalAsTheHighScoreAndALowerO
     } else {
       StartGame();
     }
-    m_game->m_totalScore = c.total;
-    m_game->OnObjectClicked(m_game->GetBackButton());
+    m_game->SetScoresForTesting(0, c.total);
+    m_game->OnObjectClicked(BackButton());
     ASSERT_TRUE(RunUntil([&] { return CurrentNode() == kNodeHub; }));
     EXPECT_EQ(Game6Entry().highScore, c.kept);
     EXPECT_EQ(ActivePlayerData.newResult, c.newResult);

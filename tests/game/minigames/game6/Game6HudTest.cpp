@@ -56,6 +56,7 @@ TEST_F(Game6Bar, TheScoreShowsOnlyTheDigitsItNeedsEndingAtTheUnitsPlace) {
 }
 
 TEST_F(Game6Bar, TheScallopsLeftShowTheirTensOnlyFromTen) {
+  m_settings = "cheatmode = KelpIsPurple\n";
   StartGame();
   struct Case {
     int32_t count;
@@ -70,9 +71,9 @@ TEST_F(Game6Bar, TheScallopsLeftShowTheirTensOnlyFromTen) {
     EXPECT_EQ(GetHud().GetScallopDigit(0)->GetAnimationId(), c.tens);
     EXPECT_EQ(GetHud().GetScallopDigit(1)->GetAnimationId(), c.units);
   }
-  // A level starts with all its scallops to take.
+  // A level starts with all its scallops to take: the cheat key starts it again.
   EXPECT_EQ(m_game->GetScallopTotal(), 8);
-  m_game->RestartLevel();
+  m_game->OnChar('1');
   EXPECT_EQ(GetHud().GetScallopDigit(1)->GetAnimationId(), 8u);
 }
 
@@ -120,10 +121,10 @@ TEST_F(Game6Bar, AnArrowsClickChangesTheLevelWithinTheOverallLevelAndShowsItsBan
     EXPECT_FALSE(GetHud().OnObjectClicked(step.arrow));
     EXPECT_EQ(m_game->GetLevel(), step.level);
     EXPECT_EQ(m_game->GetState(), Game6Node::LEVEL_BANNER);
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), step.level + 1);
+    EXPECT_EQ(Banner()->GetLevel(), step.level + 1);
     EXPECT_EQ(m_game->GetScroll().X(), 0);
-    EXPECT_EQ(m_game->GetTovin()->GetX(), -400.0f);
-    EXPECT_EQ(m_game->GetFish()->GetY(), 300.0f);
+    EXPECT_EQ(Tovin()->GetX(), -400.0f);
+    EXPECT_EQ(Fish()->GetY(), 300.0f);
     EXPECT_EQ(m_game->GetHoopCount(), Game6Node::HoopCountOf(step.level));
   }
   EXPECT_EQ(Game6Entry().gameValue, 1u);
@@ -193,18 +194,18 @@ TEST_F(Game6Bar, TheGameStepsAtMostOnceEveryEightMilliseconds) {
   m_game->OnChar(' ');
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game6Node::SWIM_IN; }));
   // The swim-in moves the fish 6 pixels a step.
-  const float x = m_game->GetFish()->GetX();
+  const float x = Fish()->GetX();
   Frame(7);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x);
+  EXPECT_EQ(Fish()->GetX(), x);
   Frame(1);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x + 6.0f);
+  EXPECT_EQ(Fish()->GetX(), x + 6.0f);
   for (int i = 0; i < 3; ++i) Frame(2);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x + 6.0f);
+  EXPECT_EQ(Fish()->GetX(), x + 6.0f);
   Frame(2);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x + 12.0f);
+  EXPECT_EQ(Fish()->GetX(), x + 12.0f);
   // However long a frame, one step.
   Frame(100);
-  EXPECT_EQ(m_game->GetFish()->GetX(), x + 18.0f);
+  EXPECT_EQ(Fish()->GetX(), x + 18.0f);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The swim game's node on the generated content: activation, level choice and the objects it needs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "Game6Stage.h"
 #include "framework/Background.h"
 #include "game6/Game6Hud.h"
+#include "game6/Game6Items.h"
 #include "game6/Game6Pilo.h"
 
 namespace {
@@ -19,7 +21,7 @@ TEST_F(Game6, AFirstVisitSetsUpTheSeabedTheHudAndTheIntro) {
   EXPECT_EQ(m_game->GetState(), Game6Node::FIRST_VISIT);
   EXPECT_EQ(Game6Entry().firstTime, 0);
   ASSERT_NE(m_game->GetGameHud(), nullptr);
-  ASSERT_NE(m_game->GetFish(), nullptr);
+  ASSERT_NE(Fish(), nullptr);
   for (int32_t i = 0; i < Game6Node::kPanelCount; ++i) {
     ASSERT_NE(m_game->GetBackground(i), nullptr);
     EXPECT_EQ(m_game->GetBackground(i)->GetX(), 800.0f * static_cast<float>(i));
@@ -39,9 +41,12 @@ TEST_F(Game6, ANewPlayerStartsAtLevelOneAndANegativeWonWordCountsAsNone) {
 
 TEST_F(Game6, TheScoreNeverPassesTheCap) {
   StartGame();
-  m_game->m_totalScore = 99950;
-  m_game->m_levelScore = 100;
-  m_game->ShowScore();
+  // A scallop's 100 points on top of 99950.
+  m_game->SetScoresForTesting(0, 99950);
+  int32_t scallop = 0;
+  while (Game6Node::ItemRecordOf(m_game->GetLevel(), scallop).kind != Game6Node::Game6Item::kScallop)
+    ++scallop;
+  ASSERT_TRUE(m_game->TouchItemForTesting(scallop));
   EXPECT_EQ(m_game->GetLevelScore() + m_game->GetTotalScore(), Game6Node::kScoreCap);
 }
 

@@ -26,6 +26,14 @@ protected:
 
   // The animation shown, and the one the sprite plays after it ends.
   uint32_t Shown() const { return m_fish->GetAnimationId(); }
+  // Steering far toward the senses given (-1, 0 or 1 each), or right at the fish for none, leaves
+  // the fish holding them.
+  void HoldSenses(int32_t horizontal, int32_t vertical) {
+    const Qel::Point2 far(m_fish->SteeringX(0) + 40 + 200 * horizontal, m_fish->SteeringY() + 100 * vertical);
+    m_fish->SteeringIndex(far, 0);
+    ASSERT_EQ(m_fish->GetHorizontalSenseForTesting(), horizontal);
+    ASSERT_EQ(m_fish->GetVerticalSenseForTesting(), vertical);
+  }
   // Lets the current animation (two frames of 100 ms) run out.
   void RunOut() {
     for (int i = 0; i < 4; ++i) Tick(100);
@@ -62,13 +70,12 @@ TEST_F(FishPiece, TheMouseAroundTheFishGivesTheDirectionWithDeadBandsThatAHeldSe
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.fromHorizontal) + "," + std::to_string(c.fromVertical) + " mouse " +
                  std::to_string(c.mouseX) + "," + std::to_string(c.mouseY));
-    m_fish->m_horizontalSense = c.fromHorizontal;
-    m_fish->m_verticalSense = c.fromVertical;
+    HoldSenses(c.fromHorizontal, c.fromVertical);
     EXPECT_EQ(m_fish->SteeringIndex(Qel::Point2(c.mouseX, c.mouseY), 0), c.index);
     static constexpr int32_t kHorizontal[9] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
     static constexpr int32_t kVertical[9] = {-1, -1, 0, 1, 1, 1, 0, -1, 0};
-    EXPECT_EQ(m_fish->m_horizontalSense, kHorizontal[c.index]);
-    EXPECT_EQ(m_fish->m_verticalSense, kVertical[c.index]);
+    EXPECT_EQ(m_fish->GetHorizontalSenseForTesting(), kHorizontal[c.index]);
+    EXPECT_EQ(m_fish->GetVerticalSenseForTesting(), kVertical[c.index]);
   }
 }
 
@@ -94,7 +101,8 @@ TEST_F(FishPiece, AFishFarBeyondTheScreenStandsFarOffAndSteersTowardTheMouse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-    m_fish->m_horizontalSense = m_fish->m_verticalSense = 0;
+    m_fish->SetPosition(300, 200);
+    HoldSenses(0, 0);
     m_fish->SetPosition(c.x, c.y);
     EXPECT_EQ(m_fish->SteeringX(0), c.pointX);
     EXPECT_EQ(m_fish->SteeringY(), c.pointY);
@@ -238,35 +246,41 @@ TEST_F(FishPiece, TheBlinkEndsAfterItsTimeWithThePlainTwinOfTheRecoveringLook) {
 
 TEST_F(FishPiece, HalfASecondAfterTheLeftSteeringStopsTheFishTurnsBackUnlessSteeringResumes) {
   m_fish->SetAnimation(15, 0);
-  m_fish->m_horizontalSense = -1;
+  HoldSenses(-1, 0);
   m_fish->Update();
-  m_fish->m_horizontalSense = 0;
+  HoldSenses(0, 0);
   m_fish->Update();
-  EXPECT_EQ(m_fish->m_turnBackAt, Now() + 500);
   Tick(500);
   m_fish->Update();
   EXPECT_EQ(Shown(), 15u);
   Tick(1);
   m_fish->Update();
   EXPECT_EQ(Shown(), 29u);
-  EXPECT_EQ(m_fish->m_turnBackAt, -1);
   RunOut();
   EXPECT_EQ(Shown(), 0u);
+  // The turn is done with: facing back again later turns no more.
+  m_fish->SetAnimation(15, 0);
+  Tick(600);
+  m_fish->Update();
+  EXPECT_EQ(Shown(), 15u);
 
   // Steering again in the meantime cancels the turn; stopping right steering never turns.
   m_fish->SetAnimation(15, 0);
-  m_fish->m_horizontalSense = -1;
+  HoldSenses(-1, 0);
   m_fish->Update();
-  m_fish->m_horizontalSense = 0;
+  HoldSenses(0, 0);
   m_fish->Update();
-  m_fish->m_horizontalSense = 1;
+  HoldSenses(1, 0);
   m_fish->Update();
-  m_fish->m_horizontalSense = 0;
+  HoldSenses(0, 0);
   m_fish->Update();
   Tick(600);
   m_fish->Update();
   EXPECT_EQ(Shown(), 15u);
-  EXPECT_EQ(m_fish->m_turnBackAt, -1);
+  // Nor later.
+  Tick(1000);
+  m_fish->Update();
+  EXPECT_EQ(Shown(), 15u);
 }
 
 }  // namespace

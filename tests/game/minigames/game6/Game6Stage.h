@@ -16,11 +16,14 @@
 #include "../MovieLog.h"
 #include "fixture-content/ContentDatabases.h"
 #include "framework/ActivePlayerData.h"
+#include "framework/FEOverlayDialog.h"
+#include "framework/LevelBanner.h"
 #include "framework/NodeId.h"
 #include "framework/NodeManager.h"
 #include "framework/PlayerData.h"
 #include "framework/SpriteObject.h"
 #include "game6/Game6Node.h"
+#include "game6/Game6Pilo.h"
 #include "platform/win/kernel/Random.h"
 #include "support/LoggingNode.h"
 #include "support/NodeContent.h"
@@ -84,6 +87,16 @@ protected:
   }
   // The node the manager runs now.
   static int32_t CurrentNode() { return NodeManager::Instance().GetCurrentId(); }
+  // The fish, the level banner and the companion, as the object file names them.
+  Game6Node::Game6Pilo* Fish() const {
+    return dynamic_cast<Game6Node::Game6Pilo*>(m_game->FindObject("G6_Pilo"));
+  }
+  LevelBanner* Banner() const { return dynamic_cast<LevelBanner*>(m_game->FindObject("banner")); }
+  GenericObject* Tovin() const { return m_game->FindObject("G6_Tovin"); }
+  // The arrow back to the hub, as the node names it.
+  GenericObject* BackButton() const { return m_game->FindObject("Gm6next1"); }
+  // The dialog shown over the node, if any.
+  FEOverlayDialog* Dialog() const { return dynamic_cast<FEOverlayDialog*>(m_game->GetOverlay()); }
   // The names of the lines spoken, in order.
   std::vector<std::string> Lines() const { return LinesSince(0); }
 
