@@ -236,10 +236,6 @@ int32_t Game7Node::GetLevelIndex() const {
   return m_levelSelector ? m_levelSelector->m_index : 0;
 }
 
-int32_t Game7Node::GetScore() const {
-  return m_pointsDisplay ? m_pointsDisplay->m_score : 0;
-}
-
 void Game7Node::SetStateForTesting(State state) {
   SetState(state);
 }

@@ -87,12 +87,11 @@ public:
   void SetTxtValue(const char* key, const char* value) override;
 
   // ---- Test seams -----------------------------------------------------------------------------
-  // No production code calls these. The reads show tests what the screen does not (the score
-  // beyond five digits, the timers' delays, the spoken lines, the pool); the hooks reach states that
-  // play reaches only by chance or after a long while.
+  // No production code calls these. The reads show tests what the screen does not (the state, the
+  // timers' delays, the spoken lines, the pool); the hooks reach states that play reaches only by
+  // chance or after a long while.
   int32_t GetState() const;
   int32_t GetLevelIndex() const;
-  int32_t GetScore() const;
   const LevelTable* GetLevelTable() const { return m_levelTable.get(); }
   const LevelSettings& CurrentLevel() const;
   int32_t GetVortexMisses() const { return m_vortexMisses; }

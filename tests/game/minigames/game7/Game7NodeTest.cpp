@@ -133,14 +133,14 @@ TEST_F(Game7, TheArrowsChangeTheLevelWithinTheOpenOnesClearTheScoreAndRestart) {
   GenericObject* right = m_game->FindObject("Sliderright");
   m_game->OnObjectClicked(right);
   EXPECT_EQ(m_game->GetLevelIndex(), 2);
-  EXPECT_EQ(m_game->GetScore(), 0);
+  EXPECT_EQ(ShownScore(), 0);
   EXPECT_EQ(m_game->GetState(), Game7Node::START_LEVEL);
   EXPECT_EQ(Game7Entry().gameValue, 3u);
   // Level 3 is the last open one.
   m_game->SetScoreForTesting(40);
   m_game->OnObjectClicked(right);
   EXPECT_EQ(m_game->GetLevelIndex(), 2);
-  EXPECT_EQ(m_game->GetScore(), 40);
+  EXPECT_EQ(ShownScore(), 40);
   for (int32_t expected : {1, 0, 0}) {
     m_game->OnObjectClicked(left);
     EXPECT_EQ(m_game->GetLevelIndex(), expected);
@@ -160,7 +160,7 @@ TEST_F(Game7, AKnockedOutTurtleKeepsItsLevelWhenAnArrowIsClicked) {
   m_game->OnObjectClicked(m_game->FindObject("Sliderright"));
   EXPECT_EQ(m_game->GetLevelIndex(), 1);
   EXPECT_EQ(m_game->GetState(), Game7Node::KNOCKED_OUT);
-  EXPECT_EQ(m_game->GetScore(), 40);
+  EXPECT_EQ(ShownScore(), 40);
   EXPECT_EQ(Game7Entry().gameValue, 1u);
 }
 
@@ -303,7 +303,7 @@ TEST_F(Game7, ReachingTheVortexScoresMarksSuccessAndWinsWhenItsAnimationEnds) {
   m_game->SetScoreForTesting(120);
   SwimIntoVortex();
   EXPECT_EQ(Game7Entry().gameFlag, 1);
-  EXPECT_EQ(m_game->GetScore(), 170);
+  EXPECT_EQ(ShownScore(), 170);
   EXPECT_EQ(StartsOf("vortex"), 1u);
   EXPECT_EQ(Turtle().GetAnimationId(), 13u);
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() != Game7Node::IN_VORTEX; }));
@@ -312,7 +312,7 @@ TEST_F(Game7, ReachingTheVortexScoresMarksSuccessAndWinsWhenItsAnimationEnds) {
   EXPECT_EQ(m_game->GetLevelIndex(), 9);
   EXPECT_EQ(Game7Entry().level, 10);
   EXPECT_EQ(Game7Entry().gameValue, 10u);
-  EXPECT_EQ(m_game->GetScore(), 170);
+  EXPECT_EQ(ShownScore(), 170);
   EXPECT_EQ(Game7Entry().highScore, 170u);
   EXPECT_EQ(ActivePlayerData.newResult, 1);
   EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
@@ -330,7 +330,7 @@ TEST_F(Game7, ALowerScoreLeavesTheHighScore) {
   SwimIntoVortex();
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() != Game7Node::IN_VORTEX; }));
   ASSERT_EQ(m_game->GetState(), Game7Node::START_LEVEL);
-  EXPECT_EQ(m_game->GetScore(), 150);
+  EXPECT_EQ(ShownScore(), 150);
   EXPECT_EQ(Game7Entry().highScore, 500u);
   EXPECT_EQ(ActivePlayerData.newResult, 0);
 }

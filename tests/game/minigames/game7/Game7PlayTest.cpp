@@ -275,17 +275,17 @@ TEST_F(Game7Play, TheFifthHitSweepsTheTurtleOffAndRestartsTheLevelWithTheScoreCl
   const uint32_t sweep = Turtle().GetAnimationId();
   EXPECT_TRUE(sweep == 7u || sweep == 8u) << sweep;
   EXPECT_FLOAT_EQ(Turtle().GetSpeed(), S() + 100.0f);
-  EXPECT_EQ(m_game->GetScore(), 400 + 5);
+  EXPECT_EQ(ShownScore(), 400 + 5);
   // A shell in the way on the sweep scores nothing; the turtle takes no further hit.
   Obstacle* shell = FirstOfKind(8);
   Frame(50);
   Launch(*shell, Turtle().GetX(), Turtle().GetY());
   Frame(0);
-  EXPECT_EQ(m_game->GetScore(), 405);
+  EXPECT_EQ(ShownScore(), 405);
   EXPECT_EQ(shell->GetAnimationId(), Obstacle::kKnocked);
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game7Node::START_LEVEL; }, 600, 10));
   EXPECT_NEAR(Turtle().GetX(), 200.0f, 0.01f);  // back at the start
-  EXPECT_EQ(m_game->GetScore(), 0);
+  EXPECT_EQ(ShownScore(), 0);
   EXPECT_EQ(LivesMeter()->GetAnimationId(), 0u);
   EXPECT_EQ(m_game->GetLevelIndex(), 2);
   EXPECT_EQ(Game7Entry().highScore, 0u);
@@ -340,7 +340,7 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   Frames(60);
   EXPECT_TRUE(Shown(other));
   EXPECT_EQ(other->GetAnimationId(), Obstacle::kSwallowed);
-  EXPECT_EQ(m_game->GetScore(), 0);
+  EXPECT_EQ(ShownScore(), 0);
 
   // Then the turtle swims into it.
   HideAll();
@@ -348,7 +348,7 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   Frame(0);
   EXPECT_EQ(m_game->GetState(), Game7Node::IN_VORTEX);
   EXPECT_EQ(Turtle().GetAnimationId(), 13u);
-  EXPECT_EQ(m_game->GetScore(), 50);
+  EXPECT_EQ(ShownScore(), 50);
   EXPECT_EQ(Game7Entry().gameFlag, 1);
   EXPECT_EQ(StartsOf("vortex"), 1u);
   EXPECT_FALSE(Collides(*vortex));
@@ -700,7 +700,7 @@ TEST_F(Game7Play, EachKindScoresItsPointsPlaysItsSoundsAndOnlyObstaclesHurt) {
     for (const char* name : {"bragoHit1", "BragoHitBoot", "BragoHitTire", "BragoHitGrouper", "goodiePickup"})
       before[name] = StartsOf(name);
     Frame(0);
-    EXPECT_EQ(m_game->GetScore(), 1000 + points[static_cast<size_t>(c.kind)]);
+    EXPECT_EQ(ShownScore(), 1000 + points[static_cast<size_t>(c.kind)]);
     for (const auto& [name, count] : before) {
       const size_t expected = std::count(c.sounds.begin(), c.sounds.end(), name);
       EXPECT_EQ(StartsOf(name), count + expected) << name;

@@ -109,6 +109,20 @@ protected:
     EXPECT_NE(turtle, nullptr);
     return *turtle;
   }
+  // The score as its digits show it: those standing at their places, ones first.
+  int32_t ShownScore() {
+    static constexpr const char* kDigits[] = {"PointsOnesNum", "PointsTensNum", "PointsHundredsNum",
+                                              "PointsThousandsNum", "PointsTenThousandsNum"};
+    int32_t score = 0;
+    int32_t scale = 1;
+    for (const char* name : kDigits) {
+      const SpriteObject* digit = Object(name);
+      if (digit->GetX() == Game7Node::kParked) break;
+      score += static_cast<int32_t>(digit->GetAnimationId()) * scale;
+      scale *= 10;
+    }
+    return score;
+  }
   LevelBanner* Banner() { return dynamic_cast<LevelBanner*>(m_game->FindObject("banner")); }
   SpriteObject* Vortex() { return Object("Vortex"); }
   SpriteObject* LivesMeter() { return Object("livesMeter"); }
