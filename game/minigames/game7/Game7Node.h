@@ -87,9 +87,9 @@ public:
   void SetTxtValue(const char* key, const char* value) override;
 
   // ---- Test seams -----------------------------------------------------------------------------
-  // No production code calls these. The reads show tests what the screen does not (the state, the
-  // timers' delays, the spoken lines, the pool); the hooks reach states that play reaches only by
-  // chance or after a long while.
+  // Outside the node only tests call these. The reads show tests what the screen does not (the
+  // state, the timers' delays, the spoken lines, the pool); the hooks reach states that play reaches
+  // only by chance or after a long while.
   int32_t GetState() const;
   int32_t GetLevelIndex() const;
   const LevelTable* GetLevelTable() const { return m_levelTable.get(); }
