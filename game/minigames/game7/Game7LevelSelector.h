@@ -22,8 +22,11 @@ public:
   bool StepUp(int32_t openLevel);
 
   int32_t m_index = 0;
+  // The arrows are also on the play screen that the intro hides.
   GenericObject* m_left;
   GameButton* m_right;
+
+private:
   SpriteObject* m_ones;
   SpriteObject* m_tens;
 };

@@ -236,8 +236,14 @@ int32_t Game7Node::GetLevelIndex() const {
   return m_levelSelector ? m_levelSelector->m_index : 0;
 }
 
-int32_t Game7Node::GetScore() const {
-  return m_pointsDisplay ? m_pointsDisplay->m_score : 0;
+void Game7Node::SetStateForTesting(State state) {
+  SetState(state);
+}
+
+void Game7Node::SetScoreForTesting(int32_t score) {
+  if (!m_pointsDisplay) return;
+  m_pointsDisplay->m_score = score;
+  m_pointsDisplay->Refresh();
 }
 
 const Game7Node::LevelSettings& Game7Node::CurrentLevel() const {

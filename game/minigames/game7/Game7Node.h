@@ -86,6 +86,54 @@ public:
   // The level data's keys, once the records exist; others go to the progress node.
   void SetTxtValue(const char* key, const char* value) override;
 
+  // ---- Test seams -----------------------------------------------------------------------------
+  // Outside the node only tests call these. The reads show tests what the screen does not (the
+  // state, the timers' delays, the spoken lines, the pool); the hooks reach states that play reaches
+  // only by chance or after a long while.
+  int32_t GetState() const;
+  int32_t GetLevelIndex() const;
+  const LevelTable* GetLevelTable() const { return m_levelTable.get(); }
+  const LevelSettings& CurrentLevel() const;
+  int32_t GetVortexMisses() const { return m_vortexMisses; }
+  bool IsLeaving() const { return m_leaving; }
+  bool IsFinalMoviePending() const { return m_finalMoviePending; }
+  bool IsAfterFinalMovie() const { return m_afterFinalMovie; }
+  uint32_t GetLevelStartTime() const { return m_levelStartTime; }
+  uint32_t GetReleaseDelay() const { return m_releaseDelay; }
+  uint32_t GetAnimateDelay() const { return m_animateDelay; }
+  uint32_t GetChatterDelay() const { return m_chatterDelay; }
+  GameSound* GetEffect(const char* name) const;
+  CCSound* GetCommentLine() const { return m_commentLine; }
+  CCSound* GetChatterLine() const { return m_chatterLine; }
+  CCSound* GetExitLine() const { return m_exitLine; }
+  const std::vector<std::unique_ptr<Obstacles>>& GetObstacles() const { return m_obstacles; }
+  Obstacles* GetLastReleased() const { return m_lastReleased; }
+  // A hit, a knock-out or the end of a level takes a run of play, and what each state allows is
+  // tested from inside it.
+  void SetStateForTesting(State state);
+  // Play reaches a given score only after many shells, and the display's widest scores never.
+  void SetScoreForTesting(int32_t score);
+  // An obstacle swimming along its lane at (x, laneY), heading for the left edge or the right one:
+  // a release draws the kind, the lane, the side and the moment, so a contact at one place would
+  // otherwise take a search through the draws.
+  void LaunchObstacleForTesting(Obstacles& obstacle, float x, float laneY, bool headingRight);
+  // The release and the flourish timers' steps at once, rather than after their drawn delays.
+  void ReleaseObstacleForTesting() { ReleaseObstacle(); }
+  void AnimateObstacleForTesting() { AnimateObstacle(); }
+  // The next line of a family, as play would call for it on a hit, a knock-out, a vortex and so on.
+  enum class LineFamily { kChatter, kHit, kKnockout, kVortex, kVortexMissed, kLevelStart };
+  void SpeakForTesting(LineFamily family);
+  // The spoken intro runs for half a minute; most tests start where it ends.
+  void SkipIntroForTesting();
+
+private:
+  struct Effect {
+    const char* name;
+    const char* file;
+    GameSound* sound;
+  };
+
+  void SetState(int32_t state);
   // The level that the selector holds is set up and its banner shown.
   void StartLevel();
   // The banner has flown out: the gameplay timers are armed and play starts.
@@ -120,48 +168,6 @@ public:
   void PlayExitLine();
   // The help screen, narrating the next of its lines on each press.
   void OpenHelp();
-
-  int32_t GetState() const;
-  void SetState(int32_t state);
-  int32_t GetLevelIndex() const;
-  int32_t GetScore() const;
-  const LevelTable* GetLevelTable() const { return m_levelTable.get(); }
-  const LevelSettings& CurrentLevel() const;
-  MainTurtle* GetTurtle() const { return m_turtle.get(); }
-  LevelSelector* GetLevelSelector() const { return m_levelSelector.get(); }
-  PointsDisplay* GetPointsDisplay() const { return m_pointsDisplay.get(); }
-  LevelProgress* GetLevelProgress() const { return m_levelProgress.get(); }
-  SpriteObject* GetLivesMeter() const { return m_livesMeter; }
-  SpriteObject* GetVortex() const { return m_vortex; }
-  GameButton* GetExitButton() const { return m_exitButton; }
-  LevelBanner* GetBanner() const { return m_banner; }
-  Qel::Point2 GetPointer() const { return m_pointer; }
-  int32_t GetVortexMisses() const { return m_vortexMisses; }
-  bool IsLeaving() const { return m_leaving; }
-  bool IsFinalMoviePending() const { return m_finalMoviePending; }
-  bool IsAfterFinalMovie() const { return m_afterFinalMovie; }
-  uint32_t GetLevelStartTime() const { return m_levelStartTime; }
-  uint32_t GetReleaseDelay() const { return m_releaseDelay; }
-  uint32_t GetAnimateDelay() const { return m_animateDelay; }
-  uint32_t GetChatterDelay() const { return m_chatterDelay; }
-  GameSound* GetEffect(const char* name) const;
-  CCSound* GetCommentLine() const { return m_commentLine; }
-  CCSound* GetChatterLine() const { return m_chatterLine; }
-  CCSound* GetExitLine() const { return m_exitLine; }
-  bool IsIntroVortexShown() const { return m_introVortexShown; }
-  Ambient* GetIntroVortex() const { return m_introVortex.get(); }
-  Ambient* GetIntroKid() const { return m_introKid.get(); }
-  Background* GetIntroBackground() const { return m_introBackground.get(); }
-  SpriteObject* GetIntroHead(int32_t speaker) const { return m_introHeads.at(static_cast<size_t>(speaker)); }
-  const std::vector<std::unique_ptr<Obstacles>>& GetObstacles() const { return m_obstacles; }
-  Obstacles* GetLastReleased() const { return m_lastReleased; }
-
-private:
-  struct Effect {
-    const char* name;
-    const char* file;
-    GameSound* sound;
-  };
 
   // Every member pointer none, every counter and flag 0.
   void ClearMembers();

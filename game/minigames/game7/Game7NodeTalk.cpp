@@ -7,8 +7,8 @@
 #include "framework/Ambient.h"
 #include "framework/Background.h"
 #include "framework/CCSound.h"
-#include "framework/GameSound.h"
 #include "framework/GameButton.h"
+#include "framework/GameSound.h"
 #include "framework/MainApp.h"
 #include "framework/MusicManager.h"
 #include "framework/SpriteObject.h"
@@ -67,7 +67,8 @@ constexpr HelpEntry kHelpEntries[] = {{"3301", 0}, {"3380", 2}, {"3340", 0}, {"3
 // A line's caption is its number.
 uint32_t LineNumber(const char* line) {
   uint32_t number = 0;
-  for (const char* c = line; *c >= '0' && *c <= '9'; ++c) number = number * 10 + static_cast<uint32_t>(*c - '0');
+  for (const char* c = line; *c >= '0' && *c <= '9'; ++c)
+    number = number * 10 + static_cast<uint32_t>(*c - '0');
   return number;
 }
 
@@ -191,6 +192,12 @@ void Game7Node::EndIntro() {
   StartLevel();
 }
 
+void Game7Node::SkipIntroForTesting() {
+  if (GetState() != INTRO) return;
+  StopSpeech();
+  EndIntro();
+}
+
 void Game7Node::DeleteIntroObjects() {
   for (std::unique_ptr<Ambient>* part :
        {&m_introBody, &m_introFinRight, &m_introFinLeft, &m_introKid, &m_introVortex}) {
@@ -270,6 +277,29 @@ void Game7Node::PlayExitLine() {
   if (m_exitLine) m_exitLine->Play(false, true);
   // The way to the hub waits for the line's end, and a line that never starts never ends.
   if (!IsSoundPlaying(m_exitLine)) FinishFlowLine(kExitLineName);
+}
+
+void Game7Node::SpeakForTesting(LineFamily family) {
+  switch (family) {
+    case LineFamily::kChatter:
+      PlayChatterLine();
+      break;
+    case LineFamily::kHit:
+      PlayHitLine();
+      break;
+    case LineFamily::kKnockout:
+      PlayKnockoutLine();
+      break;
+    case LineFamily::kVortex:
+      PlayVortexLine();
+      break;
+    case LineFamily::kVortexMissed:
+      PlayVortexMissedLine();
+      break;
+    case LineFamily::kLevelStart:
+      PlayLevelStartLine();
+      break;
+  }
 }
 
 void Game7Node::StopVoiceLines() {

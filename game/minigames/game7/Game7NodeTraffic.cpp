@@ -127,6 +127,18 @@ void Game7Node::ReleaseObstacle() {
   released.SetZ(kObstacleDepth);
 }
 
+void Game7Node::LaunchObstacleForTesting(Obstacles& obstacle, float x, float laneY, bool headingRight) {
+  obstacle.m_laneY = laneY;
+  obstacle.m_deflected = false;
+  obstacle.m_targetX = headingRight ? Obstacles::kRightEdge : Obstacles::kLeftEdge;
+  obstacle.m_targetY = headingRight ? laneY - 5.0f : laneY + 5.0f;
+  obstacle.SetPositionAndZ(x, laneY, kObstacleDepth);
+  obstacle.SetAnimation(Obstacles::kSwim, 0);
+  obstacle.EnableCollision();
+  SetShown(&obstacle, true);
+  obstacle.MoveToward(obstacle.m_targetX, obstacle.m_targetY, CurrentLevel().CombinedSpeed());
+}
+
 void Game7Node::AnimateObstacle() {
   ShufflePool();
   for (const std::unique_ptr<Obstacles>& obstacle : m_obstacles) {

@@ -21,6 +21,8 @@ public:
   // five digits shows 9 in the highest digit, the last one its sprite has.
   void Refresh() const;
 
-  std::array<SpriteObject*, kDigits> m_digits;
   int32_t m_score = 0;
+
+private:
+  std::array<SpriteObject*, kDigits> m_digits;
 };

@@ -76,12 +76,26 @@ TEST(Game7LevelKeys, FloatsBeyondAFloatsRangeAreHeldAtItsEnds) {
   EXPECT_LT(table.Level(1).m_turtleSpeed, -3e38f);
 }
 
+// The value for all twenty levels, one level set apart when asked.
+std::string Twenty(int32_t value, int32_t otherLevel = -1, int32_t other = 0) {
+  std::string line;
+  for (int32_t i = 0; i < Game7Node::kLevelCount; ++i)
+    line += std::to_string(i == otherLevel ? other : value) + (i + 1 < Game7Node::kLevelCount ? ", " : "");
+  return line;
+}
+
+// Every level's release interval and duration, as the level data's keys set them.
+void SetTimes(Table& table, const std::string& minimum, const std::string& maximum,
+              const std::string& duration) {
+  ASSERT_TRUE(table.SetValue("MinReleaseTime", minimum.c_str()));
+  ASSERT_TRUE(table.SetValue("MaxReleaseTime", maximum.c_str()));
+  ASSERT_TRUE(table.SetValue("LevelDuration", duration.c_str()));
+}
+
 Settings Level(int32_t minimum, int32_t maximum, int32_t duration) {
-  Settings level;
-  level.m_minReleaseTime = minimum;
-  level.m_maxReleaseTime = maximum;
-  level.m_levelDuration = duration;
-  return level;
+  Table table;
+  SetTimes(table, Twenty(minimum), Twenty(maximum), Twenty(duration));
+  return table.Level(0);
 }
 
 TEST(Game7LevelLimits, ReleaseDelaysStayInTheIntervalAndBrokenOnesGiveTheShortest) {
@@ -141,13 +155,13 @@ TEST(Game7LevelLimits, TheBarStepsEverySixthOfTheDurationAndAtLeastEveryMillisec
 
 TEST(Game7LevelLimits, EachBrokenLevelAndTooFewLaneHeightsAreWarnedOf) {
   Table table;
-  for (Settings& level : table.m_levels) level = Level(1000, 2000, 30000);
-  table.m_laneY = {100, 200, 300, 400, 500};
+  SetTimes(table, Twenty(1000), Twenty(2000), Twenty(30000));
+  ASSERT_TRUE(table.SetValue("PossibleYPositions", "100, 200, 300, 400, 500"));
   EXPECT_EQ(table.WarnOfBrokenLimits("data"), 0);
-  table.m_levels[3] = Level(2000, 2000, 30000);
-  table.m_levels[19] = Level(1000, 2000, 5);
+  // Level 4's interval is empty and level 20 too short for the bar.
+  SetTimes(table, Twenty(1000, 3, 2000), Twenty(2000), Twenty(30000, 19, 5));
   EXPECT_EQ(table.WarnOfBrokenLimits("data"), 2);
-  table.m_laneY = {300, 300, 300, 300, 300};
+  ASSERT_TRUE(table.SetValue("PossibleYPositions", "300, 300, 300, 300, 300"));
   EXPECT_EQ(table.WarnOfBrokenLimits("data"), 3);
   // No level data at all: every level and the lanes.
   EXPECT_EQ(Table().WarnOfBrokenLimits("data"), Game7Node::kLevelCount + 1);
@@ -155,7 +169,7 @@ TEST(Game7LevelLimits, EachBrokenLevelAndTooFewLaneHeightsAreWarnedOf) {
 
 TEST(Game7LaneDraw, ANewLaneDiffersFromThePreviousHeightAndFewHeightsTakeAnyDraw) {
   Table table;
-  table.m_laneY = {100, 200, 300, 400, 500};
+  ASSERT_TRUE(table.SetValue("PossibleYPositions", "100, 200, 300, 400, 500"));
   std::vector<int32_t> draws = {2, 7, 12, 3};
   size_t next = 0;
   const Table::Draw draw = [&] { return draws[next++ % draws.size()]; };
@@ -166,12 +180,12 @@ TEST(Game7LaneDraw, ANewLaneDiffersFromThePreviousHeightAndFewHeightsTakeAnyDraw
   EXPECT_EQ(table.DrawLane(100.0f, draw), 2);
 
   // Two lanes share a height: the other height is the only way off it.
-  table.m_laneY = {300, 300, 300, 300, 200};
+  ASSERT_TRUE(table.SetValue("PossibleYPositions", "300, 300, 300, 300, 200"));
   int calls = 0;
   const Table::Draw counting = [&] { return calls++; };
   EXPECT_EQ(table.DrawLane(300.0f, counting), 4);
   // One height for all: the first draw is taken, so the draw ends.
-  table.m_laneY = {300, 300, 300, 300, 300};
+  ASSERT_TRUE(table.SetValue("PossibleYPositions", "300, 300, 300, 300, 300"));
   calls = 0;
   EXPECT_EQ(table.DrawLane(300.0f, counting), 0);
   EXPECT_EQ(calls, 1);

@@ -30,7 +30,7 @@ protected:
   // Plays the level to its win: the vortex catches the turtle and its animation runs out.
   void WinCurrentLevel() {
     ASSERT_TRUE(RunUntilPlaying());
-    m_game->ReachVortex();
+    SwimIntoVortex();
     ASSERT_EQ(m_game->GetState(), Game7Node::IN_VORTEX);
     ASSERT_TRUE(RunUntil([&] { return m_game->GetState() != Game7Node::IN_VORTEX; }));
   }
@@ -57,13 +57,13 @@ TEST_F(Game7, AFirstVisitOpensLevelOneClearsSuccessAndStartsTheLevelOfTheSave) {
   auto* right = dynamic_cast<GameButton*>(m_game->FindObject("Sliderright"));
   EXPECT_TRUE(Shown(right));
   EXPECT_FALSE(right->IsEnabled());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 1);
+  EXPECT_EQ(Banner()->GetLevel(), 1);
   // The turtle waits at the data's start place; the vortex off the screen.
   EXPECT_FLOAT_EQ(Turtle().GetX(), 200.0f);
   EXPECT_FLOAT_EQ(Turtle().GetY(), 300.0f);
   EXPECT_EQ(Turtle().GetAnimationId(), 10u);
-  EXPECT_FLOAT_EQ(m_game->GetVortex()->GetX(), 1000.0f);
-  EXPECT_EQ(m_game->GetVortex()->GetAnimationId(), 1u);
+  EXPECT_FLOAT_EQ(Vortex()->GetX(), 1000.0f);
+  EXPECT_EQ(Vortex()->GetAnimationId(), 1u);
 }
 
 TEST_F(Game7, ALaterVisitStartsAtTheLastLevelPlayedAndSavedLevelsOutsideTheTableAtLevelOne) {
@@ -83,7 +83,7 @@ TEST_F(Game7, ALaterVisitStartsAtTheLastLevelPlayedAndSavedLevelsOutsideTheTable
     EXPECT_EQ(m_game->GetLevelIndex(), c.index);
     EXPECT_EQ(Game7Entry().gameValue, static_cast<uint32_t>(c.index + 1));
     EXPECT_EQ(Game7Entry().level, 20);
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), c.index + 1);
+    EXPECT_EQ(Banner()->GetLevel(), c.index + 1);
   }
 }
 
@@ -128,24 +128,24 @@ TEST_F(Game7, TheArrowsChangeTheLevelWithinTheOpenOnesClearTheScoreAndRestart) {
   Game7Entry().gameValue = 2;
   StartGame();
   ASSERT_TRUE(RunUntilPlaying());
-  m_game->GetPointsDisplay()->m_score = 40;
+  m_game->SetScoreForTesting(40);
   GenericObject* left = m_game->FindObject("Sliderleft");
   GenericObject* right = m_game->FindObject("Sliderright");
   m_game->OnObjectClicked(right);
   EXPECT_EQ(m_game->GetLevelIndex(), 2);
-  EXPECT_EQ(m_game->GetScore(), 0);
+  EXPECT_EQ(ShownScore(), 0);
   EXPECT_EQ(m_game->GetState(), Game7Node::START_LEVEL);
   EXPECT_EQ(Game7Entry().gameValue, 3u);
   // Level 3 is the last open one.
-  m_game->GetPointsDisplay()->m_score = 40;
+  m_game->SetScoreForTesting(40);
   m_game->OnObjectClicked(right);
   EXPECT_EQ(m_game->GetLevelIndex(), 2);
-  EXPECT_EQ(m_game->GetScore(), 40);
+  EXPECT_EQ(ShownScore(), 40);
   for (int32_t expected : {1, 0, 0}) {
     m_game->OnObjectClicked(left);
     EXPECT_EQ(m_game->GetLevelIndex(), expected);
   }
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 1);
+  EXPECT_EQ(Banner()->GetLevel(), 1);
   EXPECT_EQ(Game7Entry().gameValue, 1u);
 }
 
@@ -155,12 +155,12 @@ TEST_F(Game7, AKnockedOutTurtleKeepsItsLevelWhenAnArrowIsClicked) {
   Game7Entry().gameValue = 1;
   StartGame();
   ASSERT_TRUE(RunUntilPlaying());
-  m_game->GetPointsDisplay()->m_score = 40;
-  m_game->SetState(Game7Node::KNOCKED_OUT);
+  m_game->SetScoreForTesting(40);
+  m_game->SetStateForTesting(Game7Node::KNOCKED_OUT);
   m_game->OnObjectClicked(m_game->FindObject("Sliderright"));
   EXPECT_EQ(m_game->GetLevelIndex(), 1);
   EXPECT_EQ(m_game->GetState(), Game7Node::KNOCKED_OUT);
-  EXPECT_EQ(m_game->GetScore(), 40);
+  EXPECT_EQ(ShownScore(), 40);
   EXPECT_EQ(Game7Entry().gameValue, 1u);
 }
 
@@ -187,8 +187,7 @@ TEST_F(Game7, TheScoreShowsOneToFiveDigitsRightAligned) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.score);
-    m_game->GetPointsDisplay()->m_score = c.score;
-    m_game->GetPointsDisplay()->Refresh();
+    m_game->SetScoreForTesting(c.score);
     for (size_t d = 0; d < 5; ++d) {
       SpriteObject* digit = Object(names[d]);
       if (d < c.digits.size()) {
@@ -242,7 +241,7 @@ TEST_F(Game7, TheBarStepsThroughTheLevelAndTheVortexCrossesWhenTimeIsUp) {
   // Steps of 100 ms: each picture once the elapsed steps pass it by more than one.
   EXPECT_EQ(seen, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
   EXPECT_TRUE(StartsOf("VortexOnScreen") == 1);
-  SpriteObject* vortex = m_game->GetVortex();
+  SpriteObject* vortex = Vortex();
   const float speed = m_game->CurrentLevel().CombinedSpeed() - 75.0f;
   EXPECT_FLOAT_EQ(vortex->GetSpeed(), speed);
   const auto& heights = m_game->GetLevelTable()->m_vortexY;
@@ -253,7 +252,7 @@ TEST_F(Game7, TheBarStepsThroughTheLevelAndTheVortexCrossesWhenTimeIsUp) {
 TEST_F(Game7, TwoMissedVorticesComeBackAndTheThirdAndLaterRestartTheLevel) {
   StartGame();
   ASSERT_TRUE(RunUntilPlaying());
-  SpriteObject* vortex = m_game->GetVortex();
+  SpriteObject* vortex = Vortex();
   const auto miss = [&] {
     vortex->SetPosition(-100.0f, 300.0f);
     vortex->SetVelocity(0.0f, 0.0f);
@@ -277,17 +276,17 @@ TEST_F(Game7, TwoMissedVorticesComeBackAndTheThirdAndLaterRestartTheLevel) {
   EXPECT_EQ(m_game->GetState(), Game7Node::START_LEVEL);
   // Reaching a vortex clears the count.
   ASSERT_TRUE(RunUntilPlaying());
-  m_game->ReachVortex();
+  SwimIntoVortex();
   EXPECT_EQ(m_game->GetVortexMisses(), 0);
 }
 
 TEST_F(Game7, NoVortexIsMissedOutsidePlay) {
   StartGame();
   ASSERT_TRUE(RunUntilPlaying());
-  SpriteObject* vortex = m_game->GetVortex();
-  for (const int32_t state : {Game7Node::KNOCKED_OUT, Game7Node::IN_VORTEX, Game7Node::GAME_OVER}) {
+  SpriteObject* vortex = Vortex();
+  for (const Game7Node::State state : {Game7Node::KNOCKED_OUT, Game7Node::IN_VORTEX, Game7Node::GAME_OVER}) {
     SCOPED_TRACE(state);
-    m_game->SetState(state);
+    m_game->SetStateForTesting(state);
     vortex->SetPosition(-100.0f, 300.0f);
     vortex->SetVelocity(0.0f, 0.0f);
     Frame();
@@ -301,10 +300,10 @@ TEST_F(Game7, ReachingTheVortexScoresMarksSuccessAndWinsWhenItsAnimationEnds) {
   Game7Entry().gameValue = 9;
   StartGame();
   ASSERT_TRUE(RunUntilPlaying());
-  m_game->GetPointsDisplay()->m_score = 120;
-  m_game->ReachVortex();
+  m_game->SetScoreForTesting(120);
+  SwimIntoVortex();
   EXPECT_EQ(Game7Entry().gameFlag, 1);
-  EXPECT_EQ(m_game->GetScore(), 170);
+  EXPECT_EQ(ShownScore(), 170);
   EXPECT_EQ(StartsOf("vortex"), 1u);
   EXPECT_EQ(Turtle().GetAnimationId(), 13u);
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() != Game7Node::IN_VORTEX; }));
@@ -313,7 +312,7 @@ TEST_F(Game7, ReachingTheVortexScoresMarksSuccessAndWinsWhenItsAnimationEnds) {
   EXPECT_EQ(m_game->GetLevelIndex(), 9);
   EXPECT_EQ(Game7Entry().level, 10);
   EXPECT_EQ(Game7Entry().gameValue, 10u);
-  EXPECT_EQ(m_game->GetScore(), 170);
+  EXPECT_EQ(ShownScore(), 170);
   EXPECT_EQ(Game7Entry().highScore, 170u);
   EXPECT_EQ(ActivePlayerData.newResult, 1);
   EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
@@ -321,10 +320,17 @@ TEST_F(Game7, ReachingTheVortexScoresMarksSuccessAndWinsWhenItsAnimationEnds) {
 
 TEST_F(Game7, ALowerScoreLeavesTheHighScore) {
   Game7Entry().highScore = 500;
+  Game7Entry().firstTime = 0;
+  Game7Entry().level = 9;
+  Game7Entry().gameValue = 9;
   StartGame();
   ASSERT_TRUE(RunUntilPlaying());
-  m_game->GetPointsDisplay()->m_score = 100;
-  m_game->StartLevel();
+  m_game->SetScoreForTesting(100);
+  // Level 9 has no prize: its win starts level 10 at once with the score kept.
+  SwimIntoVortex();
+  ASSERT_TRUE(RunUntil([&] { return m_game->GetState() != Game7Node::IN_VORTEX; }));
+  ASSERT_EQ(m_game->GetState(), Game7Node::START_LEVEL);
+  EXPECT_EQ(ShownScore(), 150);
   EXPECT_EQ(Game7Entry().highScore, 500u);
   EXPECT_EQ(ActivePlayerData.newResult, 0);
 }
@@ -346,7 +352,7 @@ TEST_F(Game7, EachOfTheFirstFourLevelsAwardsItsPrizeMovieOnce) {
     EXPECT_EQ(Game7Entry().level, index + 2);
     ASSERT_TRUE(RunUntilNoMovie());
     EXPECT_EQ(m_game->GetState(), Game7Node::START_LEVEL);
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), index + 2);
+    EXPECT_EQ(Banner()->GetLevel(), index + 2);
     EXPECT_FALSE(m_game->IsFinalMoviePending());
   }
   // Again: no movie, straight on.
@@ -375,7 +381,7 @@ TEST_F(Game7, TheFifthPrizeIsFollowedByTheClosingMovieTwoLinesAndLevelSix) {
   ASSERT_TRUE(RunUntil([&] { return StartsOf("6001") == 1; }));
   EXPECT_EQ(m_game->GetState(), Game7Node::PLAYING_MOVIE);
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game7Node::START_LEVEL; }));
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+  EXPECT_EQ(Banner()->GetLevel(), 6);
   EXPECT_EQ(Game7Entry().level, 6);
   EXPECT_EQ(Game7Entry().levelFlags[4], 1);
 
@@ -385,7 +391,7 @@ TEST_F(Game7, TheFifthPrizeIsFollowedByTheClosingMovieTwoLinesAndLevelSix) {
   WinCurrentLevel();
   EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
   EXPECT_EQ(m_game->GetState(), Game7Node::START_LEVEL);
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+  EXPECT_EQ(Banner()->GetLevel(), 6);
 }
 
 TEST_F(Game7, MissingMoviesAndLinesNeitherRepeatNorHang) {
@@ -413,7 +419,7 @@ TEST_F(Game7, MissingMoviesAndLinesNeitherRepeatNorHang) {
     if (c.removedLine) m_stage.AddFile(std::string(c.removedLine) + ".wav", "not a wave");
     WinCurrentLevel();
     ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game7Node::START_LEVEL; }, 600));
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+    EXPECT_EQ(Banner()->GetLevel(), 6);
     EXPECT_EQ(Game7Entry().levelFlags[4], 1);
     EXPECT_EQ(Game7Entry().level, 6);
     EXPECT_FALSE(m_game->IsFinalMoviePending());
@@ -421,7 +427,7 @@ TEST_F(Game7, MissingMoviesAndLinesNeitherRepeatNorHang) {
     EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
     // Nothing starts over on its own afterwards.
     Frames(50);
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+    EXPECT_EQ(Banner()->GetLevel(), 6);
     for (const char* name : {"Prize_Pearl.bik", "TurtleFMV.bik"})
       m_stage.AddFile(name, test::ReadFile("movie.tmp"));
     for (const char* name : {"6000", "6001"}) m_stage.AddWave(name, test::Tone(300));
@@ -460,11 +466,11 @@ TEST_F(Game7, OverTheTurtleIsHeldStillAndTheExitButtonDisabled) {
   ASSERT_TRUE(RunUntilPlaying());
   Turtle().MoveToward(600.0f, 300.0f, 200.0f);
   Turtle().SetAnimation(4, 0);
-  m_game->SetState(Game7Node::GAME_OVER);
+  m_game->SetStateForTesting(Game7Node::GAME_OVER);
   Frame();
   EXPECT_EQ(Turtle().GetSpeed(), 0.0f);
   EXPECT_EQ(Turtle().GetAnimationId(), 0u);
-  EXPECT_FALSE(m_game->GetExitButton()->IsEnabled());
+  EXPECT_FALSE(dynamic_cast<GameButton*>(m_game->FindObject("exit1"))->IsEnabled());
   // No timer runs: the level never times out.
   const uint32_t start = m_game->GetLevelStartTime();
   Frames(100);

@@ -3,10 +3,12 @@
 // kinds and sides, the swerves, the knocks, the shells and the contacts' points and sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Game7Stage.h"
@@ -61,11 +63,11 @@ protected:
     Frame(0);
   }
   // The turtle at rest at (x, y) in the state, the pointer on it.
-  void PlaceTurtle(float x, float y, int32_t state = Game7Node::IDLE) {
+  void PlaceTurtle(float x, float y, Game7Node::State state = Game7Node::IDLE) {
     Point(static_cast<int>(x), static_cast<int>(y));
     Turtle().SetVelocity(0.0f, 0.0f);
     Turtle().SetPosition(x, y);
-    m_game->SetState(state);
+    m_game->SetStateForTesting(state);
   }
   float S() { return m_game->CurrentLevel().m_turtleSpeed; }
   float V() { return m_game->CurrentLevel().CombinedSpeed(); }
@@ -75,16 +77,12 @@ protected:
     }
     return nullptr;
   }
-  // The obstacle in play at (x, y), swimming left along its lane.
-  void Launch(Obstacle& obstacle, float x, float y) {
-    obstacle.m_laneY = y;
-    obstacle.m_targetX = Obstacle::kLeftEdge;
-    obstacle.m_targetY = y + 5.0f;
-    obstacle.SetPositionAndZ(x, y, 200);
-    obstacle.SetAnimation(Obstacle::kSwim, 0);
-    obstacle.EnableCollision();
-    obstacle.GetSceneObject()->Show();
-    obstacle.MoveToward(obstacle.m_targetX, obstacle.m_targetY, V());
+  // The obstacle in play at (x, y), swimming along its lane, to the left unless asked otherwise.
+  void Launch(Obstacle& obstacle, float x, float y, bool headingRight = false) {
+    m_game->LaunchObstacleForTesting(obstacle, x, y, headingRight);
+    EXPECT_FALSE(obstacle.m_deflected);
+    EXPECT_FLOAT_EQ(obstacle.m_laneY, y);
+    EXPECT_FLOAT_EQ(obstacle.GetSpeed(), V());
   }
   // Every obstacle of the pool out of play.
   void HideAll() {
@@ -118,7 +116,7 @@ TEST_F(Game7Play, TheTurtleFollowsThePointerInsideThePlayBox) {
       {400, 300, 600, 300, Game7Node::MOVE_RIGHT, 600, 300, true},
       {400, 300, 500, 400, Game7Node::MOVE_DOWN, 500, 400, true},  // the vertical choice wins
       {400, 300, 405, 250, Game7Node::MOVE_UP, 405, 250, false},
-      {90, 300, 20, 300, Game7Node::MOVE_LEFT, 90, 300, false},    // held at the box's edge
+      {90, 300, 20, 300, Game7Node::MOVE_LEFT, 90, 300, false},  // held at the box's edge
       {90, 300, 95, 350, Game7Node::MOVE_DOWN, 95, 350, false},
       {710, 300, 790, 300, Game7Node::MOVE_RIGHT, 710, 300, false},
       {400, 90, 400, 20, Game7Node::MOVE_UP, 400, 90, false},
@@ -129,7 +127,7 @@ TEST_F(Game7Play, TheTurtleFollowsThePointerInsideThePlayBox) {
     Point(c.px, c.py);
     Turtle().SetVelocity(0.0f, 0.0f);
     Turtle().SetPosition(c.x, c.y);
-    m_game->SetState(Game7Node::IDLE);
+    m_game->SetStateForTesting(Game7Node::IDLE);
     Frame(0);
     EXPECT_EQ(m_game->GetState(), c.state);
     EXPECT_EQ(Turtle().GetAnimationId(), static_cast<uint32_t>(c.state));
@@ -142,8 +140,9 @@ TEST_F(Game7Play, TheTurtleFollowsThePointerInsideThePlayBox) {
   }
   // Exactly 15 pixels off on each axis: the turtle idles and glides on to its last target.
   PlaceTurtle(400, 300);
-  Turtle().MoveToward(450.0f, 300.0f, S());
-  Turtle().m_targetX = 450.0f;
+  Point(450, 300);
+  ASSERT_EQ(m_game->GetState(), Game7Node::MOVE_RIGHT);
+  ASSERT_FLOAT_EQ(Turtle().GetX(), 400.0f);
   Point(415, 315);
   EXPECT_EQ(m_game->GetState(), Game7Node::IDLE);
   EXPECT_EQ(Turtle().GetAnimationId(), 0u);
@@ -164,7 +163,7 @@ TEST_F(Game7Play, TheButtonDashesToTheTopOrBottomThenTheTurtleFollowsSideways) {
       {400, 300, 750, 200, Game7Node::DASH_UP, 700, 100},  // the dash's x is held in the box
       {400, 300, 300, 400, Game7Node::DASH_DOWN, 300, 500},
       {400, 300, 60, 310, Game7Node::DASH_DOWN, 100, 500},
-      {90, 300, 20, 200, Game7Node::DASH_UP, 90, 100},     // outside the box, pointer further out
+      {90, 300, 20, 200, Game7Node::DASH_UP, 90, 100},  // outside the box, pointer further out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.px) + "," + std::to_string(c.py));
@@ -197,12 +196,12 @@ TEST_F(Game7Play, TheButtonDashesToTheTopOrBottomThenTheTurtleFollowsSideways) {
   // No dash over the navigation bar nor from a knocked-out turtle.
   PlaceTurtle(400, 300);
   Point(400, 560);
-  m_game->SetState(Game7Node::MOVE_UP);
+  m_game->SetStateForTesting(Game7Node::MOVE_UP);
   m_game->OnLeftButtonDown(InputEventInfo());
   EXPECT_EQ(m_game->GetState(), Game7Node::MOVE_UP);
   Point(400, 200);
   Turtle().MoveToward(-75.0f, 300.0f, 50.0f);
-  m_game->SetState(Game7Node::KNOCKED_OUT);
+  m_game->SetStateForTesting(Game7Node::KNOCKED_OUT);
   m_game->OnLeftButtonDown(InputEventInfo());
   EXPECT_EQ(m_game->GetState(), Game7Node::KNOCKED_OUT);
 }
@@ -229,7 +228,7 @@ TEST_F(Game7Play, EachHarmfulContactCostsAHitAndKnocksTheTurtleBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hitsBefore) + " at " + std::to_string(c.x));
     HideAll();
-    m_game->GetLivesMeter()->SetAnimation(c.hitsBefore, 0);
+    LivesMeter()->SetAnimation(c.hitsBefore, 0);
     PlaceTurtle(c.x, 300);
     Turtle().EnableCollision();
     Obstacle* turtle = FirstOfKind(1);
@@ -237,7 +236,7 @@ TEST_F(Game7Play, EachHarmfulContactCostsAHitAndKnocksTheTurtleBack) {
     Launch(*turtle, c.x, 300);
     const size_t sounds = StartsOf("bragoHit1");
     Frame(0);
-    EXPECT_EQ(m_game->GetLivesMeter()->GetAnimationId(), c.hitsAfter);
+    EXPECT_EQ(LivesMeter()->GetAnimationId(), c.hitsAfter);
     EXPECT_EQ(m_game->GetState(), c.state);
     EXPECT_EQ(StartsOf("bragoHit1"), sounds + 1);
     // The obstacle is knocked away along its lane, out of the turtle's reach.
@@ -264,30 +263,30 @@ TEST_F(Game7Play, TheFifthHitSweepsTheTurtleOffAndRestartsTheLevelWithTheScoreCl
   OnlyTraffic({{"numTurtles", 1}, {"numGoodie1", 1}});
   QuietTimers();
   StartPlaying(3);
-  m_game->GetPointsDisplay()->m_score = 400;
-  m_game->GetLivesMeter()->SetAnimation(4, 0);
+  m_game->SetScoreForTesting(400);
+  LivesMeter()->SetAnimation(4, 0);
   PlaceTurtle(300, 300);
   Launch(*FirstOfKind(1), 300, 300);
   Frame(0);
-  EXPECT_EQ(m_game->GetLivesMeter()->GetAnimationId(), 5u);
+  EXPECT_EQ(LivesMeter()->GetAnimationId(), 5u);
   EXPECT_EQ(m_game->GetState(), Game7Node::KNOCKED_OUT);
   EXPECT_EQ(StartsOf("bragoEndLevel"), 1u);
   EXPECT_EQ(StartsOf("3449"), 1u);
   const uint32_t sweep = Turtle().GetAnimationId();
   EXPECT_TRUE(sweep == 7u || sweep == 8u) << sweep;
   EXPECT_FLOAT_EQ(Turtle().GetSpeed(), S() + 100.0f);
-  EXPECT_EQ(m_game->GetScore(), 400 + 5);
+  EXPECT_EQ(ShownScore(), 400 + 5);
   // A shell in the way on the sweep scores nothing; the turtle takes no further hit.
   Obstacle* shell = FirstOfKind(8);
   Frame(50);
   Launch(*shell, Turtle().GetX(), Turtle().GetY());
   Frame(0);
-  EXPECT_EQ(m_game->GetScore(), 405);
+  EXPECT_EQ(ShownScore(), 405);
   EXPECT_EQ(shell->GetAnimationId(), Obstacle::kKnocked);
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game7Node::START_LEVEL; }, 600, 10));
   EXPECT_NEAR(Turtle().GetX(), 200.0f, 0.01f);  // back at the start
-  EXPECT_EQ(m_game->GetScore(), 0);
-  EXPECT_EQ(m_game->GetLivesMeter()->GetAnimationId(), 0u);
+  EXPECT_EQ(ShownScore(), 0);
+  EXPECT_EQ(LivesMeter()->GetAnimationId(), 0u);
   EXPECT_EQ(m_game->GetLevelIndex(), 2);
   EXPECT_EQ(Game7Entry().highScore, 0u);
 }
@@ -296,19 +295,19 @@ TEST_F(Game7Play, OutsidePlayNoHitIsTakenAndNoVortexReached) {
   OnlyTraffic({{"numTurtles", 1}});
   QuietTimers();
   StartPlaying();
-  for (const int32_t state : {Game7Node::KNOCKED_OUT, Game7Node::GAME_OVER, Game7Node::START_LEVEL,
-                              Game7Node::PLAYING_MOVIE}) {
+  for (const Game7Node::State state :
+       {Game7Node::KNOCKED_OUT, Game7Node::GAME_OVER, Game7Node::START_LEVEL, Game7Node::PLAYING_MOVIE}) {
     SCOPED_TRACE(state);
     HideAll();
-    m_game->GetLivesMeter()->SetAnimation(0, 0);
+    LivesMeter()->SetAnimation(0, 0);
     PlaceTurtle(300, 300, state);
     // Still on the move, so a knocked-out turtle is not yet swept off.
     Turtle().MoveToward(-75.0f, 300.0f, 1.0f + 10.0f);
-    m_game->GetVortex()->SetPosition(300, 300);
+    Vortex()->SetPosition(300, 300);
     Launch(*FirstOfKind(1), 300, 300);
     Frame(0);
     EXPECT_EQ(m_game->GetState(), state);
-    EXPECT_EQ(m_game->GetLivesMeter()->GetAnimationId(), 0u);
+    EXPECT_EQ(LivesMeter()->GetAnimationId(), 0u);
     EXPECT_EQ(Game7Entry().gameFlag, 0);
   }
 }
@@ -320,7 +319,7 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   OnlyTraffic({{"numTurtles", 1}, {"numGoodie1", 1}});
   QuietTimers();
   StartPlaying(8);
-  SpriteObject* vortex = m_game->GetVortex();
+  SpriteObject* vortex = Vortex();
   // The vortex catches a shell, which vanishes at the left edge when its animation ends, and a turtle,
   // which stays where it stops.
   PlaceTurtle(600, 450);
@@ -341,7 +340,7 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   Frames(60);
   EXPECT_TRUE(Shown(other));
   EXPECT_EQ(other->GetAnimationId(), Obstacle::kSwallowed);
-  EXPECT_EQ(m_game->GetScore(), 0);
+  EXPECT_EQ(ShownScore(), 0);
 
   // Then the turtle swims into it.
   HideAll();
@@ -349,7 +348,7 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   Frame(0);
   EXPECT_EQ(m_game->GetState(), Game7Node::IN_VORTEX);
   EXPECT_EQ(Turtle().GetAnimationId(), 13u);
-  EXPECT_EQ(m_game->GetScore(), 50);
+  EXPECT_EQ(ShownScore(), 50);
   EXPECT_EQ(Game7Entry().gameFlag, 1);
   EXPECT_EQ(StartsOf("vortex"), 1u);
   EXPECT_FALSE(Collides(*vortex));
@@ -364,11 +363,11 @@ TEST_F(Game7Play, ALevelWithoutTrafficCanStillBeWon) {
   OnlyTraffic({});
   StartPlaying();
   EXPECT_TRUE(m_game->GetObstacles().empty());
-  m_game->ReleaseObstacle();
-  m_game->AnimateObstacle();
+  m_game->ReleaseObstacleForTesting();
+  m_game->AnimateObstacleForTesting();
   EXPECT_EQ(m_game->GetLastReleased(), nullptr);
   PlaceTurtle(300, 200);
-  m_game->GetVortex()->SetPosition(300, 200);
+  Vortex()->SetPosition(300, 200);
   Frame(0);
   EXPECT_EQ(m_game->GetState(), Game7Node::IN_VORTEX);
 }
@@ -382,7 +381,8 @@ TEST_F(Game7Play, ThePoolHoldsEachLevelsCountsAndNeverShrinks) {
   SetLevelLine("numGroupers", "numGroupers = 1, 0");
   SetLevelLine("numGoodie1", "numGoodie1 = 3, 0");
   SetLevelLine("numGoodie3", "numGoodie3 = 0, 2");
-  for (const char* key : {"numBabies", "numBoots", "numTires", "numCans", "numGoodie2"}) SetLevelLine(key, "");
+  for (const char* key : {"numBabies", "numBoots", "numTires", "numCans", "numGoodie2"})
+    SetLevelLine(key, "");
   StartPlaying(1);
   const std::vector<int32_t> firstKinds = {1, 1, 6, 8, 8, 8};
   const auto& table = m_game->GetLevelTable()->m_pointValues;
@@ -425,7 +425,7 @@ TEST_F(Game7Play, ReleasesChangeLaneEveryTimeAndPreferAnotherKind) {
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
     HideAll();
-    m_game->ReleaseObstacle();
+    m_game->ReleaseObstacleForTesting();
     Obstacle* released = m_game->GetLastReleased();
     ASSERT_NE(released, nullptr);
     EXPECT_TRUE(Shown(released));
@@ -439,13 +439,13 @@ TEST_F(Game7Play, ReleasesChangeLaneEveryTimeAndPreferAnotherKind) {
   HideAll();
   std::set<Obstacle*> released;
   for (int i = 0; i < 6; ++i) {
-    m_game->ReleaseObstacle();
+    m_game->ReleaseObstacleForTesting();
     released.insert(m_game->GetLastReleased());
   }
   EXPECT_EQ(released.size(), 6u);
   Obstacle* last = m_game->GetLastReleased();
   const float x = last->GetX();
-  m_game->ReleaseObstacle();
+  m_game->ReleaseObstacleForTesting();
   EXPECT_EQ(m_game->GetLastReleased(), last);
   EXPECT_FLOAT_EQ(last->GetX(), x);
 }
@@ -456,14 +456,19 @@ TEST_F(Game7Play, LanesOfOneHeightAreTakenWithoutEndlessDraws) {
   SetLevelLine("PossibleYPositions", "PossibleYPositions = 250, 250, 250, 250, 250");
   StartPlaying();
   for (int i = 0; i < 3; ++i) {
-    m_game->ReleaseObstacle();
+    m_game->ReleaseObstacleForTesting();
     EXPECT_FLOAT_EQ(m_game->GetLastReleased()->m_laneY, 250.0f);
   }
 }
 
 TEST_F(Game7Play, TurtlesAndGroupersComeFromTheLeftOnlyFromLevelElevenOn) {
-  OnlyTraffic({{"numTurtles", 1}, {"numBabies", 1}, {"numBoots", 1}, {"numTires", 1}, {"numCans", 1},
-               {"numGroupers", 1}, {"numGoodie2", 1}});
+  OnlyTraffic({{"numTurtles", 1},
+               {"numBabies", 1},
+               {"numBoots", 1},
+               {"numTires", 1},
+               {"numCans", 1},
+               {"numGroupers", 1},
+               {"numGoodie2", 1}});
   QuietTimers();
   struct Case {
     uint32_t level;
@@ -478,7 +483,7 @@ TEST_F(Game7Play, TurtlesAndGroupersComeFromTheLeftOnlyFromLevelElevenOn) {
     std::map<int32_t, int> releases;
     for (int round = 0; round < 700; ++round) {
       HideAll();
-      m_game->ReleaseObstacle();
+      m_game->ReleaseObstacleForTesting();
       const Obstacle& o = *m_game->GetLastReleased();
       ++releases[o.m_kind];
       EXPECT_EQ(o.GetAnimationId(), Obstacle::kEntering);
@@ -534,12 +539,11 @@ TEST_F(Game7Play, TurtlesSwerveOffTheirLaneOneTimeInFourThenInTwo) {
     for (int round = 0; round < 200; ++round) {
       HideAll();
       Launch(*boot, 400, 300);
-      m_game->AnimateObstacle();
+      m_game->AnimateObstacleForTesting();
       EXPECT_EQ(boot->GetAnimationId(), Obstacle::kFlourish);
       HideAll();
       Launch(*turtle, 400, 300);
-      turtle->m_deflected = false;
-      m_game->AnimateObstacle();
+      m_game->AnimateObstacleForTesting();
       const uint32_t animation = turtle->GetAnimationId();
       EXPECT_TRUE(animation == Obstacle::kFlourish || animation == Obstacle::kSwerving);
       EXPECT_EQ(turtle->m_deflected, animation == Obstacle::kSwerving);
@@ -552,11 +556,8 @@ TEST_F(Game7Play, TurtlesSwerveOffTheirLaneOneTimeInFourThenInTwo) {
     for (int round = 0; round < 200; ++round) {
       const bool headingLeft = round % 2 == 0;
       HideAll();
-      Launch(*turtle, 400, 300);
-      if (!headingLeft) {
-        turtle->m_targetX = Obstacle::kRightEdge;
-        turtle->m_targetY = 295.0f;
-      }
+      Launch(*turtle, 400, 300, !headingLeft);
+      EXPECT_FLOAT_EQ(turtle->m_targetY, headingLeft ? 305.0f : 295.0f);
       const float targetY = turtle->m_targetY;
       turtle->SetAnimation(Obstacle::kSwerving, 0);
       m_game->OnAnimationEnded(turtle);
@@ -588,10 +589,22 @@ TEST_F(Game7Play, StoppedObstaclesLeaveOrAreCarriedOffAndKnockedOnesBounce) {
   Frame(0);
   EXPECT_FALSE(Shown(a));
   EXPECT_FALSE(Collides(*a));
-  // Stopped off its lane: the current carries it off to the left; past -70 it leaves.
+  // Stopped off its lane (knocked off it by another one): the current carries it off to the left;
+  // past -70 it leaves.
+  Obstacle* b = nullptr;
+  for (const auto& obstacle : m_game->GetObstacles()) {
+    if (obstacle->m_kind == 1 && obstacle.get() != a) b = obstacle.get();
+  }
+  ASSERT_NE(b, nullptr);
   Launch(*a, 300, 200);
+  Launch(*b, 300, 200);
+  Frame(0);
+  if (!a->m_deflected) std::swap(a, b);
+  ASSERT_TRUE(a->m_deflected);
+  b->GetSceneObject()->Hide();
+  b->SetVelocity(0.0f, 0.0f);
+  b->DisableCollision();
   a->SetVelocity(0.0f, 0.0f);
-  a->m_deflected = true;
   Frame(0);
   EXPECT_TRUE(Shown(a));
   EXPECT_FLOAT_EQ(a->m_targetX, -75.0f);
@@ -628,10 +641,7 @@ TEST_F(Game7Play, StoppedObstaclesLeaveOrAreCarriedOffAndKnockedOnesBounce) {
     }
     ASSERT_EQ(pair.size(), 2u);
     for (Obstacle* o : pair) {
-      Launch(*o, c.x, 300);
-      o->m_deflected = false;
-      o->m_targetX = c.targetX;
-      o->MoveToward(c.targetX, 305.0f, V());
+      Launch(*o, c.x, 300, c.targetX == Obstacle::kRightEdge);
     }
     Frame(0);
     Obstacle* first = pair[0];
@@ -653,8 +663,15 @@ TEST_F(Game7Play, StoppedObstaclesLeaveOrAreCarriedOffAndKnockedOnesBounce) {
 }
 
 TEST_F(Game7Play, EachKindScoresItsPointsPlaysItsSoundsAndOnlyObstaclesHurt) {
-  OnlyTraffic({{"numTurtles", 1}, {"numBabies", 1}, {"numBoots", 1}, {"numTires", 1}, {"numCans", 1},
-               {"numGroupers", 1}, {"numGoodie1", 1}, {"numGoodie2", 1}, {"numGoodie3", 1}});
+  OnlyTraffic({{"numTurtles", 1},
+               {"numBabies", 1},
+               {"numBoots", 1},
+               {"numTires", 1},
+               {"numCans", 1},
+               {"numGroupers", 1},
+               {"numGoodie1", 1},
+               {"numGoodie2", 1},
+               {"numGoodie3", 1}});
   QuietTimers();
   StartPlaying();
   struct Case {
@@ -663,22 +680,18 @@ TEST_F(Game7Play, EachKindScoresItsPointsPlaysItsSoundsAndOnlyObstaclesHurt) {
     bool harmful;
   };
   const Case cases[] = {
-      {1, {"bragoHit1"}, true},
-      {2, {"bragoHit1"}, true},
-      {3, {"BragoHitBoot"}, true},
-      {4, {"BragoHitTire"}, true},
-      {5, {"BragoHitGrouper"}, true},
-      {6, {"BragoHitGrouper", "BragoHitBoot"}, true},
-      {8, {"goodiePickup"}, false},
-      {9, {"goodiePickup"}, false},
+      {1, {"bragoHit1"}, true},       {2, {"bragoHit1"}, true},
+      {3, {"BragoHitBoot"}, true},    {4, {"BragoHitTire"}, true},
+      {5, {"BragoHitGrouper"}, true}, {6, {"BragoHitGrouper", "BragoHitBoot"}, true},
+      {8, {"goodiePickup"}, false},   {9, {"goodiePickup"}, false},
       {10, {"goodiePickup"}, false},
   };
   const auto& points = m_game->GetLevelTable()->m_pointValues;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     HideAll();
-    m_game->GetLivesMeter()->SetAnimation(0, 0);
-    m_game->GetPointsDisplay()->m_score = 1000;
+    LivesMeter()->SetAnimation(0, 0);
+    m_game->SetScoreForTesting(1000);
     PlaceTurtle(300, 300);
     Obstacle* o = FirstOfKind(c.kind);
     ASSERT_NE(o, nullptr);
@@ -687,12 +700,12 @@ TEST_F(Game7Play, EachKindScoresItsPointsPlaysItsSoundsAndOnlyObstaclesHurt) {
     for (const char* name : {"bragoHit1", "BragoHitBoot", "BragoHitTire", "BragoHitGrouper", "goodiePickup"})
       before[name] = StartsOf(name);
     Frame(0);
-    EXPECT_EQ(m_game->GetScore(), 1000 + points[static_cast<size_t>(c.kind)]);
+    EXPECT_EQ(ShownScore(), 1000 + points[static_cast<size_t>(c.kind)]);
     for (const auto& [name, count] : before) {
       const size_t expected = std::count(c.sounds.begin(), c.sounds.end(), name);
       EXPECT_EQ(StartsOf(name), count + expected) << name;
     }
-    EXPECT_EQ(m_game->GetLivesMeter()->GetAnimationId(), c.harmful ? 1u : 0u);
+    EXPECT_EQ(LivesMeter()->GetAnimationId(), c.harmful ? 1u : 0u);
     EXPECT_EQ(m_game->GetState(), c.harmful ? Game7Node::HIT : Game7Node::IDLE);
     // Knocked off to the left along its lane.
     EXPECT_EQ(o->GetAnimationId(), Obstacle::kKnocked);
@@ -700,7 +713,7 @@ TEST_F(Game7Play, EachKindScoresItsPointsPlaysItsSoundsAndOnlyObstaclesHurt) {
     EXPECT_FLOAT_EQ(o->GetSpeed(), V() + 125.0f);
     // The score display follows.
     EXPECT_EQ(Object("PointsThousandsNum")->GetAnimationId(), 1u);
-    m_game->SetState(Game7Node::IDLE);
+    m_game->SetStateForTesting(Game7Node::IDLE);
     Turtle().EnableCollision();
   }
 }

@@ -12,6 +12,7 @@
 #include "../MiniGameStage.h"
 #include "fixture-content/ContentDatabases.h"
 #include "framework/ActivePlayerData.h"
+#include "framework/LevelBanner.h"
 #include "framework/NodeId.h"
 #include "framework/NodeManager.h"
 #include "game7/Game7LevelData.h"
@@ -66,9 +67,7 @@ protected:
     SkipIntro();
   }
   void SkipIntro() {
-    if (!m_skipIntro || !m_game || m_game->GetState() != Game7Node::INTRO) return;
-    m_game->StopSpeech();
-    m_game->EndIntro();
+    if (m_skipIntro && m_game) m_game->SkipIntroForTesting();
   }
 
   // The level data's line of that key, replaced (or added when there was none); an empty line
@@ -96,7 +95,37 @@ protected:
     return RunUntil([&] { return m_game->GetState() == Game7Node::IDLE; });
   }
 
-  Game7Node::MainTurtle& Turtle() { return *m_game->GetTurtle(); }
+  // The vortex brought to rest on the turtle, which swims into it on the next update when it is at
+  // play.
+  void SwimIntoVortex() {
+    Vortex()->SetVelocity(0.0f, 0.0f);
+    Vortex()->SetPosition(Turtle().GetX(), Turtle().GetY());
+    Frame(0);
+  }
+
+  // The node's own objects, looked up by name as the screen shows them.
+  Game7Node::MainTurtle& Turtle() {
+    auto* turtle = dynamic_cast<Game7Node::MainTurtle*>(m_game->FindObject(Game7Node::MainTurtle::kName));
+    EXPECT_NE(turtle, nullptr);
+    return *turtle;
+  }
+  // The score as its digits show it: those standing at their places, ones first.
+  int32_t ShownScore() {
+    static constexpr const char* kDigits[] = {"PointsOnesNum", "PointsTensNum", "PointsHundredsNum",
+                                              "PointsThousandsNum", "PointsTenThousandsNum"};
+    int32_t score = 0;
+    int32_t scale = 1;
+    for (const char* name : kDigits) {
+      const SpriteObject* digit = Object(name);
+      if (digit->GetX() == Game7Node::kParked) break;
+      score += static_cast<int32_t>(digit->GetAnimationId()) * scale;
+      scale *= 10;
+    }
+    return score;
+  }
+  LevelBanner* Banner() { return dynamic_cast<LevelBanner*>(m_game->FindObject("banner")); }
+  SpriteObject* Vortex() { return Object("Vortex"); }
+  SpriteObject* LivesMeter() { return Object("livesMeter"); }
 };
 
 }  // namespace test

@@ -3,6 +3,7 @@
 // vortex's flowing sound that calls for a line only when it was heard to its end.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,8 +25,8 @@ namespace {
 using test::Game7Entry;
 using test::Shown;
 
-constexpr const char* kPlayScreen[] = {"NavBar", "ProgressBar", "Sliderleft", "Sliderright",
-                                       "livesMeter", "exit1",   "help"};
+constexpr const char* kPlayScreen[] = {"NavBar",     "ProgressBar", "Sliderleft", "Sliderright",
+                                       "livesMeter", "exit1",       "help"};
 
 std::string NameOf(const GameSound* sound) {
   return sound && sound->GetEngineSound() ? sound->GetEngineSound()->GetId() : "";
@@ -52,7 +53,10 @@ TEST_F(Game7Talk, BothIntrosSpeakTheirLinesThenTheVortexAndTheKidLeadIntoPlay) {
     std::vector<std::pair<uint32_t, std::string>> heard;
   };
   const Case cases[] = {
-      {1, false, 7, {{0, "3230"}, {2, "3240"}, {0, "3250"}, {2, "3260"}, {0, "3270"}, {1, "3490"}, {0, "3330"}}},
+      {1,
+       false,
+       7,
+       {{0, "3230"}, {2, "3240"}, {0, "3250"}, {2, "3260"}, {0, "3270"}, {1, "3490"}, {0, "3330"}}},
       {0, true, 2, {{0, "3320"}}},
       {0, false, 2, {{0, "3320"}, {2, "3451"}}},
   };
@@ -68,11 +72,15 @@ TEST_F(Game7Talk, BothIntrosSpeakTheirLinesThenTheVortexAndTheKidLeadIntoPlay) {
       started = true;
     }
     ASSERT_EQ(m_game->GetState(), Game7Node::INTRO);
+    // Brago's, Zelka's and Tovin's heads, held for after the intro takes them off the screen.
+    const std::array<SpriteObject*, 3> heads = {Object("introBragoHead"), Object("introZelkaHead"),
+                                                Object("introTovinHead")};
+    for (SpriteObject* head : heads) ASSERT_NE(head, nullptr);
     for (const char* name : kPlayScreen) EXPECT_FALSE(Shown(m_game->FindObject(name))) << name;
     for (const char* name : {"introbk", "introBragoBdy", "introBragoRFin", "introBragoLFin"})
       EXPECT_TRUE(Shown(m_game->FindObject(name))) << name;
-    EXPECT_EQ(m_game->GetIntroHead(0)->GetAnimationId(), 5u);
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), 0);
+    EXPECT_EQ(heads[0]->GetAnimationId(), 5u);
+    EXPECT_EQ(Banner()->GetLevel(), 0);
 
     // Brago's opening, then the speech.
     SpeechQueue* speech = m_game->GetSpeechQueue();
@@ -94,7 +102,7 @@ TEST_F(Game7Talk, BothIntrosSpeakTheirLinesThenTheVortexAndTheKidLeadIntoPlay) {
               m_app.PostCharEvent(' ');
             }
           }
-          return m_game->IsIntroVortexShown();
+          return m_game->FindObject("vortexintro") != nullptr;
         },
         400, 50));
     EXPECT_EQ(heard, c.heard);
@@ -102,22 +110,22 @@ TEST_F(Game7Talk, BothIntrosSpeakTheirLinesThenTheVortexAndTheKidLeadIntoPlay) {
     EXPECT_EQ(m_game->GetState(), Game7Node::INTRO);
 
     // The vortex comes in from the right and the kid swims in.
-    Ambient* vortex = m_game->GetIntroVortex();
+    SpriteObject* vortex = Object("vortexintro");
     ASSERT_NE(vortex, nullptr);
     EXPECT_FLOAT_EQ(vortex->GetX(), 800.0f);
     EXPECT_FLOAT_EQ(vortex->GetSpeed(), 200.0f);
     EXPECT_EQ(vortex->GetZ(), 140u);
-    ASSERT_NE(m_game->GetIntroKid(), nullptr);
-    EXPECT_EQ(m_game->GetIntroKid()->GetZ(), 150u);
+    ASSERT_NE(m_game->FindObject("introKid"), nullptr);
+    EXPECT_EQ(m_game->FindObject("introKid")->GetZ(), 150u);
     EXPECT_EQ(NameOf(m_game->GetCommentLine()), "3591");
-    EXPECT_EQ(m_game->GetIntroHead(0)->GetAnimationId(), 6u);
+    EXPECT_EQ(heads[0]->GetAnimationId(), 6u);
     ASSERT_TRUE(RunUntil([&] { return vortex->GetAnimationId() == 1; }));
     EXPECT_EQ(NameOf(m_game->GetCommentLine()), "3502");
     ASSERT_TRUE(RunUntil([&] { return m_game->GetState() == Game7Node::START_LEVEL; }));
 
     // Play: the cast is gone and the play screen back.
     for (int32_t speaker = 0; speaker < 3; ++speaker) {
-      SpriteObject* head = m_game->GetIntroHead(speaker);
+      SpriteObject* head = heads[static_cast<size_t>(speaker)];
       EXPECT_EQ(m_game->FindObject(head->GetName()), nullptr) << head->GetName();
       EXPECT_FLOAT_EQ(head->GetX(), 1000.0f);
     }
@@ -133,7 +141,7 @@ TEST_F(Game7Talk, BothIntrosSpeakTheirLinesThenTheVortexAndTheKidLeadIntoPlay) {
     EXPECT_EQ(Object("bkTop")->GetAnimationId(), 0u);
     EXPECT_FLOAT_EQ(Object("bkMiddle")->GetY(), 80.0f);
     EXPECT_EQ(Object("bkMiddle")->GetAnimationId(), 2u);
-    EXPECT_EQ(m_game->GetBanner()->GetLevel(), 1);
+    EXPECT_EQ(Banner()->GetLevel(), 1);
   }
   // Left while the intro still speaks: its cast goes with the node.
   Revisit();
@@ -151,17 +159,25 @@ TEST_F(Game7Talk, EachFamilySpeaksItsLinesInOrderAndWrapsToItsFirst) {
   };
   const Case cases[] = {
       {"chatter",
-       [](Game7Node& node) { node.PlayChatterLine(); },
+       [](Game7Node& node) { node.SpeakForTesting(Game7Node::LineFamily::kChatter); },
        {"3540", "3640", "3533", "3456", "3470", "3493", "3560", "3435", "3441", "3450",
         "3434", "3437", "3510", "3440", "3430", "3443", "3460", "3458", "3432", "3491",
         "3536", "3438", "3432", "3492", "3451", "3620", "3550", "3495", "3445"}},
       {"hit",
-       [](Game7Node& node) { node.PlayHitLine(); },
+       [](Game7Node& node) { node.SpeakForTesting(Game7Node::LineFamily::kHit); },
        {"3390", "3455", "3500", "3500", "3503", "3503", "3447", "3400", "3400", "3420", "3444"}},
-      {"knock-out", [](Game7Node& node) { node.PlayKnockoutLine(); }, {"3449", "3421", "3448"}},
-      {"vortex", [](Game7Node& node) { node.PlayVortexLine(); }, {"3501", "3520", "3453", "3507"}},
-      {"missed", [](Game7Node& node) { node.PlayVortexMissedLine(); }, {"3505", "3454", "3504"}},
-      {"level start", [](Game7Node& node) { node.PlayLevelStartLine(); }, {"3360", "3590", "3280", "3480", "3800", "3494", "3410", "3422"}},
+      {"knock-out",
+       [](Game7Node& node) { node.SpeakForTesting(Game7Node::LineFamily::kKnockout); },
+       {"3449", "3421", "3448"}},
+      {"vortex",
+       [](Game7Node& node) { node.SpeakForTesting(Game7Node::LineFamily::kVortex); },
+       {"3501", "3520", "3453", "3507"}},
+      {"missed",
+       [](Game7Node& node) { node.SpeakForTesting(Game7Node::LineFamily::kVortexMissed); },
+       {"3505", "3454", "3504"}},
+      {"level start",
+       [](Game7Node& node) { node.SpeakForTesting(Game7Node::LineFamily::kLevelStart); },
+       {"3360", "3590", "3280", "3480", "3800", "3494", "3410", "3422"}},
   };
   StartGame();
   for (const Case& c : cases) {
@@ -169,7 +185,8 @@ TEST_F(Game7Talk, EachFamilySpeaksItsLinesInOrderAndWrapsToItsFirst) {
     std::vector<std::string> heard;
     for (size_t call = 0; call <= c.lines.size(); ++call) {
       c.play(*m_game);
-      CCSound* line = std::string(c.family) == "chatter" ? m_game->GetChatterLine() : m_game->GetCommentLine();
+      CCSound* line =
+          std::string(c.family) == "chatter" ? m_game->GetChatterLine() : m_game->GetCommentLine();
       ASSERT_TRUE(IsSoundPlaying(line));
       heard.push_back(NameOf(line));
       EXPECT_EQ(std::to_string(line->GetCaptionNumber()), heard.back());
@@ -185,36 +202,36 @@ TEST_F(Game7Talk, EachFamilySpeaksItsLinesInOrderAndWrapsToItsFirst) {
 TEST_F(Game7Talk, ChatterGivesWayToTheOtherLinesAndHitLinesDoNotCutOneAnother) {
   StartGame();
   // A hit line keeps chatter off and a second hit line waits.
-  m_game->PlayHitLine();
-  m_game->PlayChatterLine();
+  m_game->SpeakForTesting(Game7Node::LineFamily::kHit);
+  m_game->SpeakForTesting(Game7Node::LineFamily::kChatter);
   EXPECT_EQ(m_game->GetChatterLine(), nullptr);
-  m_game->PlayHitLine();
+  m_game->SpeakForTesting(Game7Node::LineFamily::kHit);
   EXPECT_EQ(NameOf(m_game->GetCommentLine()), "3390");
   m_game->GetCommentLine()->Stop();
   // Hit and knocked out are no time for chatter.
-  for (const int32_t state : {Game7Node::HIT, Game7Node::KNOCKED_OUT}) {
-    m_game->SetState(state);
-    m_game->PlayChatterLine();
+  for (const Game7Node::State state : {Game7Node::HIT, Game7Node::KNOCKED_OUT}) {
+    m_game->SetStateForTesting(state);
+    m_game->SpeakForTesting(Game7Node::LineFamily::kChatter);
     EXPECT_EQ(m_game->GetChatterLine(), nullptr) << state;
   }
-  m_game->SetState(Game7Node::IDLE);
+  m_game->SetStateForTesting(Game7Node::IDLE);
   // Chatter is cut by a hit line and by the knock-out line, and waits for its own end.
-  m_game->PlayChatterLine();
+  m_game->SpeakForTesting(Game7Node::LineFamily::kChatter);
   CCSound* chatter = m_game->GetChatterLine();
   ASSERT_TRUE(IsSoundPlaying(chatter));
-  m_game->PlayChatterLine();
+  m_game->SpeakForTesting(Game7Node::LineFamily::kChatter);
   EXPECT_EQ(m_game->GetChatterLine(), chatter);
-  m_game->PlayHitLine();
+  m_game->SpeakForTesting(Game7Node::LineFamily::kHit);
   EXPECT_EQ(m_game->GetChatterLine(), nullptr);
   EXPECT_EQ(NameOf(m_game->GetCommentLine()), "3455");
   m_game->GetCommentLine()->Stop();
-  m_game->PlayChatterLine();
+  m_game->SpeakForTesting(Game7Node::LineFamily::kChatter);
   EXPECT_EQ(NameOf(m_game->GetChatterLine()), "3640");
-  m_game->PlayKnockoutLine();
+  m_game->SpeakForTesting(Game7Node::LineFamily::kKnockout);
   EXPECT_EQ(m_game->GetChatterLine(), nullptr);
   EXPECT_EQ(NameOf(m_game->GetCommentLine()), "3449");
   // The other families cut the line that plays.
-  m_game->PlayVortexLine();
+  m_game->SpeakForTesting(Game7Node::LineFamily::kVortex);
   EXPECT_EQ(NameOf(m_game->GetCommentLine()), "3501");
 }
 
@@ -298,7 +315,7 @@ TEST_F(Game7Talk, OnlyAFlowingSoundHeardToItsEndCallsForAVortexLine) {
        }},
       {"prize movie",
        [this] {
-         m_game->ReachVortex();
+         SwimIntoVortex();
          ASSERT_TRUE(RunUntil([&] { return MoviePlayer::Instance().IsPlaying(); }));
        }},
       {"good-bye line", [this] { m_game->OnObjectClicked(m_game->FindObject("exit1")); }},
@@ -335,13 +352,14 @@ TEST_F(Game7Talk, TheClosingLinesThatCannotBeHeardTakeTheirStepsAtOnce) {
   StartGame();
   // Unreadable files stand for missing ones; without the placeholder no stand-in is heard either.
   for (const char* name : {"Prize_Pearl.bik", "TurtleFMV.bik"}) m_stage.AddFile(name, "not a movie");
-  for (const char* name : {"6000", "6001", "placeholder"}) m_stage.AddFile(std::string(name) + ".wav", "not a wave");
+  for (const char* name : {"6000", "6001", "placeholder"})
+    m_stage.AddFile(std::string(name) + ".wav", "not a wave");
   ASSERT_TRUE(RunUntilPlaying());
-  m_game->ReachVortex();
+  SwimIntoVortex();
   ASSERT_TRUE(RunUntil([&] { return m_game->GetState() != Game7Node::IN_VORTEX; }));
   // The two movies and the two lines went by within the win itself.
   EXPECT_EQ(m_game->GetState(), Game7Node::START_LEVEL);
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+  EXPECT_EQ(Banner()->GetLevel(), 6);
   EXPECT_FALSE(m_game->IsAfterFinalMovie());
   EXPECT_EQ(Game7Entry().levelFlags[4], 1);
 }
