@@ -51,7 +51,7 @@ public:
 
 // A node of count objects, and the same objects in a list of their own for the reference.
 struct Scene {
-  explicit Scene(int count) : count(count) {
+  explicit Scene(int objectCount) : count(objectCount) {
     node = std::make_unique<GameNode>();
     node->Activate();
     for (int i = 0; i < count; ++i) {

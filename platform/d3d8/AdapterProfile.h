@@ -57,5 +57,7 @@ struct AdapterCounters {
   std::size_t bytesHeld = 0;
 };
 const AdapterCounters& GetAdapterCounters();
+// The stand-in's own files count through this; the storage is the only writer of bytesHeld.
+AdapterCounters& MutableAdapterCounters();
 
 }  // namespace plat::d3d8

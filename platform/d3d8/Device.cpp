@@ -15,8 +15,6 @@
 
 namespace plat::d3d8 {
 
-AdapterCounters& MutableAdapterCounters();
-
 namespace {
 
 // The SDL video surface's pixel of an A8R8G8B8 value.

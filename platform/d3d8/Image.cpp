@@ -12,9 +12,6 @@
 
 namespace plat::d3d8 {
 
-// The counters live beside the profile; the storage is their only writer of bytesHeld.
-AdapterCounters& MutableAdapterCounters();
-
 namespace {
 // Each side is kept below this, so that no size sum overflows.
 constexpr UINT kLargestSide = 16384;

@@ -234,10 +234,14 @@ ResolvedFace ResolveFace(const char* name, bool bold, bool italic) {
 
 using SizedFontCache = std::map<std::pair<std::string, LONG>, std::shared_ptr<SizedFont>>;
 
+namespace {
+
 SizedFontCache& SizedFonts() {
   static SizedFontCache cache;
   return cache;
 }
+
+}  // namespace
 
 std::shared_ptr<SizedFont> OpenSizedFont(const LOGFONTA& font) {
   char name[LF_FACESIZE + 1] = {};

@@ -67,7 +67,8 @@ TEST(NodeTable, EachIdMakesANodeOfItsOwnClassAndNoOtherIdMakesOne) {
       continue;
     }
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(std::type_index(typeid(*node)), expected->type);
+    const GameNode& made = *node;
+    EXPECT_EQ(std::type_index(typeid(made)), expected->type);
   }
 }
 

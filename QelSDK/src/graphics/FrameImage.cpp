@@ -166,10 +166,10 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
     DrawingSurface* surface =
         CreateFilledSurface(*device, static_cast<int>(r.width), static_cast<int>(r.height), r.format,
                             DisplayDevice::kSurfaceDefault, &Color::TransparentMagenta(kPixelFormatA8R8G8B8),
-                            [&](uint8_t* bits, int pitch) {
+                            [&](uint8_t* rows, int pitch) {
                               if (static_cast<uint32_t>(pitch) != r.pitch) return false;
                               tried = true;
-                              return InflateExactly(compressed.get(), length, bits, r.rowBytes);
+                              return InflateExactly(compressed.get(), length, rows, r.rowBytes);
                             });
     if (surface) return Deliver(out, surface);
     if (tried) return "data does not inflate to height x pitch bytes";

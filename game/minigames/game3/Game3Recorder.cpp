@@ -36,7 +36,7 @@ Game3Node::InputTraceList::InputTraceList(Game3Node& node) : m_node(node) {
 
 Game3Node::InputTraceList::~InputTraceList() {
   // Leaving the game in the middle of a run ends it here: nothing is posted or recorded after.
-  m_state = kIdle;
+  m_state = State::kIdle;
   m_oneMoreEvent = false;
   Qel::Periodical::Stop();
   if (Qel::EventManager::Exists()) Qel::EventManager::GetInstance()->RemoveListener(this);
@@ -64,8 +64,8 @@ void Game3Node::InputTraceList::AddMark(MultiTimer& timer, uint32_t elapsed) {
 }
 
 void Game3Node::InputTraceList::StartRecording(const TraceState& state) {
-  if (m_state != kIdle) return;
-  m_state = kRecording;
+  if (m_state != State::kIdle) return;
+  m_state = State::kRecording;
   m_startTime = Now();
   m_pauseStart.reset();
   DeleteEvents();
@@ -77,14 +77,14 @@ void Game3Node::InputTraceList::StartRecording(const TraceState& state) {
 }
 
 void Game3Node::InputTraceList::RecordState(const TraceState& state) {
-  if (m_state != kRecording) return;
+  if (m_state != State::kRecording) return;
   AddMark(*m_states, Now() - m_startTime);
   m_stateList.push_back(state);
 }
 
 void Game3Node::InputTraceList::Stop() {
-  if (m_state == kIdle) return;
-  if (m_state == kReplaying) {
+  if (m_state == State::kIdle) return;
+  if (m_state == State::kReplaying) {
     m_main->Stop(true);
     m_states->Stop(true);
   } else {
@@ -94,13 +94,13 @@ void Game3Node::InputTraceList::Stop() {
     m_main->SetWrap(length);
     m_oneMoreEvent = true;
   }
-  m_state = kIdle;
+  m_state = State::kIdle;
   Qel::Periodical::Stop();
 }
 
 void Game3Node::InputTraceList::StartReplay() {
-  if (m_state != kIdle || IsEmpty()) return;
-  m_state = kReplaying;
+  if (m_state != State::kIdle || IsEmpty()) return;
+  m_state = State::kReplaying;
   m_pauseStart.reset();
   m_startTime = Now();
   m_main->Start(true);
@@ -121,7 +121,7 @@ void Game3Node::InputTraceList::ResumeClock(uint32_t now) {
 
 void Game3Node::InputTraceList::HandleEvent(int kind, int id, void* data) {
   if (kind != kEventInput || !data) return;
-  if (m_state != kRecording) {
+  if (m_state != State::kRecording) {
     if (!m_oneMoreEvent) return;
     m_oneMoreEvent = false;
   }
@@ -153,18 +153,18 @@ int Game3Node::InputTraceList::Update() {
   } else {
     ResumeClock(now);
   }
-  if (m_state == kReplaying) {
+  if (m_state == State::kReplaying) {
     m_main->PollAt(now);
     // A mark may have ended the replay.
-    if (m_state == kReplaying) m_states->PollAt(now);
-  } else if (m_state == kRecording && now - m_startTime >= kLongestRecording) {
+    if (m_state == State::kReplaying) m_states->PollAt(now);
+  } else if (m_state == State::kRecording && now - m_startTime >= kLongestRecording) {
     Stop();
   }
   return 0;
 }
 
 void Game3Node::InputTraceList::OnMark(MultiTimer* timer) {
-  if (m_state != kReplaying) return;
+  if (m_state != State::kReplaying) return;
   const uint32_t index = timer->GetCurrentIndex();
   if (timer == m_main.get()) {
     // Mark k posts event k; after the last mark the timer has come back to its first.

@@ -25,7 +25,8 @@ class Game3Node::InputTraceList : public StepList<Game3Node::_InputTrace*, 1>,
                                   public Qel::Periodical,
                                   public IMultiTimer {
 public:
-  enum State : int32_t { kRecording = 1, kReplaying = 2, kIdle = 3 };
+  // Named apart from the node's modes of the same names, which have other values.
+  enum class State : int32_t { kRecording = 1, kReplaying = 2, kIdle = 3 };
   static constexpr uint32_t kLongestRecording = 120000;
 
   // Listens to input from here on.
@@ -37,12 +38,12 @@ public:
 
   virtual void StartRecording(const TraceState& state);
   virtual void RecordState(const TraceState& state);
-  virtual bool IsRecording() const { return m_state == kRecording; }
+  virtual bool IsRecording() const { return m_state == State::kRecording; }
   virtual void Stop();
-  virtual bool IsIdle() const { return m_state == kIdle; }
+  virtual bool IsIdle() const { return m_state == State::kIdle; }
   // Only with something recorded.
   virtual void StartReplay();
-  virtual bool IsReplaying() const { return m_state == kReplaying; }
+  virtual bool IsReplaying() const { return m_state == State::kReplaying; }
 
   // The help screen's pause: set once, and on its end the start moves on by the time it lasted.
   void PauseClock(uint32_t now);
@@ -56,7 +57,7 @@ public:
   void OnStart(MultiTimer*) override {}
   void OnStop(MultiTimer*) override {}
 
-  int32_t GetState() const { return m_state; }
+  State GetState() const { return m_state; }
   uint32_t GetStartTime() const { return m_startTime; }
   MultiTimer& GetMainTimer() const { return *m_main; }
   MultiTimer& GetStatesTimer() const { return *m_states; }
@@ -70,7 +71,7 @@ private:
   static void AddMark(MultiTimer& timer, uint32_t elapsed);
 
   Game3Node& m_node;
-  int32_t m_state = kIdle;
+  State m_state = State::kIdle;
   uint32_t m_reserved = 0;
   uint32_t m_startTime = 0;
   std::optional<uint32_t> m_pauseStart;

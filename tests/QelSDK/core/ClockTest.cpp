@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         Story{"SetTimeNearTheTopWrapsToSmallReadings",
               50,
               {{S, 50, 0xFFFFFFF0u}, {R, 60, 0xFFFFFFFAu}, {R, 70, 4}}}),
-    [](const testing::TestParamInfo<Story>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Story>& test) { return test.param.name; });
 
 TEST(Clock, ReadsTheSourcesLiveTimeNotItsLastUpdate) {
   FakeTimeSource system;

@@ -28,8 +28,8 @@ std::vector<std::string> Listing(const std::string& folder, uint32_t flags, int 
   std::vector<std::shared_ptr<Qel::IFileSpec>> specs;
   Qel::EnumerateFiles(spec, specs, flags, depth);
   std::vector<std::string> paths;
-  for (const auto& spec : specs) {
-    const std::string path = spec->GetPath();
+  for (const auto& listed : specs) {
+    const std::string path = listed->GetPath();
     EXPECT_EQ(path.rfind(root + "\\", 0), 0u) << path;
     paths.push_back(path.substr(root.size() + 1));
   }

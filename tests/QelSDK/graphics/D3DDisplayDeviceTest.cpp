@@ -374,8 +374,8 @@ TEST_P(D3DDraws, ShapesColourOnlyThePixelsTheyDraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BackBuffers, D3DDraws, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "FullScreenR5G6B5" : "WindowedX8R8G8B8";
+                         [](const testing::TestParamInfo<bool>& test) {
+                           return test.param ? "FullScreenR5G6B5" : "WindowedX8R8G8B8";
                          });
 
 TEST_F(D3DDevice, KeyedSurfaceBlitsPackTheKeyForTheComparison) {

@@ -152,8 +152,8 @@ TEST_P(SDLFrameTest, CopyBetweenSDLSurfacesDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SurfaceModes, SDLFrameTest, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& info) {
-      return std::string(info.param == 0 ? "Hardware" : info.param == 1 ? "Software" : "SoftwareAlpha");
+    SurfaceModes, SDLFrameTest, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& test) {
+      return std::string(test.param == 0 ? "Hardware" : test.param == 1 ? "Software" : "SoftwareAlpha");
     });
 
 }  // namespace

@@ -74,20 +74,20 @@ protected:
     ASSERT_EQ(Open(GetParam()), 0);
     Qel::SDLSurface::RegisterSurfaceOps();
     screen = SdlOf(device->GetBackBuffer());
-    const std::vector<uint16_t> background = BackgroundPixels();
+    const std::vector<uint16_t> backgroundPixels = BackgroundPixels();
     const std::vector<uint16_t> keyed = KeyedPixels(kSprite, 0x1234);
     const std::vector<uint16_t> cursorPixels = KeyedPixels(kCursorSide, 0x0700);
     const std::vector<uint32_t> alpha = AlphaPixels();
     const Qel::Color magenta(255, 0, 255, 255);
-    this->background.reset(device->CreateSurfaceFromPixels(background.data(), kWidth, kHeight, kWidth * 2,
-                                                           Qel::kPixelFormatR5G6B5, 0, nullptr));
+    background.reset(device->CreateSurfaceFromPixels(backgroundPixels.data(), kWidth, kHeight, kWidth * 2,
+                                                     Qel::kPixelFormatR5G6B5, 0, nullptr));
     keyedSprite.reset(device->CreateSurfaceFromPixels(keyed.data(), kSprite, kSprite, kSprite * 2,
                                                       Qel::kPixelFormatR5G6B5, 0, &magenta));
     alphaSprite.reset(device->CreateSurfaceFromPixels(alpha.data(), kSprite, kSprite, kSprite * 4,
                                                       Qel::kPixelFormatA8R8G8B8, 0, nullptr));
     cursor.reset(device->CreateSurfaceFromPixels(cursorPixels.data(), kCursorSide, kCursorSide,
                                                  kCursorSide * 2, Qel::kPixelFormatR5G6B5, 0, &magenta));
-    ASSERT_TRUE(this->background && keyedSprite && alphaSprite && cursor);
+    ASSERT_TRUE(background && keyedSprite && alphaSprite && cursor);
   }
 
   std::vector<Draw> Resolve(const std::vector<Place>& places) const {
@@ -275,8 +275,8 @@ TEST_P(SDLShownAreaTest, WritesNoRecordCanCompareAreShownByTheirRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SurfaceModes, SDLShownAreaTest, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& info) {
-      return std::string(info.param == 0 ? "Hardware" : info.param == 1 ? "Software" : "SoftwareAlpha");
+    SurfaceModes, SDLShownAreaTest, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& test) {
+      return std::string(test.param == 0 ? "Hardware" : test.param == 1 ? "Software" : "SoftwareAlpha");
     });
 
 }  // namespace

@@ -241,17 +241,17 @@ TEST_F(CaptionsTraced, ADamagedCaptionFileIsNamedOnceWithWhatIsWrong) {
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.what);
-    const std::string name = "damaged" + std::to_string(i);
+    const std::string resource = "damaged" + std::to_string(i);
     if (c.bytes.empty()) {
-      stage.AddFolder(name + ".txt");
+      stage.AddFolder(resource + ".txt");
     } else {
-      stage.AddText(name, c.bytes);
+      stage.AddText(resource, c.bytes);
     }
-    ClosedCaption caption(nullptr, &this->name, &text, true);
+    ClosedCaption caption(nullptr, &name, &text, true);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(caption.Load(name.c_str()), c.loads);
+    EXPECT_EQ(caption.Load(resource.c_str()), c.loads);
     const std::string trace = testing::internal::GetCapturedStderr();
-    const std::string file = (stage.Folder() / (name + ".txt")).string();
+    const std::string file = (stage.Folder() / (resource + ".txt")).string();
     EXPECT_EQ(trace, c.problem.empty() ? "" : "WARN: ClosedCaption: caption file " + file + c.problem + "\n");
     if (!c.entries.empty()) {
       EXPECT_EQ(EntriesOf(caption), c.entries);
@@ -335,8 +335,8 @@ INSTANTIATE_TEST_SUITE_P(Durations, CaptionPages,
                                          PageCase{"ThreePagesOfNoTime", "aaaaa bbbbb ccccc", 0, 3, 501},
                                          PageCase{"OnePageOf1000ms", "aaaaa", 1000, 1, 1501},
                                          PageCase{"TwoPagesOf1001ms", "aaaaa bbbbb", 1001, 2, 1001}),
-                         [](const testing::TestParamInfo<PageCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<PageCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST_F(Captions, WithCaptionsOffNothingShowsAndNothingTicks) {
@@ -354,16 +354,16 @@ TEST_F(Captions, WithCaptionsOffNothingShowsAndNothingTicks) {
 
 TEST_F(Captions, AnUnknownNumberClearsAndHidesTheBar) {
   stage.AddSprite("ccBar");
-  Ambient bar("ccBar", "ccBar", 0);
+  Ambient captionBar("ccBar", "ccBar", 0);
   stage.AddText("room", "12 Pilo Hello\n");
-  ClosedCaption caption(&bar, &name, &text, true);
-  EXPECT_FALSE(Shown(bar));
+  ClosedCaption caption(&captionBar, &name, &text, true);
+  EXPECT_FALSE(Shown(captionBar));
   ASSERT_TRUE(caption.Load("room"));
   caption.Show(12, 1000);
-  EXPECT_TRUE(Shown(bar));
+  EXPECT_TRUE(Shown(captionBar));
   EXPECT_EQ(text.GetText(), "Hello");
   caption.Show(99, 1000);
-  EXPECT_FALSE(Shown(bar));
+  EXPECT_FALSE(Shown(captionBar));
   EXPECT_FALSE(Shown(text));
   EXPECT_FALSE(Shown(name));
   EXPECT_EQ(text.GetText(), "");

@@ -66,7 +66,7 @@ std::string Describe(const char* who, int id, const InputEventInfo& input) {
 
 // Takes the input of the kinds it is told to, and logs every input it is offered.
 struct Taking {
-  explicit Taking(const char* who) : who(who) {}
+  explicit Taking(const char* name) : who(name) {}
   bool Offer(int id, const InputEventInfo& input) {
     Log().push_back(Describe(who, id, input));
     return takes;

@@ -56,6 +56,8 @@ TEST(NodeFactory, OnlyNoneAndNoGameAreValidWithoutATable) {
   }
 }
 
+namespace {
+
 std::vector<int32_t>& TableCalls() {
   static std::vector<int32_t> calls;
   return calls;
@@ -66,6 +68,8 @@ GameNode* HubOnlyTable(int32_t id) {
   TableCalls().push_back(id);
   return id == kNodeHub ? new test::LoggingNode(id) : nullptr;
 }
+
+}  // namespace
 
 TEST(NodeFactory, BuildsThroughTheTableTheEntryHandsIt) {
   NodeFactory::SetNodeTable(&HubOnlyTable);

@@ -133,8 +133,8 @@ TEST_P(RunSeamsFrameStep, TheSystemTimeStartsAtZeroAndMovesByTheStepEachFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, RunSeamsFrameStep,
                          testing::Values(kFrameSteps[0], kFrameSteps[1], kFrameSteps[2]),
-                         [](const testing::TestParamInfo<SeamCase>& info) {
-                           return std::string("Ms") + info.param.value;
+                         [](const testing::TestParamInfo<SeamCase>& test) {
+                           return std::string("Ms") + test.param.value;
                          });
 
 TEST_F(RunSeams, OnlyPacingOffAsOneRunsFramesUnpacedAndTheTraceSaysWhich) {

@@ -222,6 +222,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "DX Error: Could not create device."},
         CheckCase{"NoBackBuffer", [](d3d::AdapterProfile& p) { p.createSpriteResult = d3d::E_OUTOFMEMORY; },
                   "DX Error: Could not create device."}),
-    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CheckCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

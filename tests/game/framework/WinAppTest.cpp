@@ -374,9 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnderstoodSettingsCase{"a zero byte before the hdpath value",
                                std::string("[Config]\nhdpath = \0/data\nwindowed = 1\n", 38),
                                "no line of Pilo.ini sets hdpath", false}),
-    [](const testing::TestParamInfo<UnderstoodSettingsCase>& info) {
+    [](const testing::TestParamInfo<UnderstoodSettingsCase>& test) {
       std::string name;
-      for (const char c : std::string(info.param.what))
+      for (const char c : std::string(test.param.what))
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
@@ -840,7 +840,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The table keeps 255 bytes of a line; in UTF-8 they take twice as many.
                     CaptionCase{"Long", std::u16string(300, u'\u00E9'), std::string(255, '\xE9'),
                                 Repeated("\xC3\xA9", 255)}),
-    [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CaptionCase>& test) { return std::string(test.param.name); });
 
 // With no display, SDL 1.2 on its own would take a text-art driver that paints over the terminal.
 TEST_F(App, WithoutADisplayNoTextArtDriverStandsIn) {
@@ -991,8 +991,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, DebugLines,
                                          DebugCase{"DebugInfoOnly", true, false, true},
                                          DebugCase{"FrameRateOnly", false, true, true},
                                          DebugCase{"Neither", false, false, true}),
-                         [](const testing::TestParamInfo<DebugCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<DebugCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST_F(App, WithoutADisplayNoDebugTextIsMade) {

@@ -77,7 +77,8 @@ protected:
 
   // The game starts in a room with slot 2 current, then the credits are asked for.
   void StartCredits() {
-    test::WriteFile("Pilo.ini", "[settings]\ngraphics = 0\nwindowed = 1\nhdpath = " + test::WindowsPathOf(".") + "\n");
+    test::WriteFile("Pilo.ini",
+                    "[settings]\ngraphics = 0\nwindowed = 1\nhdpath = " + test::WindowsPathOf(".") + "\n");
     ASSERT_TRUE(m_app.Init(plat::win::GetModuleHandleA(nullptr), nullptr, "", 10));
     Frame();
     SaveGameManager::Instance().SetCurrentSlot(kSlot);
@@ -164,9 +165,9 @@ TEST_P(CreditsStackTest, EachPageLiesItsOwnHeightBelowTheOneBeforeAndTheyRiseTog
 }
 
 INSTANTIATE_TEST_SUITE_P(PageHeights, CreditsStackTest, testing::ValuesIn(StackCases()),
-                         [](const testing::TestParamInfo<StackCase>& info) {
+                         [](const testing::TestParamInfo<StackCase>& test) {
                            std::string name;
-                           for (const char c : std::string(info.param.name)) {
+                           for (const char c : std::string(test.param.name)) {
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            }
                            return name;

@@ -206,7 +206,7 @@ struct GreetingCase {
   int32_t state;
 };
 
-void PrintTo(const GreetingCase& c, std::ostream* out) {
+static void PrintTo(const GreetingCase& c, std::ostream* out) {
   *out << c.what;
 }
 
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         GreetingCase{"OnePlayerWhoPlayed", {4}, false, "0030", "0050", SignInScreen::kGreetingReturning},
         GreetingCase{"OneFreshProfile", {1}, true, "0040", "0060", SignInScreen::kGreetingAgain},
         GreetingCase{"ThreeFreshProfiles", {0, 2, 5}, true, "0040", "0060", SignInScreen::kGreetingAgain}),
-    [](const testing::TestParamInfo<GreetingCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<GreetingCase>& test) { return std::string(test.param.what); });
 
 TEST_F(SignIn, WithoutAlphaBlendingTheUnusedSlotsAndTheObjectsAreTheSdlOnesAndTheLowSpecScreenHasNoBubbles) {
   UseSave("fresh.sav", 1);
@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CaptionChoiceCase{"OffStaysOff", 0, 0, 0}, CaptionChoiceCase{"OnStaysOn", 1, 0, 1},
                     CaptionChoiceCase{"OffSwitchedOn", 0, 1, 1}, CaptionChoiceCase{"OnSwitchedOff", 1, 1, 0},
                     CaptionChoiceCase{"OffSwitchedTwice", 0, 2, 0}),
-    [](const testing::TestParamInfo<CaptionChoiceCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<CaptionChoiceCase>& test) { return std::string(test.param.what); });
 
 TEST_F(SignIn, BeforeAPlayerIsChosenTheToggleSwitchesAtOnceWhateverTheGreetingFoundInTheSlots) {
   // The greeting probes slot 4, whose player has the captions off.
@@ -544,8 +544,8 @@ TEST_F(SignIn, ANewPlayersFirstSaveMarksTheProfileTakenAndTheNextStartGreetsARet
 INSTANTIATE_TEST_SUITE_P(Cases, NewPlayer,
                          testing::Values(NewPlayerCase{"StraightAway", false, 1},
                                          NewPlayerCase{"AfterChoosingAnother", true, 0}),
-                         [](const testing::TestParamInfo<NewPlayerCase>& info) {
-                           return std::string(info.param.what);
+                         [](const testing::TestParamInfo<NewPlayerCase>& test) {
+                           return std::string(test.param.what);
                          });
 
 // The help lines and their pages, with and without a used slot.
@@ -555,7 +555,7 @@ struct HelpCase {
   Names lines;
 };
 
-void PrintTo(const HelpCase& c, std::ostream* out) {
+static void PrintTo(const HelpCase& c, std::ostream* out) {
   *out << c.what;
 }
 
@@ -591,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"ASlotUsed",
                  true,
                  {"0020 page 5", "0040 page 2", "0050 page 3", "0070 page 4", "0090 page 6", "0091 page 6"}}),
-    [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<HelpCase>& test) { return std::string(test.param.what); });
 
 TEST_F(SignIn, TheSlotButtonsBobInTenthsOfASecondAndTheFishSwitchesEveryTenSeconds) {
   Start();
@@ -755,8 +755,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadSave,
                          testing::Values(BadSaveCase{"CutShort", "short.sav", false},
                                          BadSaveCase{"Garbage", "garbage.sav", true},
                                          BadSaveCase{"NamesSlot9", "slot9.sav", true}),
-                         [](const testing::TestParamInfo<BadSaveCase>& info) {
-                           return std::string(info.param.what);
+                         [](const testing::TestParamInfo<BadSaveCase>& test) {
+                           return std::string(test.param.what);
                          });
 
 TEST_F(SignIn, APlayerBackFromTheHubFindsTheSlotPlayedSelectedAndAnyOtherNumberSelectsNothing) {
@@ -865,7 +865,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ChainCutCase{"EscapeDuringTheCaptionHint", "0090", Cut::kEscape},
                     ChainCutCase{"HelpDuringTheSecondCaptionHint", "0091", Cut::kHelpButton},
                     ChainCutCase{"ExitDuringTheHelpHint", "0012", Cut::kExitButton}),
-    [](const testing::TestParamInfo<ChainCutCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<ChainCutCase>& test) { return std::string(test.param.what); });
 
 TEST_F(SignIn, AReturningGreetingCutShortLeavesDeleteInPlayForTheSelectedSlot) {
   UseSave("fresh.sav", 0);
@@ -947,4 +947,4 @@ INSTANTIATE_TEST_SUITE_P(
                           "[ambient portrait SignIn_portrait]\n[ActiveGameButton Playbut SignInPlayBut]\n"
                           "[ActiveGameButton Deletebut SignInDeleteBut]\n",
                           "Object 'ccOnOff' missing from 'SignInObjs'\n"}),
-    [](const testing::TestParamInfo<MissingObjectCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<MissingObjectCase>& test) { return std::string(test.param.what); });

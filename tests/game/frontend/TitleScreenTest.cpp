@@ -276,7 +276,7 @@ struct MissingCase {
   std::set<std::string> missing;
 };
 
-void PrintTo(const MissingCase& c, std::ostream* out) {
+static void PrintTo(const MissingCase& c, std::ostream* out) {
   *out << c.what;
 }
 
@@ -320,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TitleMissing,
                                          MissingCase{"Middle", {"OvnLogo"}},
                                          MissingCase{"SecondAndThird", {"VantroLogo", "OvnLogo"}},
                                          MissingCase{"Last", {"splash"}}),
-                         [](const testing::TestParamInfo<MissingCase>& info) {
-                           return std::string(info.param.what);
+                         [](const testing::TestParamInfo<MissingCase>& test) {
+                           return std::string(test.param.what);
                          });
 
 TEST_F(TitleTest, CaptionsAreOffAndEscapeOpensNoQuitDialog) {

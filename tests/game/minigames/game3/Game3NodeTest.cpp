@@ -72,8 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                               {"3020", "3030", "3033", "3032", "3035", "3036", "3034", "3031", "3040", "3050",
                                "3060", "3070", "3080", "3081"},
                               {"3190", "3211", "3220", "6002"}},
-                    VisitCase{"second", false, {"3160", "3090", "3100", "3050", "4160"}, {"3190", "3211", "3220"}}),
-    [](const testing::TestParamInfo<VisitCase>& info) { return std::string(info.param.what); });
+                    VisitCase{
+                        "second", false, {"3160", "3090", "3100", "3050", "4160"}, {"3190", "3211", "3220"}}),
+    [](const testing::TestParamInfo<VisitCase>& test) { return std::string(test.param.what); });
 
 TEST_F(Game3Stage, TheFirstVisitsWayOutPlaysTheMovieBeforeTheHub) {
   // For this case only: the case's end takes the setting away again.
@@ -120,8 +121,8 @@ TEST_P(Game3IntroClicks, TheIntroTalkHoldsBackTheToysButNotTheWayOutOrTheRecorde
 INSTANTIATE_TEST_SUITE_P(Clicks, Game3IntroClicks,
                          testing::Values(HeldClickCase{"help", true}, HeldClickCase{"prec_play", true},
                                          HeldClickCase{"NextSong", true}, HeldClickCase{"exit1", false}),
-                         [](const testing::TestParamInfo<HeldClickCase>& info) {
-                           return std::string(info.param.object);
+                         [](const testing::TestParamInfo<HeldClickCase>& test) {
+                           return std::string(test.param.object);
                          });
 
 TEST_F(Game3Stage, ABlankEndsTheIntroTalkAndTheClicksCountAgain) {
@@ -141,8 +142,8 @@ TEST_F(Game3Stage, ABlankEndsTheIntroTalkAndTheClicksCountAgain) {
 TEST_F(Game3Stage, EachHelpRequestQueuesTheNextThreeHelpLinesOnPageNine) {
   Start();
   SkipIntro();
-  const std::vector<int32_t> expected = {3082, 3083, 3084, 3085, 3086, 3087, 3088, 3089, 3130, 3150, 3170, 3180,
-                                         3182, 3183, 3185, 3186, 3082, 3083};
+  const std::vector<int32_t> expected = {3082, 3083, 3084, 3085, 3086, 3087, 3088, 3089, 3130,
+                                         3150, 3170, 3180, 3182, 3183, 3185, 3186, 3082, 3083};
   std::vector<int32_t> heard;
   for (int request = 0; request < 6; ++request) {
     ClickObject("help");
@@ -181,11 +182,13 @@ TEST_P(Game3MissingPart, TheGameDoesNotStartAndTheErrorNamesWhatIsMissing) {
     fixture::DatabaseSpec& game = Game3Table(tables);
     if (c.object) {
       for (fixture::ObjectFileSpec& file : game.m_objectFiles) {
-        std::erase_if(file.m_objects, [&c](const fixture::ObjectSpec& object) { return object.m_name == c.object; });
+        std::erase_if(file.m_objects,
+                      [&c](const fixture::ObjectSpec& object) { return object.m_name == c.object; });
       }
     }
     if (c.sprite) {
-      std::erase_if(game.m_sprites, [&c](const fixture::SpriteSpec& sprite) { return sprite.m_name == c.sprite; });
+      std::erase_if(game.m_sprites,
+                    [&c](const fixture::SpriteSpec& sprite) { return sprite.m_name == c.sprite; });
     }
   };
   std::string error;
@@ -200,11 +203,13 @@ TEST_P(Game3MissingPart, TheGameDoesNotStartAndTheErrorNamesWhatIsMissing) {
 INSTANTIATE_TEST_SUITE_P(
     Parts, Game3MissingPart,
     testing::Values(
-        MissingPartCase{"MainCharacter", "NPCPilo", nullptr, "Object 'NPCPilo' missing from 'GAME3_TribalMusic'\n"},
+        MissingPartCase{"MainCharacter", "NPCPilo", nullptr,
+                        "Object 'NPCPilo' missing from 'GAME3_TribalMusic'\n"},
         MissingPartCase{"MainCharactersSprite", nullptr, "NPCPilo", "Failed to load sprite 'NPCPilo'\n"},
-        MissingPartCase{"SpeakersHead", nullptr, "dialogue_teshhead", "Failed to load sprite 'dialogue_teshhead'\n"},
+        MissingPartCase{"SpeakersHead", nullptr, "dialogue_teshhead",
+                        "Failed to load sprite 'dialogue_teshhead'\n"},
         // The characters come with the song, which activation loads.
         MissingPartCase{"CharactersHead", nullptr, "TM_head_tesh", "Failed to load sprite 'tm_head_tesh'\n"}),
-    [](const testing::TestParamInfo<MissingPartCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<MissingPartCase>& test) { return std::string(test.param.what); });
 
 }  // namespace

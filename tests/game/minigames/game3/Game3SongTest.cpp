@@ -380,32 +380,36 @@ TEST_P(Game3BadContent, TheGameRunsWithoutItTracesItAndLeavesByTheWayOut) {
 INSTANTIATE_TEST_SUITE_P(
     Missing, Game3BadContent,
     testing::Values(
-        BadContentCase{"LevelList", [](Game3Stage::Tables& t) { DropText(t, "GAME3_LevelList"); },
+        BadContentCase{"LevelList", [](Game3Stage::Tables& tables) { DropText(tables, "GAME3_LevelList"); },
                        "the level list names no song"},
-        BadContentCase{"Sets", [](Game3Stage::Tables& t) { DropText(t, "GAME3_object_set_sounds"); },
+        BadContentCase{"Sets",
+                       [](Game3Stage::Tables& tables) { DropText(tables, "GAME3_object_set_sounds"); },
                        "no sound sets 'GAME3_object_set_sounds'"},
-        BadContentCase{"Script", [](Game3Stage::Tables& t) { DropText(t, "G3_Script"); }, "no script file"},
-        BadContentCase{"TickTime", [](Game3Stage::Tables& t) { DropLines(t, "G3_Script", "TickTime"); },
+        BadContentCase{"Script", [](Game3Stage::Tables& tables) { DropText(tables, "G3_Script"); },
+                       "no script file"},
+        BadContentCase{"TickTime",
+                       [](Game3Stage::Tables& tables) { DropLines(tables, "G3_Script", "TickTime"); },
                        "no 'TickTime' sound"},
-        BadContentCase{"Percussion", [](Game3Stage::Tables& t) { DropText(t, "G3_Perc"); },
+        BadContentCase{"Percussion", [](Game3Stage::Tables& tables) { DropText(tables, "G3_Perc"); },
                        "no percussion file"},
-        BadContentCase{"Toggles", [](Game3Stage::Tables& t) { DropObjects(t, "loopToggle"); }, "Node 6"},
+        BadContentCase{"Toggles", [](Game3Stage::Tables& tables) { DropObjects(tables, "loopToggle"); },
+                       "Node 6"},
         BadContentCase{"SetBeforeNewSet",
-                       [](Game3Stage::Tables& t) {
-                         for (fixture::TextFileSpec& text : t[1].m_textFiles) {
+                       [](Game3Stage::Tables& tables) {
+                         for (fixture::TextFileSpec& text : tables[1].m_textFiles) {
                            if (text.m_name == "GAME3_object_set_sounds")
                              text.m_lines.insert(text.m_lines.begin() + 1, "TM_set0_0 = TM_set0_0");
                          }
                        },
                        "comes before the first set"},
         BadContentCase{"BadTokens",
-                       [](Game3Stage::Tables& t) {
-                         for (fixture::TextFileSpec& text : t[1].m_textFiles) {
+                       [](Game3Stage::Tables& tables) {
+                         for (fixture::TextFileSpec& text : tables[1].m_textFiles) {
                            if (text.m_name == "G3_Script1")
                              text.m_lines.push_back("Tesh = A0:0 A1-4 AX:4 A0:99999");
                          }
                        },
                        "'a0:99999' is not valid note information."}),
-    [](const testing::TestParamInfo<BadContentCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<BadContentCase>& test) { return std::string(test.param.what); });
 
 }  // namespace

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{}, {"zelkahead"}, {}, true, false},
                     "Object 'zelkahead' missing from 'GAME5_Sub'\n"},
         MissingCase{"KelpBall", {{"KelpBall"}, {}, {}, true, false}, "Failed to load sprite 'KelpBall'\n"}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<MissingCase>& test) { return std::string(test.param.what); });
 
 TEST_F(Missing, AJellyfishSpriteMissingEndsTheGameAtTheLevelsStart) {
   Entry().gameValue = 18;

@@ -46,17 +46,20 @@ TEST_P(Game6Missing, WhatTheGameCannotDoWithoutEndsItsStartNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Content, Game6Missing,
-    testing::Values(MissingCase{"file", nullptr, nullptr, "Object 'G6_Pilo' missing from 'Game6Objs'\n"},
-                    MissingCase{"fish", "G6_Pilo", nullptr, "Object 'G6_Pilo' missing from 'Game6Objs'\n"},
-                    MissingCase{"plainFish", "G6_Pilo", "ambient", "Object 'G6_Pilo' of 'Game6Objs' is of another class\n"},
-                    MissingCase{"companion", "G6_Tovin", nullptr, "Object 'G6_Tovin' missing from 'Game6Objs'\n"},
-                    MissingCase{"banner", "banner", nullptr, "Object 'banner' missing from 'Game6Objs'\n"},
-                    MissingCase{"plainBanner", "banner", "ambient", "Object 'banner' of 'Game6Objs' is of another class\n"},
-                    MissingCase{"help", "helpButton", nullptr, "Object 'helpButton' missing from 'Game6Objs'\n"},
-                    MissingCase{"introCompanion", "G6_Intro_Tovin", nullptr,
-                                "Object 'G6_Intro_Tovin' missing from 'Game6Objs'\n"},
-                    MissingCase{"sprite", "SS_Scallop", nullptr, "Failed to load sprite 'SS_Scallop'\n"}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
+    testing::Values(
+        MissingCase{"file", nullptr, nullptr, "Object 'G6_Pilo' missing from 'Game6Objs'\n"},
+        MissingCase{"fish", "G6_Pilo", nullptr, "Object 'G6_Pilo' missing from 'Game6Objs'\n"},
+        MissingCase{"plainFish", "G6_Pilo", "ambient",
+                    "Object 'G6_Pilo' of 'Game6Objs' is of another class\n"},
+        MissingCase{"companion", "G6_Tovin", nullptr, "Object 'G6_Tovin' missing from 'Game6Objs'\n"},
+        MissingCase{"banner", "banner", nullptr, "Object 'banner' missing from 'Game6Objs'\n"},
+        MissingCase{"plainBanner", "banner", "ambient",
+                    "Object 'banner' of 'Game6Objs' is of another class\n"},
+        MissingCase{"help", "helpButton", nullptr, "Object 'helpButton' missing from 'Game6Objs'\n"},
+        MissingCase{"introCompanion", "G6_Intro_Tovin", nullptr,
+                    "Object 'G6_Intro_Tovin' missing from 'Game6Objs'\n"},
+        MissingCase{"sprite", "SS_Scallop", nullptr, "Failed to load sprite 'SS_Scallop'\n"}),
+    [](const testing::TestParamInfo<MissingCase>& test) { return std::string(test.param.what); });
 
 class Game6Without : public test::Game6Stage {};
 
@@ -65,8 +68,10 @@ TEST_F(Game6Without, NoRoomDataPlacesVoiceLinesMusicsOrMoviesAndPlayGoesOnToTheN
   RemoveTextFile("Game6_TovinPos");
   m_voiceLines = false;
   auto& sounds = m_content.m_sounds;
-  sounds.erase(std::remove_if(sounds.begin(), sounds.end(), [](const auto& s) { return s.m_music; }), sounds.end());
-  for (const char* movie : {"Prize_wood", "Prize_glass", "Prize_bronze", "Prize_silver", "Final"}) RemoveMovie(movie);
+  sounds.erase(std::remove_if(sounds.begin(), sounds.end(), [](const auto& s) { return s.m_music; }),
+               sounds.end());
+  for (const char* movie : {"Prize_wood", "Prize_glass", "Prize_bronze", "Prize_silver", "Final"})
+    RemoveMovie(movie);
   m_runMovies.clear();
   test::SetOverallLevel(4);
   StartGame();

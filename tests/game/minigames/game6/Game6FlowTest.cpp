@@ -90,8 +90,9 @@ TEST_F(Game6Flow, AFirstVisitSpeaksTheIntroThenTheBannerTheSwimInAndTheFishsEntr
   // Space cuts the intro short: the pair swims off and the level starts without the other lines.
   m_game->OnChar(' ');
   const auto states = StatesUntil([&] { return m_game->GetState() == Game6Node::PLAYING; });
-  EXPECT_EQ(states, (std::vector<int32_t>{Game6Node::INTRO_SPEECH, Game6Node::LEVEL_BANNER, Game6Node::SWIM_IN,
-                                          Game6Node::SET_UP, Game6Node::FISH_ENTERS, Game6Node::PLAYING}));
+  EXPECT_EQ(states,
+            (std::vector<int32_t>{Game6Node::INTRO_SPEECH, Game6Node::LEVEL_BANNER, Game6Node::SWIM_IN,
+                                  Game6Node::SET_UP, Game6Node::FISH_ENTERS, Game6Node::PLAYING}));
   EXPECT_EQ(Lines(), (Names{"3820", "3822"}));
   EXPECT_EQ(m_game->FindObject("G6_Intro_Tovin"), nullptr);
   EXPECT_EQ(m_game->FindObject("G6_Intro_Pilo_Mouth"), nullptr);
@@ -323,7 +324,7 @@ TEST_P(Game6Continue, AfterTheLastAllowedPrizeYesReplaysTheLevelAndNoSaysGoodbye
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Game6Continue, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Yes" : "No"; });
+                         [](const testing::TestParamInfo<bool>& test) { return test.param ? "Yes" : "No"; });
 
 class Game6Final : public Game6Flow, public testing::WithParamInterface<bool> {};
 
@@ -352,8 +353,9 @@ TEST_P(Game6Final, TheLastLevelsWinCongratulatesAndTheClosingMovieLeadsToTheCred
   EXPECT_EQ(Game6Entry().levelFlags[4], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Movie, Game6Final, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Plays" : "Missing"; });
+INSTANTIATE_TEST_SUITE_P(Movie, Game6Final, testing::Bool(), [](const testing::TestParamInfo<bool>& test) {
+  return test.param ? "Plays" : "Missing";
+});
 
 TEST_F(Game6Flow, LeavingByTheBackArrowKeepsAHigherTotalAsTheHighScoreAndALowerOneChangesNothing) {
   struct Case {

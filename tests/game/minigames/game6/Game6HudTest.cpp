@@ -38,8 +38,8 @@ TEST_F(Game6Bar, TheScoreShowsOnlyTheDigitsItNeedsEndingAtTheUnitsPlace) {
     int32_t firstShown;
     uint32_t digits[6];
   } cases[] = {
-      {0, 5, {0, 0, 0, 0, 0, 0}},       {7, 5, {0, 0, 0, 0, 0, 7}},       {10, 4, {0, 0, 0, 0, 1, 0}},
-      {12345, 1, {0, 1, 2, 3, 4, 5}},   {99999, 1, {0, 9, 9, 9, 9, 9}},   {100000, 0, {1, 0, 0, 0, 0, 0}},
+      {0, 5, {0, 0, 0, 0, 0, 0}},     {7, 5, {0, 0, 0, 0, 0, 7}},     {10, 4, {0, 0, 0, 0, 1, 0}},
+      {12345, 1, {0, 1, 2, 3, 4, 5}}, {99999, 1, {0, 9, 9, 9, 9, 9}}, {100000, 0, {1, 0, 0, 0, 0, 0}},
       {-5, 5, {0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -171,8 +171,9 @@ TEST_P(Game6Cheat, TheDigitKeysPickALevelOnlyInCheatMode) {
   ASSERT_TRUE(RunUntilPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Mode, Game6Cheat, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Cheat" : "Plain"; });
+INSTANTIATE_TEST_SUITE_P(Mode, Game6Cheat, testing::Bool(), [](const testing::TestParamInfo<bool>& test) {
+  return test.param ? "Cheat" : "Plain";
+});
 
 TEST_F(Game6Bar, SpaceStopsWhatIsSaidAndNothingElse) {
   Game6Entry().firstTime = 0;
