@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libsdl1.2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev

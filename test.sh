@@ -7,6 +7,7 @@ jobs=$(nproc)
 
 ./setup.sh --packages
 tools/check-includes.sh
+tools/check-format.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_WERROR=ON
 cmake --build build-asan -j "$jobs"

@@ -28,7 +28,8 @@ void GameSound::Play(bool loop, bool restart) {
   if (m_sound->GetId() == m_sound->GetName()) {
     Qel::Trace("INFO: Sound '%s' starts.\n", m_sound->GetId().c_str());
   } else {
-    Qel::Trace("INFO: Sound '%s' starts (file '%s').\n", m_sound->GetId().c_str(), m_sound->GetName().c_str());
+    Qel::Trace("INFO: Sound '%s' starts (file '%s').\n", m_sound->GetId().c_str(),
+               m_sound->GetName().c_str());
   }
 }
 

@@ -11,8 +11,8 @@ enum class Archives { kKept, kLeftOut };
 
 // The set at from copied to to (anything there before goes first); without its archives the folders
 // alone serve every database.
-inline std::filesystem::path LinkContentSet(const std::filesystem::path& from, const std::filesystem::path& to,
-                                            Archives archives) {
+inline std::filesystem::path LinkContentSet(const std::filesystem::path& from,
+                                            const std::filesystem::path& to, Archives archives) {
   std::filesystem::remove_all(to);
   std::filesystem::create_directories(to);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {

@@ -8,23 +8,10 @@ namespace fixture {
 
 const std::vector<DatabaseTable>& DatabaseTables() {
   static const std::vector<DatabaseTable> tables = {
-      GlobalDatabase,
-      MoviesDatabase,
-      MusicDatabase,
-      TitleScreenDatabase,
-      SignInDatabase,
-      HubDatabase,
-      CreditsDatabase,
-      SharkDemoDatabase,
-      UpsellDemoDatabase,
-      TribalDemoDatabase,
-      Game9Database,
-      Game4Database,
-      Game3Database,
-      Game8Database,
-      Game6Database,
-      Game7Database,
-      Game5Database,
+      GlobalDatabase, MoviesDatabase,  MusicDatabase,     TitleScreenDatabase, SignInDatabase,
+      HubDatabase,    CreditsDatabase, SharkDemoDatabase, UpsellDemoDatabase,  TribalDemoDatabase,
+      Game9Database,  Game4Database,   Game3Database,     Game8Database,       Game6Database,
+      Game7Database,  Game5Database,
   };
   return tables;
 }

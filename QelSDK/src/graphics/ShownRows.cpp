@@ -5,7 +5,7 @@
 namespace Qel {
 
 const std::vector<ShownRows::Run>& ShownRows::Take(const uint8_t* pixels, size_t pitch, size_t rowBytes,
-                                                    int height) {
+                                                   int height) {
   m_runs.clear();
   if (!pixels || height <= 0 || rowBytes == 0) return m_runs;
   // Neither is ever 0 once a frame was taken.

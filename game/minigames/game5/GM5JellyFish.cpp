@@ -13,9 +13,9 @@ using Jelly = Game5Node::GM5JellyFish;
 
 // The rows high in the room are further away: the small sprite and circle.
 constexpr Jelly::Row kRows[Jelly::kSlotCount] = {
-    {154, 310, 290, 510, "FF_JellyFish_Back", 24.0f},  {270, 610, 70, 730, "FF_JellyFish_Front", 36.0f},
-    {122, 300, 270, 530, "FF_JellyFish_Back", 24.0f},  {316, 620, 50, 750, "FF_JellyFish_Front", 36.0f},
-    {234, 600, 90, 720, "FF_JellyFish_Front", 36.0f},  {190, 320, 310, 550, "FF_JellyFish_Back", 24.0f},
+    {154, 310, 290, 510, "FF_JellyFish_Back", 24.0f}, {270, 610, 70, 730, "FF_JellyFish_Front", 36.0f},
+    {122, 300, 270, 530, "FF_JellyFish_Back", 24.0f}, {316, 620, 50, 750, "FF_JellyFish_Front", 36.0f},
+    {234, 600, 90, 720, "FF_JellyFish_Front", 36.0f}, {190, 320, 310, 550, "FF_JellyFish_Back", 24.0f},
 };
 
 constexpr Jelly::Speed kSpeeds[8] = {{0.3f, 0.4f}, {0.4f, 0.4f}, {0.5f, 0.4f}, {0.6f, 0.6f},
@@ -70,7 +70,7 @@ Game5Node::GM5JellyFish::GM5JellyFish() {
 Game5Node::GM5JellyFish::~GM5JellyFish() = default;
 
 void Game5Node::GM5JellyFish::SetUp(GameNode& node, int32_t index, int32_t level,
-                                     std::array<bool, kSlotCount>& taken) {
+                                    std::array<bool, kSlotCount>& taken) {
   int32_t slot = DrawBelow(kSlotCount);
   while (taken[static_cast<size_t>(slot)]) slot = DrawBelow(kSlotCount);
   taken[static_cast<size_t>(slot)] = true;

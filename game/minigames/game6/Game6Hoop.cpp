@@ -14,8 +14,8 @@ constexpr int32_t kTestDepth = 2;
 
 }  // namespace
 
-Game6Node::CHoop::CHoop(const char* name, const char* topSprite, const char* leftSprite, const char* bottomSprite,
-                        const char* rightSprite) {
+Game6Node::CHoop::CHoop(const char* name, const char* topSprite, const char* leftSprite,
+                        const char* bottomSprite, const char* rightSprite) {
   const char* sprites[] = {topSprite, leftSprite, bottomSprite, rightSprite};
   for (int32_t i = 0; i < kPartCount; ++i) {
     const std::string partName = std::string(name ? name : "") + kPartSuffix[i];
@@ -30,8 +30,9 @@ void Game6Node::CHoop::Layout() {
     Ambient& part = *m_parts[static_cast<size_t>(i)];
     const Qel::Point2& offset = m_offsets[static_cast<size_t>(i)];
     part.SetAnchorPoint(m_anchors[static_cast<size_t>(i)]);
-    part.SetPosition(static_cast<float>(m_position.X() + kPartShiftX + m_shift.X() + m_partShift.X() + offset.X()),
-                     static_cast<float>(m_position.Y() + m_shift.Y() + m_partShift.Y() + offset.Y()));
+    part.SetPosition(
+        static_cast<float>(m_position.X() + kPartShiftX + m_shift.X() + m_partShift.X() + offset.X()),
+        static_cast<float>(m_position.Y() + m_shift.Y() + m_partShift.Y() + offset.Y()));
     part.SetZ(kPartDepth[i]);
     if (i != kLeft) part.EnableCollision();
   }

@@ -42,8 +42,12 @@ public:
   Ambient* GetPart(int32_t part) const { return m_parts[static_cast<size_t>(part)].get(); }
   void SetPosition(const Qel::Point2& position) { m_position = position; }
   const Qel::Point2& GetPosition() const { return m_position; }
-  void SetPartAnchor(int32_t part, const Qel::Point2& anchor) { m_anchors[static_cast<size_t>(part)] = anchor; }
-  void SetPartOffset(int32_t part, const Qel::Point2& offset) { m_offsets[static_cast<size_t>(part)] = offset; }
+  void SetPartAnchor(int32_t part, const Qel::Point2& anchor) {
+    m_anchors[static_cast<size_t>(part)] = anchor;
+  }
+  void SetPartOffset(int32_t part, const Qel::Point2& offset) {
+    m_offsets[static_cast<size_t>(part)] = offset;
+  }
 
 private:
   std::array<std::unique_ptr<Ambient>, kPartCount> m_parts;

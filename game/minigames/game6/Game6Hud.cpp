@@ -20,7 +20,8 @@ constexpr int32_t kDigitsSpriteFrames = 10;
 // Leading score digits not needed move this far right, off the screen.
 constexpr int32_t kScoreOffScreen = 600;
 
-std::unique_ptr<Ambient> MakeAmbient(const char* name, const char* sprite, int32_t x, int32_t y, int32_t depth) {
+std::unique_ptr<Ambient> MakeAmbient(const char* name, const char* sprite, int32_t x, int32_t y,
+                                     int32_t depth) {
   auto object = std::make_unique<Ambient>(name, sprite, SpriteObject::kClockGame);
   object->SetPosition(static_cast<float>(x), static_cast<float>(y));
   object->SetZ(depth);

@@ -58,7 +58,8 @@ void Game6Node::RestKelp() {
 int32_t Game6Node::ScaleBySpeed(int32_t n) const {
   const bool alpha = GetApp().IsAlphaCapable();
   const double first = ScrollSpeedOf(0, alpha);
-  return static_cast<int32_t>(static_cast<double>(n) / first * static_cast<double>(ScrollSpeedOf(m_level, alpha)));
+  return static_cast<int32_t>(static_cast<double>(n) / first *
+                              static_cast<double>(ScrollSpeedOf(m_level, alpha)));
 }
 
 void Game6Node::UpdateSteering() {
@@ -244,8 +245,10 @@ void Game6Node::UpdateCamera() {
     ShowBackgroundPanels(panel);
   }
   const Qel::Point2 now = GetScroll();
-  if (m_backButton) m_backButton->SetPosition(static_cast<float>(now.X() + 5), static_cast<float>(now.Y() + 531));
-  if (m_helpButton) m_helpButton->SetPosition(static_cast<float>(now.X() + 733), static_cast<float>(now.Y() + 541));
+  if (m_backButton)
+    m_backButton->SetPosition(static_cast<float>(now.X() + 5), static_cast<float>(now.Y() + 531));
+  if (m_helpButton)
+    m_helpButton->SetPosition(static_cast<float>(now.X() + 733), static_cast<float>(now.Y() + 541));
 }
 
 void Game6Node::ShowBackgroundPanels(int32_t panel) {

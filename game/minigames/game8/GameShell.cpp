@@ -19,7 +19,8 @@ GameShell::~GameShell() {
 }
 
 void GameShell::HandleEvent(int kind, int id, void* data) {
-  if (kind == kEventGameObject && id == kEventAnimationEnded) OnAnimationEnded(static_cast<GenericObject*>(data));
+  if (kind == kEventGameObject && id == kEventAnimationEnded)
+    OnAnimationEnded(static_cast<GenericObject*>(data));
 }
 
 void GameShell::SetNeighbours(GameShell* a, GameShell* b) {

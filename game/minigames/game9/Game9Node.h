@@ -114,14 +114,20 @@ public:
   GameButton* GetRightArrow() const { return m_rightArrow.get(); }
   LevelBanner* GetBanner() const { return m_banner; }
   const std::vector<std::unique_ptr<Cards>>& GetCards() const { return m_cards; }
-  const std::vector<std::unique_ptr<SandBackgrounds>>& GetSandBackgrounds() const { return m_sandBackgrounds; }
+  const std::vector<std::unique_ptr<SandBackgrounds>>& GetSandBackgrounds() const {
+    return m_sandBackgrounds;
+  }
   SandBackgrounds* GetCurrentSand() const { return m_currentSand; }
   int32_t GetSandIndex() const { return m_sandIndex; }
   const std::vector<int32_t>& GetEasyKinds() const { return m_easyKinds; }
   const std::vector<int32_t>& GetAllKinds() const { return m_allKinds; }
   const std::vector<int32_t>& GetHardKinds() const { return m_hardKinds; }
-  const std::array<Qel::Point2, kEasyPlaceCount>& GetEasyPlacements() const { return m_settings.easyPlacements; }
-  const std::array<Qel::Point2, kHardPlaceCount>& GetHardPlacements() const { return m_settings.hardPlacements; }
+  const std::array<Qel::Point2, kEasyPlaceCount>& GetEasyPlacements() const {
+    return m_settings.easyPlacements;
+  }
+  const std::array<Qel::Point2, kHardPlaceCount>& GetHardPlacements() const {
+    return m_settings.hardPlacements;
+  }
   Cards* GetFirstCard() const { return m_firstCard; }
   Cards* GetSecondCard() const { return m_secondCard; }
   int32_t GetTurnedCount() const { return m_turnedCount; }

@@ -300,7 +300,9 @@ namespace {
 // A class of the game above the framework: its maker counts the objects it built.
 class RegisteredFish : public Character {
 public:
-  RegisteredFish(const char* objectName, const char* spriteName) : Character(objectName, spriteName) { ++built; }
+  RegisteredFish(const char* objectName, const char* spriteName) : Character(objectName, spriteName) {
+    ++built;
+  }
   static inline int built = 0;
 };
 

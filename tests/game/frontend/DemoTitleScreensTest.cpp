@@ -54,7 +54,8 @@ struct Page {
   int32_t exitX;
 };
 // The sub game's and the hub's pages.
-constexpr Page kAskingPages[] = {{kNodeSharkTitleScreen, kNodeGame5, 594}, {kNodeUpsellTitleScreen, kNodeHub, 5}};
+constexpr Page kAskingPages[] = {{kNodeSharkTitleScreen, kNodeGame5, 594},
+                                 {kNodeUpsellTitleScreen, kNodeHub, 5}};
 
 class DemoPagesTest : public test::RoomStage {
 protected:
@@ -131,7 +132,8 @@ TEST_P(EveryPage, DrawsItsPictureAndButtonsWhereTheyBelong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, EveryPage,
-                         testing::Values(kAskingPages[0], kAskingPages[1], Page{kNodeTribalTitleScreen, kNodeGame3, 5}));
+                         testing::Values(kAskingPages[0], kAskingPages[1],
+                                         Page{kNodeTribalTitleScreen, kNodeGame3, 5}));
 
 TEST_F(DemoPagesTest, AskingPagesPlayTheSignInMusicWithCaptionsOff) {
   gCaptionsOn = 1;

@@ -448,7 +448,8 @@ namespace {
 class HubOnBadContent : public Hub {
 protected:
   fs::path CopyContent() {
-    const fs::path copy = test::LinkContentSet(kContent, fs::current_path() / "content", test::Archives::kKept);
+    const fs::path copy =
+        test::LinkContentSet(kContent, fs::current_path() / "content", test::Archives::kKept);
     fs::remove(copy / "universal" / "HUB.qel");
     return copy;
   }

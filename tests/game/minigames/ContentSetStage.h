@@ -53,7 +53,8 @@ protected:
   // The content set in folders only, hard-linked, so that a test may remove or replace its files
   // (removed first: nothing is written through a link).
   void UseContentCopy() {
-    m_content = LinkContentSet(kContentSetDir, std::filesystem::current_path() / "content", Archives::kLeftOut);
+    m_content =
+        LinkContentSet(kContentSetDir, std::filesystem::current_path() / "content", Archives::kLeftOut);
   }
   std::filesystem::path ContentFile(const std::string& database, const std::string& file,
                                     const char* locale = "universal") const {

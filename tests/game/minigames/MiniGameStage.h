@@ -127,7 +127,8 @@ private:
     for (const fixture::SoundSpec& sound : m_content.m_sounds)
       m_stage.AddWave(sound.m_name, Tone(static_cast<uint32_t>(sound.m_music ? 4000 : sound.m_milliseconds)));
     if (m_voiceLines) {
-      for (const fixture::SpokenLineSpec& line : m_content.m_spokenLines) m_stage.AddWave(line.m_name, Tone(300));
+      for (const fixture::SpokenLineSpec& line : m_content.m_spokenLines)
+        m_stage.AddWave(line.m_name, Tone(300));
     }
     WriteMovieFile("movie.tmp", SolidMovie(3, 64, 48, 10));
     const std::string movie = ReadFile("movie.tmp");

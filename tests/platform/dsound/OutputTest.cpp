@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "MixerFixture.h"
 #include "platform/dsound/DSound.h"
 #include "platform/dsound/Mixer.h"
-#include "MixerFixture.h"
 #include "platform/win/kernel/Events.h"
 #include "support/WaveBytes.h"
 

@@ -26,11 +26,11 @@
 #include "framework/Clickable.h"
 #include "framework/ClosedCaption.h"
 #include "framework/GameButton.h"
-#include "framework/LevelBanner.h"
 #include "framework/GameClock.h"
 #include "framework/GameSpriteLoader.h"
 #include "framework/GenericObject.h"
 #include "framework/IHasLoadableTxtData.h"
+#include "framework/LevelBanner.h"
 #include "framework/MainApp.h"
 #include "framework/ObjectDefinitionLoader.h"
 #include "framework/ObjectList.h"
@@ -303,7 +303,8 @@ TEST_F(ContentSet, ObjectFilesHoldWhatTheScreensLookUpAndNothingTheyCreate) {
         "helpButton"}},
       {"GAME9_Concentration",
        {"helpButton", "banner", "Zelka", "Zelka_head", "blank_head", "SliderOnesNum", "SliderTensNum",
-        "PointsOnesNum", "PointsTensNum", "PointsHundredsNum", "PointsThousandsNum", "PointsTenThousandsNum"}},
+        "PointsOnesNum", "PointsTensNum", "PointsHundredsNum", "PointsThousandsNum",
+        "PointsTenThousandsNum"}},
       {"GAME5_Sub", {"banner", "zelka", "zelkahead"}},
       {"creditsobjs", {}},
   };
@@ -338,9 +339,10 @@ TEST_F(ContentSet, ObjectFilesHoldWhatTheScreensLookUpAndNothingTheyCreate) {
                                    "concentrationaghh"};
   for (int i = 1; i <= 5; ++i) created.insert("hubbk" + std::to_string(i));
   // Names only one node makes: other nodes' files may use them for objects of their own.
-  const std::map<std::string, std::string> madeOnlyBy = {
-      {"sliderleft", "GAME9_Concentration"}, {"sliderright", "GAME9_Concentration"},
-      {"exit1", "GAME9_Concentration"},      {"moonfish", "HubObjs"}};
+  const std::map<std::string, std::string> madeOnlyBy = {{"sliderleft", "GAME9_Concentration"},
+                                                         {"sliderright", "GAME9_Concentration"},
+                                                         {"exit1", "GAME9_Concentration"},
+                                                         {"moonfish", "HubObjs"}};
   for (int i = 0; i < 18; ++i) created.insert("card" + std::to_string(i));
   for (int i = 0; i < 16; ++i) created.insert("sandbackground" + std::to_string(i));
   for (int i = 0; i < 4; ++i) created.insert("fg" + std::to_string(i));
@@ -375,7 +377,8 @@ TEST_F(ContentSet, ObjectFilesHoldWhatTheScreensLookUpAndNothingTheyCreate) {
         files[file].insert(Folded(object["name"].text));
         const std::string name = Folded(object["name"].text);
         const auto only = madeOnlyBy.find(name);
-        const bool made = only == madeOnlyBy.end() ? created.count(name) != 0 : file.rfind(only->second, 0) == 0;
+        const bool made =
+            only == madeOnlyBy.end() ? created.count(name) != 0 : file.rfind(only->second, 0) == 0;
         EXPECT_FALSE(made) << file << " defines " << object["name"].text;
       }
     }
@@ -423,13 +426,31 @@ TEST_F(ContentSet, SpritesTheScreensNameLoad) {
       {"UpsellDemo", {"Main_title", "ForwardArrow"}},
       {"TribalDemo", {"loading_tribal", "SignInPlayBut"}},
       {"Game9",
-       {"RockPilo", "RockBlennyHard", "CardBackground1", "CardBackground16", "LevelArrowBack", "LevelArrowForward",
-        "ActBackArrow", "ActBackArrow_sdl", "loading_gen1"}},
+       {"RockPilo", "RockBlennyHard", "CardBackground1", "CardBackground16", "LevelArrowBack",
+        "LevelArrowForward", "ActBackArrow", "ActBackArrow_sdl", "loading_gen1"}},
       {"GAME5",
-       {"FF_Background", "ActNavBackground", "ActNavBackground_sdl", "FF_Front_left", "FF_Front_right",
-        "feeding_Frenzy_Pipe", "FeedingFrenzy_Pilo", "KelpBall", "FeedingFrenzy_Garmo", "FF_left_door",
-        "FF_midl_door", "FF_rght_door", "GarmoKelp", "GarmoKelp_sdl", "smNumbers", "Chances", "LevelNumbers",
-        "LevelArrowBack", "LevelArrowForward", "BubbleRise", "DeflectBubble", "FF_JellyFish_Back",
+       {"FF_Background",
+        "ActNavBackground",
+        "ActNavBackground_sdl",
+        "FF_Front_left",
+        "FF_Front_right",
+        "feeding_Frenzy_Pipe",
+        "FeedingFrenzy_Pilo",
+        "KelpBall",
+        "FeedingFrenzy_Garmo",
+        "FF_left_door",
+        "FF_midl_door",
+        "FF_rght_door",
+        "GarmoKelp",
+        "GarmoKelp_sdl",
+        "smNumbers",
+        "Chances",
+        "LevelNumbers",
+        "LevelArrowBack",
+        "LevelArrowForward",
+        "BubbleRise",
+        "DeflectBubble",
+        "FF_JellyFish_Back",
         "FF_JellyFish_Front"}},
   };
   for (const auto& [database, sprites] : screens) {

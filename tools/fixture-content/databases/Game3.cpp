@@ -13,9 +13,9 @@ namespace {
 using namespace kit;
 
 const char* const kCharacters[] = {"Oskel", "Orvel", "Tesh", "Fizwin", "Pertu", "Lirra", "Humbo"};
-const char* const kHeads[] = {"dialogue_oskelhead", "dialogue_orvelhead", "dialogue_teshhead",
+const char* const kHeads[] = {"dialogue_oskelhead",  "dialogue_orvelhead", "dialogue_teshhead",
                               "dialogue_fizwinhead", "dialogue_pertuhead", "dialogue_lirrahead",
-                              "dialogue_humbohead", "dialogue_pilohead"};
+                              "dialogue_humbohead",  "dialogue_pilohead"};
 
 constexpr int kSongs = 3;
 constexpr int kTickMs[kSongs] = {200, 200, 300};
@@ -39,7 +39,7 @@ std::string Lower(std::string text) {
 // The main character: 0, 1 and 2 the idles and 5 the intro end; 4 and 7 loop (7 the dance), 6
 // leads into the dance, 8 holds the rest after it; 9 the goodbye.
 SpriteSpec MainCharacter() {
-  std::vector<AnimationSpec> animations = {Stop(3), Stop(3), Stop(3), Loop(2), Loop(2),
+  std::vector<AnimationSpec> animations = {Stop(3), Stop(3),     Stop(3), Loop(2), Loop(2),
                                            Stop(4), Chain(7, 2), Loop(2), Hold(2), Hold(2)};
   return WithAnimations("NPCPilo", 120, 160, std::move(animations));
 }
@@ -80,15 +80,16 @@ std::vector<ObjectSpec> Objects() {
   for (int track = 0; track < 7; ++track) {
     for (int part = 0; part < 2; ++part) {
       const std::string name = "loopToggle" + std::to_string(track) + "_" + std::to_string(part);
-      objects.push_back(Object("clickable", name, "TM_loopToggle", 20 + 70 * track, 440, 100,
-                               {{"rollovercursor", "1"}}));
+      objects.push_back(
+          Object("clickable", name, "TM_loopToggle", 20 + 70 * track, 440, 100, {{"rollovercursor", "1"}}));
     }
   }
   // The clams along the bottom; each button is the clam's hit area.
   for (int clam = 0; clam < 8; ++clam) {
     const std::string number = std::to_string(clam);
     objects.push_back(Object("ambient", "clam" + number, "TM_clam", 240 + 60 * clam, 480, 50));
-    objects.push_back(Object("ambient", "clam" + number + "_button", "TM_clamButton", 240 + 60 * clam, 480, 51));
+    objects.push_back(
+        Object("ambient", "clam" + number + "_button", "TM_clamButton", 240 + 60 * clam, 480, 51));
   }
   // The shells and their sparkles down the left side.
   for (int shell = 0; shell < kSetObjects; ++shell) {
@@ -110,8 +111,8 @@ std::vector<ObjectSpec> Objects() {
 void AddSong(DatabaseSpec& database, int song) {
   const std::string n = std::to_string(song);
   database.m_textFiles.push_back(
-      {"G3_Song" + n, {"; song " + n, "Setup = G3_Setup" + n, "Script = G3_Script" + n,
-                       "Precussion = G3_Perc" + n}});
+      {"G3_Song" + n,
+       {"; song " + n, "Setup = G3_Setup" + n, "Script = G3_Script" + n, "Precussion = G3_Perc" + n}});
 
   std::vector<std::string> setup = {"; sounds and heads of the characters, sounds of the clams"};
   for (const char* character : kCharacters) {
@@ -194,10 +195,10 @@ DatabaseSpec Game3Database() {
   database.m_objectFiles.push_back({"GAME3_TribalMusic_SDL", Objects()});
   // Read while the level list is: it holds none of the list's keys.
   database.m_textFiles.push_back({"GAME3_roomdata", {"; the music game's room", "room = tribal"}});
-  database.m_textFiles.push_back({"GAME3_LevelList",
-                                  {"; the songs, the one played first, the dance's stop delay", "song = G3_Song0",
-                                   "song = G3_Song1", "song = G3_Song2", "default = G3_Song1",
-                                   "ttl_pilo = 700"}});
+  database.m_textFiles.push_back(
+      {"GAME3_LevelList",
+       {"; the songs, the one played first, the dance's stop delay", "song = G3_Song0", "song = G3_Song1",
+        "song = G3_Song2", "default = G3_Song1", "ttl_pilo = 700"}});
   for (int song = 0; song < kSongs; ++song) AddSong(database, song);
 
   std::vector<std::string> sets = {"; the shells' sounds, one set per shell animation"};
@@ -222,8 +223,7 @@ DatabaseSpec Game3Database() {
   database.m_sounds.push_back(Effect("TM_spiral_button_click", 150));
 
   for (const auto* lines : {&kIntroLines, &kLaterLines, &kExitLines, &kHelpLines}) {
-    for (const SpokenLineSpec& line : Lines(*lines, "Tribal", "Pilo"))
-      database.m_spokenLines.push_back(line);
+    for (const SpokenLineSpec& line : Lines(*lines, "Tribal", "Pilo")) database.m_spokenLines.push_back(line);
   }
   return database;
 }

@@ -27,7 +27,9 @@ std::vector<ObjectSpec> Game4Objects() {
       Object("clickable", "LevelButton_1", "G4_levelUp", 740, 20, 60),
       // Between the bubble rows and the shapes, where its resting picture hides nothing.
       Object("LevelBanner", "banner", "G4_banner", 250, 380, 900,
-             {{"numberAnim", "G4_bannerDigits"}, {"numberDistance", "40"}, {"numberCenterX", "388"},
+             {{"numberAnim", "G4_bannerDigits"},
+              {"numberDistance", "40"},
+              {"numberCenterX", "388"},
               {"numberCenterY", "402"}}),
       Object("gamebutton", "helpButton", "G4_helpButton", 732, 541, 100),
       Object("gamebutton", "exitButton", "G4_exitButton", 5, 531, 100),

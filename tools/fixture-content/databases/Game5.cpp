@@ -63,7 +63,9 @@ SpriteSpec BallPipe() {
 std::vector<ObjectSpec> SubObjects() {
   return {
       Object("LevelBanner", "banner", "GM5Banner", 250, 200, 7500,
-             {{"numberAnim", "LevelNumbers"}, {"numberDistance", "20"}, {"numberCenterX", "400"},
+             {{"numberAnim", "LevelNumbers"},
+              {"numberDistance", "20"},
+              {"numberCenterX", "400"},
               {"numberCenterY", "300"}}),
       Object("ambient", "zelka", "GM5Zelka", 300, 250, 7200),
       Object("ambient", "zelkahead", "GM5ZelkaHead", 390, 290, 7201),
@@ -138,8 +140,8 @@ DatabaseSpec Game5Database() {
     database.m_sounds.push_back(Effect(name));
   database.m_sounds.push_back(Effect("bell", 300));
 
-  std::vector<std::string> lines = {"2470", "2480", "2490", "2510", "2530", "2540", "2541", "2542", "6000",
-                                    "6001"};
+  std::vector<std::string> lines = {"2470", "2480", "2490", "2510", "2530",
+                                    "2540", "2541", "2542", "6000", "6001"};
   for (int n = 2549; n <= 2558; ++n) lines.push_back(std::to_string(n));
   for (int n = 2601; n <= 2616; ++n) {
     if (n != 2612) lines.push_back(std::to_string(n));

@@ -55,7 +55,9 @@ std::vector<ObjectSpec> Objects() {
       Object("ambient", "G6_Intro_Pilo_Mouth", "SS_Intro_Pilo_Mouth", 260, 320, 21),
       Object("ambient", "blank_head", "blank_head", 0, 0, 1),
       Object("LevelBanner", "banner", "G6Banner", 250, 200, 7500,
-             {{"numberAnim", "LevelNumbers"}, {"numberDistance", "20"}, {"numberCenterX", "400"},
+             {{"numberAnim", "LevelNumbers"},
+              {"numberDistance", "20"},
+              {"numberCenterX", "400"},
               {"numberCenterY", "300"}}),
       Object("gamebutton", "helpButton", "G6_helpButton", 733, 541, 42,
              {{"rollovercursor", "1"}, {"clicksound", "ButtonDown"}}),
@@ -94,7 +96,8 @@ DatabaseSpec Game6Database() {
   for (const char* name : {"SwimNavScallop", "SwimNavScallop_sdl"})
     database.m_sprites.push_back(Picture(name, 40, 40));
   database.m_sprites.push_back(Looping("LevelNumbers", 20, 24, 10, 1));
-  for (const char* name : {"LevelArrowBack", "LevelArrowForward"}) database.m_sprites.push_back(Button(name, 40, 30));
+  for (const char* name : {"LevelArrowBack", "LevelArrowForward"})
+    database.m_sprites.push_back(Button(name, 40, 30));
 
   // The hoops' parts.
   for (const char* name : {"Super_LrgArch_Top", "Super_LrgArch_Bot"})
@@ -124,9 +127,10 @@ DatabaseSpec Game6Database() {
     const char* name;
     int32_t width, height;
   };
-  for (const Obstacle& o : {Obstacle{"SS_stalagtite_sm", 40, 70}, Obstacle{"SS_coral_wall_sm_grd", 60, 70},
-                            Obstacle{"SS_stalagtite_med", 50, 120}, Obstacle{"SS_coral_wall_med_grd", 70, 120},
-                            Obstacle{"SS_stalagtite_lg", 60, 170}, Obstacle{"SS_coral_wall_lg_grd", 80, 170}})
+  for (const Obstacle& o :
+       {Obstacle{"SS_stalagtite_sm", 40, 70}, Obstacle{"SS_coral_wall_sm_grd", 60, 70},
+        Obstacle{"SS_stalagtite_med", 50, 120}, Obstacle{"SS_coral_wall_med_grd", 70, 120},
+        Obstacle{"SS_stalagtite_lg", 60, 170}, Obstacle{"SS_coral_wall_lg_grd", 80, 170}})
     database.m_sprites.push_back(Item(o.name, o.width, o.height, {Loop(2), Loop(1)}));
   // Bubble walls: 0 standing, 1 the box, 2 hanging; the shift of each is half its extra height.
   for (const Obstacle& o : {Obstacle{"SS_bubble_wall_low", 50, 150}, Obstacle{"SS_bubble_wall_med", 50, 264},
@@ -154,14 +158,15 @@ DatabaseSpec Game6Database() {
   for (const char* name : {"Dazodorer_music_loop", "Dazodorer_urgent_noloop", "Turnfish_lose_music"})
     database.m_sounds.push_back(Music(name));
 
-  database.m_spokenLines = Lines({"3820", "3824", "3830", "3832", "3834", "3836", "3940", "3960", "3910", "3930"},
-                                 "DazodOrer", "Tovin", true);
+  database.m_spokenLines =
+      Lines({"3820", "3824", "3830", "3832", "3834", "3836", "3940", "3960", "3910", "3930"}, "DazodOrer",
+            "Tovin", true);
   for (SpokenLineSpec& line : Lines({"3822", "3826", "3831", "3833", "3835", "3837", "3950", "3970", "3920"},
                                     "DazodOrer", "Pilo", true))
     database.m_spokenLines.push_back(line);
   for (SpokenLineSpec& line :
-       Lines({"4250", "4260", "4270", "4280", "4290", "4300", "4310", "4200", "3990", "3980", "3842", "3881",
-              "3838", "3840", "3839", "3841", "4230", "4390", "3880", "7000", "4042"},
+       Lines({"4250", "4260", "4270", "4280", "4290", "4300", "4310", "4200", "3990", "3980", "3842",
+              "3881", "3838", "3840", "3839", "3841", "4230", "4390", "3880", "7000", "4042"},
              "DazodOrer", "Tovin", true))
     database.m_spokenLines.push_back(line);
   for (SpokenLineSpec& line : Lines({"4043", "3931", "3932", "3933", "3934", "3935"}, "DazodOrer", "Pilo"))

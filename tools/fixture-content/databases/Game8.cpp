@@ -38,7 +38,9 @@ std::vector<ObjectSpec> Objects() {
       Object("ambient", "blenny", "G8Blenny", 0, 0, 499),
       Object("ambient", "bubbles", "G8Bubbles", 0, 0, 100),
       Object("LevelBanner", "banner", "G8Banner", 0, 0, 700,
-             {{"numberAnim", "G8BannerDigits"}, {"numberDistance", "40"}, {"numberCenterX", "390"},
+             {{"numberAnim", "G8BannerDigits"},
+              {"numberDistance", "40"},
+              {"numberCenterX", "390"},
               {"numberCenterY", "260"}}),
       Object("gamebutton", "LevelButton_0", "G8LevelDown", 560, 550, 600, {{"rollovercursor", "1"}}),
       Object("gamebutton", "LevelButton_1", "G8LevelUp", 660, 550, 600, {{"rollovercursor", "1"}}),
@@ -55,11 +57,14 @@ std::vector<ObjectSpec> Objects() {
       Object("ambient", "Pilo_G8_head", "G8Pilo_Talk", 1000, 1000, 311),
   };
   for (int i = 0; i < 5; ++i)
-    objects.push_back(Object("ambient", "CheckBox_" + std::to_string(i), "G8CheckBox", 250 + 40 * i, 40, 600));
+    objects.push_back(
+        Object("ambient", "CheckBox_" + std::to_string(i), "G8CheckBox", 250 + 40 * i, 40, 600));
   for (int i = 0; i < 3; ++i)
-    objects.push_back(Object("ambient", "ScoreBoard_" + std::to_string(i), "G8Digits", 600 + 20 * i, 20, 600));
+    objects.push_back(
+        Object("ambient", "ScoreBoard_" + std::to_string(i), "G8Digits", 600 + 20 * i, 20, 600));
   for (int i = 0; i < 2; ++i)
-    objects.push_back(Object("ambient", "LevelDigits_" + std::to_string(i), "G8Digits", 600 + 20 * i, 560, 605));
+    objects.push_back(
+        Object("ambient", "LevelDigits_" + std::to_string(i), "G8Digits", 600 + 20 * i, 560, 605));
   return objects;
 }
 
@@ -76,7 +81,8 @@ std::vector<std::string> Progression() {
 }
 
 std::string Dialogue(int speaker, const char* line) {
-  return "dialogue = " + std::to_string(speaker) + ", Pilo_G8, Pilo_G8_head, G8_posdata, 1, " + line + ", " + line;
+  return "dialogue = " + std::to_string(speaker) + ", Pilo_G8, Pilo_G8_head, G8_posdata, 1, " + line + ", " +
+         line;
 }
 
 std::vector<std::string> Conversation(std::initializer_list<std::vector<const char*>> lists) {
@@ -136,13 +142,20 @@ DatabaseSpec Game8Database() {
   database.m_textFiles.push_back({"G8_conv_win", Conversation({{"1970"}, {"1971"}, {"1972"}})});
   database.m_textFiles.push_back({"G8_conv_lose", Conversation({{"1980"}, {"1981"}})});
 
-  database.m_sounds = {Effect("monty_cup_openclose_01", 200), Effect("monty_cup_openclose_02", 200),
-                       Effect("monty_cup_slide_long", 200),   Effect("monty_cup_slide_short", 150),
-                       Effect("g8_yay1"), Effect("g8_yay2"), Effect("g8_yay3"), Effect("g8_boo1"),
-                       Effect("g8_boo2"), Effect("g8_boo3"), Music("JFB_music_22k")};
-  for (SpokenLineSpec& line : Lines({"1900", "1910", "1940", "1950", "1960", "1970", "1971", "1972", "1980",
-                                     "1981", "2115"},
-                                    "Shell", "Pilo", true))
+  database.m_sounds = {Effect("monty_cup_openclose_01", 200),
+                       Effect("monty_cup_openclose_02", 200),
+                       Effect("monty_cup_slide_long", 200),
+                       Effect("monty_cup_slide_short", 150),
+                       Effect("g8_yay1"),
+                       Effect("g8_yay2"),
+                       Effect("g8_yay3"),
+                       Effect("g8_boo1"),
+                       Effect("g8_boo2"),
+                       Effect("g8_boo3"),
+                       Music("JFB_music_22k")};
+  for (SpokenLineSpec& line :
+       Lines({"1900", "1910", "1940", "1950", "1960", "1970", "1971", "1972", "1980", "1981", "2115"},
+             "Shell", "Pilo", true))
     database.m_spokenLines.push_back(std::move(line));
   for (SpokenLineSpec& line : Lines({"6000", "6001"}, "Shell", "Pilo"))
     database.m_spokenLines.push_back(std::move(line));

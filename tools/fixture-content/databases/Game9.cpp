@@ -13,9 +13,9 @@ namespace {
 using namespace kit;
 
 const char* const kRocks[] = {
-    "RockPilo",      "RockTovin",      "RockZelka",      "RockBrago",      "RockOskel",     "RockHumbo",
-    "RockOrvel",     "RockPertu",      "RockBlenny",     "RockPiloHard",   "RockTovinHard", "RockZelkaHard",
-    "RockBragoHard", "RockOskelHard",  "RockHumboHard",  "RockOrvelHard",  "RockPertuHard", "RockBlennyHard"};
+    "RockPilo",      "RockTovin",     "RockZelka",     "RockBrago",     "RockOskel",     "RockHumbo",
+    "RockOrvel",     "RockPertu",     "RockBlenny",    "RockPiloHard",  "RockTovinHard", "RockZelkaHard",
+    "RockBragoHard", "RockOskelHard", "RockHumboHard", "RockOrvelHard", "RockPertuHard", "RockBlennyHard"};
 
 // Card places: a board of 12 is four across and three down, one of 18 six across, all on the sand
 // picture at (103, 198).
@@ -77,14 +77,16 @@ std::vector<ObjectSpec> Objects() {
       Object("gamebutton", "helpButton", "HelpButton", 732, 541, 604,
              {{"rollovercursor", "1"}, {"clicksound", "ButtonDown"}}),
       Object("LevelBanner", "banner", "Game9Banner", 0, 0, 700,
-             {{"numberAnim", "Game9BannerDigits"}, {"numberDistance", "40"}, {"numberCenterX", "390"},
+             {{"numberAnim", "Game9BannerDigits"},
+              {"numberDistance", "40"},
+              {"numberCenterX", "390"},
               {"numberCenterY", "260"}}),
       Object("ambient", "Zelka", "Zelka", 0, 0, 300),
       Object("ambient", "Zelka_head", "Zelka_Talk", 1000, 1000, 301),
       Object("ambient", "blank_head", "blank_head", 0, 0, 1),
   };
-  for (const char* digit : {"SliderOnesNum", "SliderTensNum", "PointsOnesNum", "PointsTensNum", "PointsHundredsNum",
-                            "PointsThousandsNum", "PointsTenThousandsNum"})
+  for (const char* digit : {"SliderOnesNum", "SliderTensNum", "PointsOnesNum", "PointsTensNum",
+                            "PointsHundredsNum", "PointsThousandsNum", "PointsTenThousandsNum"})
     objects.push_back(Object("ambient", digit, "Game9Digits", 1000, 1000, 607));
   return objects;
 }

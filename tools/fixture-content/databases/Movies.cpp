@@ -10,8 +10,8 @@ DatabaseSpec MoviesDatabase() {
   database.m_name = "Movies";
   for (const char* name :
        {"tolvane_logo", "VantroLogo", "OvnLogo", "Tzlogo", "PlaceholderLegal", "splash", "ConcentrationFMV",
-        "SubGameFMV", "MoonfishFMV", "ShellFMV", "TurtleFMV", "TribalFMV", "final", "Placeholder", "Prize_Conch",
-        "Prize_Sanddollar", "Prize_Anchor", "Prize_Ship", "Prize_Pearl"})
+        "SubGameFMV", "MoonfishFMV", "ShellFMV", "TurtleFMV", "TribalFMV", "final", "Placeholder",
+        "Prize_Conch", "Prize_Sanddollar", "Prize_Anchor", "Prize_Ship", "Prize_Pearl"})
     database.m_movies.push_back(kit::Movie(name));
   return database;
 }

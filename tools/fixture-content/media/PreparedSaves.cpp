@@ -135,21 +135,22 @@ std::vector<PreparedSave> PreparedSaves() {
          player.galleryFlag = 1;
        })});
   // The swim game's entry (12): its highest level won, next to the overall level of the other games.
-  saves.push_back({"game6-won4.sav",
-                   "games 10, 11, 13, 14 and 15 done (overall level 4), game 12 visited with levels 1 to 4 won "
-                   "and their prizes, its final level not yet won",
-                   SavedBytes([](CurrentPlayer& player) {
-                     FreshPlayer(player);
-                     for (const uint32_t id : kLevelGames) {
-                       player.games[id].firstTime = 0;
-                       player.games[id].level = kLastLevel;
-                     }
-                     GameProgress& dazodOrer = player.games[kDazodOrerGame];
-                     dazodOrer.firstTime = 0;
-                     dazodOrer.level = 5;
-                     dazodOrer.gameValue2 = 4;
-                     for (int i = 0; i < 4; ++i) dazodOrer.levelFlags[i] = 1;
-                   })});
+  saves.push_back(
+      {"game6-won4.sav",
+       "games 10, 11, 13, 14 and 15 done (overall level 4), game 12 visited with levels 1 to 4 won "
+       "and their prizes, its final level not yet won",
+       SavedBytes([](CurrentPlayer& player) {
+         FreshPlayer(player);
+         for (const uint32_t id : kLevelGames) {
+           player.games[id].firstTime = 0;
+           player.games[id].level = kLastLevel;
+         }
+         GameProgress& dazodOrer = player.games[kDazodOrerGame];
+         dazodOrer.firstTime = 0;
+         dazodOrer.level = 5;
+         dazodOrer.gameValue2 = 4;
+         for (int i = 0; i < 4; ++i) dazodOrer.levelFlags[i] = 1;
+       })});
   saves.push_back({"game6-won-minus7.sav", "game 12 visited, its highest-level-won word -7",
                    SavedBytes([](CurrentPlayer& player) {
                      FreshPlayer(player);
@@ -210,7 +211,8 @@ std::vector<PreparedSave> PreparedSaves() {
   // The shell game's entry (14): at level 5 with the first four prizes, and the level to resume at
   // below and above the levels that exist.
   constexpr uint32_t kShellGame = 14;
-  saves.push_back({"game8-level5.sav", "game 14 visited, at level 5 with the prizes of levels 1 to 4, resuming at 5",
+  saves.push_back({"game8-level5.sav",
+                   "game 14 visited, at level 5 with the prizes of levels 1 to 4, resuming at 5",
                    VisitedBytes(kShellGame, 5, 5, 4)});
   for (const uint32_t resume : {0u, 99u}) {
     saves.push_back({"game8-resume" + std::to_string(resume) + ".sav",
@@ -219,38 +221,32 @@ std::vector<PreparedSave> PreparedSaves() {
   }
   // The hub visited and turned to the shell game's button, the game never visited: its way in from
   // the hub.
-  saves.push_back({"game8-hub.sav", "hub visited, scroll 1400 (the shell game's button in view), game 14 not visited",
-                   SavedBytes([](CurrentPlayer& player) {
-                     AtHub(player, 1400);
-                   })});
+  saves.push_back({"game8-hub.sav",
+                   "hub visited, scroll 1400 (the shell game's button in view), game 14 not visited",
+                   SavedBytes([](CurrentPlayer& player) { AtHub(player, 1400); })});
   // The hub seen before and its view scrolled to the shape game's button (panorama x 2770 to 2978),
   // the shape game not yet visited.
   saves.push_back({"game4-hub.sav", "the hub visited, its view at 2500, game 10 not visited",
-                   SavedBytes([](CurrentPlayer& player) {
-                     AtHub(player, 2500);
-                   })});
+                   SavedBytes([](CurrentPlayer& player) { AtHub(player, 2500); })});
   // The submarine ball game's way in: the hub seen, its view on the game's door, the game itself new.
   saves.push_back({"game5-new.sav", "the hub visited, its view scrolled to 2000, game 11 not yet visited",
-                   SavedBytes([](CurrentPlayer& player) {
-                     AtHub(player, 2000);
-                   })});
+                   SavedBytes([](CurrentPlayer& player) { AtHub(player, 2000); })});
   // A returning player who finds the memory game's button in view: the hub visited and scrolled to
   // 1400, game 15 at level 2 and resuming there, a high score of one won twelve-card board, level 2's
   // prize owned and level 1's not.
-  saves.push_back({"game9-hub.sav",
-                   "the hub visited at scroll 1400; game 15 visited, at level 2 resuming at 2, high score 85, "
-                   "the prize of level 2 owned",
-                   SavedBytes([](CurrentPlayer& player) {
-                     AtHub(player, 1400);
-                     Visit(player.games[kMemoryGame], 2, 2);
-                     player.games[kMemoryGame].highScore = 85;
-                     player.games[kMemoryGame].levelFlags[1] = 1;
-                   })});
+  saves.push_back(
+      {"game9-hub.sav",
+       "the hub visited at scroll 1400; game 15 visited, at level 2 resuming at 2, high score 85, "
+       "the prize of level 2 owned",
+       SavedBytes([](CurrentPlayer& player) {
+         AtHub(player, 1400);
+         Visit(player.games[kMemoryGame], 2, 2);
+         player.games[kMemoryGame].highScore = 85;
+         player.games[kMemoryGame].levelFlags[1] = 1;
+       })});
   // The turtle ride's way in: the hub seen, its view at 0 where the ride's button stands, the ride new.
   saves.push_back({"game7-hub.sav", "the hub visited, its view at 0, game 13 not yet visited",
-                   SavedBytes([](CurrentPlayer& player) {
-                     AtHub(player, 0);
-                   })});
+                   SavedBytes([](CurrentPlayer& player) { AtHub(player, 0); })});
   return saves;
 }
 

@@ -70,8 +70,7 @@ TEST_F(Game3Clams, AHeldClamSustainsFromJustBeforeItsAttackEndsUntilItIsReleased
   EXPECT_EQ(AnimationOf("clam2"), 3u);
   EXPECT_FALSE(IsPlaying(m_clam->GetSustainSound()));
   EXPECT_TRUE(IsPlaying(m_clam->GetDecaySound()));
-  EXPECT_EQ(Started(IsClamSound),
-            Names({"clam2_sound_attack", "clam2_sound_sustain", "clam2_sound_decay"}));
+  EXPECT_EQ(Started(IsClamSound), Names({"clam2_sound_attack", "clam2_sound_sustain", "clam2_sound_decay"}));
 }
 
 TEST_F(Game3Clams, AReleaseBeforeTheSustainPlaysTheDecayAndTheSustainNeverStarts) {

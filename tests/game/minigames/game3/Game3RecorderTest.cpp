@@ -102,7 +102,8 @@ TEST_F(Game3Recording, AReplayPressesWhatWasRecordedAndBringsTheStartStateBack) 
   PressAndRelease("clam3_button");
   Frames(10, 20);
   ClickObject("rec_stop");
-  for (int i = 0; i < 8; ++i) Sprite(("sets_objects0" + std::to_string(i)).c_str())->SetAnimation((recorded[i] + 1) % 3, 0);
+  for (int i = 0; i < 8; ++i)
+    Sprite(("sets_objects0" + std::to_string(i)).c_str())->SetAnimation((recorded[i] + 1) % 3, 0);
 
   // With nothing playing first; the replay's own sounds come from the recorded input.
   ClickObject("rec_play");

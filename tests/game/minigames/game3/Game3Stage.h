@@ -21,8 +21,8 @@
 #include "fixture-content/Manifest.h"
 #include "fixture-content/OutputTree.h"
 #include "framework/ActivePlayerData.h"
-#include "framework/GameEvents.h"
 #include "framework/GameClock.h"
+#include "framework/GameEvents.h"
 #include "framework/GenericObject.h"
 #include "framework/InputEventInfo.h"
 #include "framework/MainApp.h"
@@ -79,8 +79,8 @@ protected:
   static Tables ContentTables() {
     fixture::DatabaseSpec global = fixture::GlobalDatabase();
     global.m_spokenLines.clear();
-    const std::vector<std::string> used = {"Cursor",  "ccBar",        "blank",          "DialogBox",
-                                           "Pilo_yes", "Pilo_no",     "loading_gen1",   "help_bkg",
+    const std::vector<std::string> used = {"Cursor",     "ccBar",        "blank",           "DialogBox",
+                                           "Pilo_yes",   "Pilo_no",      "loading_gen1",    "help_bkg",
                                            "HelpButton", "ActBackArrow", "ActBackArrow_sdl"};
     std::erase_if(global.m_sprites, [&used](const fixture::SpriteSpec& sprite) {
       return std::find(used.begin(), used.end(), sprite.m_name) == used.end();
@@ -101,7 +101,8 @@ protected:
     fixture::Manifest manifest;
     fixture::GenerateContent(tables, options, tree, manifest);
     fixture::WriteTree(tree, options.m_out, options.m_form);
-    WriteFile("Pilo.ini", "[settings]\ngraphics = 0\nwindowed = 1\ncdpath = " + options.m_out.string() + "\n");
+    WriteFile("Pilo.ini",
+              "[settings]\ngraphics = 0\nwindowed = 1\ncdpath = " + options.m_out.string() + "\n");
 
     ASSERT_TRUE(m_app.Init(plat::win::GetModuleHandleA(nullptr), nullptr, "", 10));
     m_sounds = std::make_unique<SoundEventLog>();
@@ -149,9 +150,7 @@ protected:
     Frame();
     ASSERT_FALSE(m_node->IsIntroTalking());
   }
-  bool Speaking() const {
-    return m_node->GetSpeechQueue() && m_node->GetSpeechQueue()->IsPlaying();
-  }
+  bool Speaking() const { return m_node->GetSpeechQueue() && m_node->GetSpeechQueue()->IsPlaying(); }
 
   GenericObject* Find(const char* name) const { return m_node->FindObject(name); }
   SpriteObject* Sprite(const char* name) const { return dynamic_cast<SpriteObject*>(Find(name)); }

@@ -27,7 +27,18 @@ constexpr int kSlack = 2;
 // The tones listened to, as semitones above 220 Hz, apart by 48 Hz or more from each other and from
 // the tones that also sound here (the intro's ditty, the lines, the percussion): over a 20 ms chunk
 // one leaks less than a fifth of its strength into another's filter.
-enum Voice { kTick, kTick2, kOskelShot, kOrvelLoop, kOskelLoop, kAttack, kSustain, kDecay, kPercussion, kVoices };
+enum Voice {
+  kTick,
+  kTick2,
+  kOskelShot,
+  kOrvelLoop,
+  kOskelLoop,
+  kAttack,
+  kSustain,
+  kDecay,
+  kPercussion,
+  kVoices
+};
 struct VoiceSpec {
   int semitone;
   int ms;
@@ -149,7 +160,8 @@ protected:
 
   // Each heard span begins (and ends, when expected.off >= 0) no earlier than expected and at most
   // kSlack chunks after it.
-  static void ExpectNear(const std::vector<Span>& heard, const std::vector<Span>& expected, const char* what) {
+  static void ExpectNear(const std::vector<Span>& heard, const std::vector<Span>& expected,
+                         const char* what) {
     SCOPED_TRACE(what);
     ASSERT_EQ(heard.size(), expected.size()) << testing::PrintToString(heard);
     for (size_t i = 0; i < heard.size(); ++i) {
@@ -255,7 +267,8 @@ TEST_F(Game3Heard, ANewSongsTickSetsTheTempoOfItsNotes) {
   const auto after = [changed](const std::vector<Span>& spans) { return Between(spans, changed); };
   // The song's first tick is the new tick's first loop: notes 1, 4 and 6 ticks of 300 ms after it
   // started; the one-shot part lasts its own 400 ms.
-  ExpectNear(after(SpansOf(kOskelShot)), {{TickAt(start, length, 1), TickAt(start, length, 1) + 400 / kChunkMs}},
+  ExpectNear(after(SpansOf(kOskelShot)),
+             {{TickAt(start, length, 1), TickAt(start, length, 1) + 400 / kChunkMs}},
              "Oskel's one-shot part");
   ExpectNear(after(SpansOf(kOrvelLoop)), {{TickAt(start, length, 4), TickAt(start, length, 6)}},
              "Orvel's looping part");
@@ -292,9 +305,11 @@ TEST_F(Game3Heard, TheHelpScreenHoldsTheSongWhereItWas) {
              {{TickAt(start, length, first), opened}, {closed, TickAt(start, length, first + 2, held)}},
              "Oskel's one-shot part");
   ExpectNear(Between(SpansOf(kOrvelLoop), 0, again),
-             {{TickAt(start, length, first + 3, held), TickAt(start, length, first + 5, held)}}, "Orvel's looping part");
+             {{TickAt(start, length, first + 3, held), TickAt(start, length, first + 5, held)}},
+             "Orvel's looping part");
   ExpectNear(Between(SpansOf(kOskelLoop), 0, again),
-             {{TickAt(start, length, first + 5, held), TickAt(start, length, first + 8, held)}}, "Oskel's looping part");
+             {{TickAt(start, length, first + 5, held), TickAt(start, length, first + 8, held)}},
+             "Oskel's looping part");
   // The song's second round, as late as the first.
   ExpectNear(Between(shot, again), {{again, again + 2 * length}}, "Oskel's one-shot part again");
 }

@@ -63,7 +63,8 @@ protected:
     ASSERT_TRUE(FramesUntil([&] {
       if (State() == state && m_game->GetSpeechQueue()->IsPlaying()) m_app.PostCharEvent(' ');
       return State() != state;
-    })) << "state " << state;
+    })) << "state "
+        << state;
   }
 
   bool ShapesEnabled() const {

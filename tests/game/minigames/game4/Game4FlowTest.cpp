@@ -211,8 +211,8 @@ TEST_F(Flow, TheLevelButtonsFollowTheLevelShownAndTheHighestReached) {
     bool downShown, downEnabled, upShown, upEnabled;
   };
   const Case cases[] = {
-      {1, 1, false, false, true, false},  {4, 1, false, false, true, true}, {4, 2, true, true, true, true},
-      {4, 4, true, true, true, false},    {20, 19, true, true, true, true}, {20, 20, true, true, false, false},
+      {1, 1, false, false, true, false}, {4, 1, false, false, true, true}, {4, 2, true, true, true, true},
+      {4, 4, true, true, true, false},   {20, 19, true, true, true, true}, {20, 20, true, true, false, false},
   };
   auto* down = dynamic_cast<Clickable*>(m_game->FindObject("LevelButton_0"));
   auto* up = dynamic_cast<Clickable*>(m_game->FindObject("LevelButton_1"));
@@ -297,7 +297,8 @@ TEST_F(Flow, ALevelWonTheFirstTimeGivesItsPrizeAndTheNextLevel) {
   EXPECT_EQ(banner->GetOnesDigit()->GetAnimationId(), 4u);
   EXPECT_EQ(banner->GetOnesDigit()->GetX(), 388.0f);
   EXPECT_EQ(banner->GetOnesDigit()->GetY(), 402.0f);
-  EXPECT_TRUE(banner->GetOnesDigit()->GetSceneObject() && banner->GetOnesDigit()->GetSceneObject()->IsVisible());
+  EXPECT_TRUE(banner->GetOnesDigit()->GetSceneObject() &&
+              banner->GetOnesDigit()->GetSceneObject()->IsVisible());
 }
 
 // Level 3 again: the other lines, no movie, the next level's banner; a lower score is not kept.

@@ -135,7 +135,7 @@ TEST_F(JellyPieces, TheBallHitsOnceEachTimeItComesIntoTheCircle) {
   const struct {
     Qel::Point2 point;
     bool hit;
-  } path[] = {{inside, false}, {inside, false}, {outside, false}, {inside, true},
+  } path[] = {{inside, false}, {inside, false},  {outside, false}, {inside, true},
               {inside, false}, {outside, false}, {outside, false}, {inside, true}};
   for (const auto& p : path) EXPECT_EQ(jelly.TestHit(p.point), p.hit);
 }

@@ -63,8 +63,8 @@ protected:
 
   // An object of the game's sprite, owned by the stage.
   Ambient* Make(const std::string& sprite) {
-    m_made.push_back(std::make_unique<Ambient>(("obj" + std::to_string(m_made.size())).c_str(), sprite.c_str(),
-                                               SpriteObject::kClockGame));
+    m_made.push_back(std::make_unique<Ambient>(("obj" + std::to_string(m_made.size())).c_str(),
+                                               sprite.c_str(), SpriteObject::kClockGame));
     return m_made.back().get();
   }
 

@@ -33,7 +33,8 @@ TEST(Game6Level, EachLevelHasItsHoopAndItemCountsAndTheUnusedRecordsAreEmpty) {
     EXPECT_EQ(kinds.count(0) ? kinds.at(0) : 0, scallops[level]);
     const bool kelp = kinds.count(Item::kKelp) > 0;
     bool spouts = false;
-    for (int32_t k = Item::kFirstGroundSpout; k <= Item::kLastCeilingSpout; ++k) spouts = spouts || kinds.count(k);
+    for (int32_t k = Item::kFirstGroundSpout; k <= Item::kLastCeilingSpout; ++k)
+      spouts = spouts || kinds.count(k);
     EXPECT_EQ(kelp, level >= 1);
     EXPECT_EQ(spouts, level >= 2);
     const Game6Node::HoopRecord unusedHoop = Game6Node::HoopRecordOf(level, hoops[level]);
@@ -75,7 +76,8 @@ TEST(Game6Level, LevelOneKeepsItsQuotedFirstAndLastRecords) {
   const auto beforeLast = Game6Node::ItemRecordOf(0, 57);
   EXPECT_EQ((std::array<int32_t, 4>{beforeLast.panel, beforeLast.x, beforeLast.y, beforeLast.kind}),
             (std::array<int32_t, 4>{13, 150, 150, 1}));
-  EXPECT_EQ((std::array<int32_t, 4>{last.panel, last.x, last.y, last.kind}), (std::array<int32_t, 4>{13, 550, 500, 9}));
+  EXPECT_EQ((std::array<int32_t, 4>{last.panel, last.x, last.y, last.kind}),
+            (std::array<int32_t, 4>{13, 550, 500, 9}));
 }
 
 TEST(Game6Level, PanelThirteenRepeatsPanelOneWithoutScallopsAndWhatIsTakenLiesWithinReach) {

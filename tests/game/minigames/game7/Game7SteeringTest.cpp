@@ -17,11 +17,9 @@ TEST(Game7Steering, MoveStateFromThePointer) {
   };
   // Turtle at (400, 300).
   const Case cases[] = {
-      {415, 300, Game7Node::IDLE},       {385, 285, Game7Node::IDLE},
-      {416, 300, Game7Node::MOVE_RIGHT}, {384, 300, Game7Node::MOVE_LEFT},
-      {400, 316, Game7Node::MOVE_DOWN},  {400, 284, Game7Node::MOVE_UP},
-      {500, 400, Game7Node::MOVE_DOWN},  {300, 200, Game7Node::MOVE_UP},
-      {500, 315, Game7Node::MOVE_RIGHT},
+      {415, 300, Game7Node::IDLE},      {385, 285, Game7Node::IDLE},      {416, 300, Game7Node::MOVE_RIGHT},
+      {384, 300, Game7Node::MOVE_LEFT}, {400, 316, Game7Node::MOVE_DOWN}, {400, 284, Game7Node::MOVE_UP},
+      {500, 400, Game7Node::MOVE_DOWN}, {300, 200, Game7Node::MOVE_UP},   {500, 315, Game7Node::MOVE_RIGHT},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Turtle::ChooseMoveState(400, 300, c.px, c.py), c.state) << c.px << "," << c.py;
@@ -33,11 +31,10 @@ TEST(Game7Steering, TargetsStayInsideThePlayBox) {
     float pos, pointer, follow, dash;
   };
   const Case cases[] = {
-      {90, 20, 90, 90},     // outside on the left, pointer further out: stop
-      {90, 95, 95, 100},    // outside on the left, pointer back in
-      {400, 750, 750, 700},  // inside: a dash is limited to the box
-      {400, 20, 20, 100},
-      {710, 750, 710, 710},  // outside on the right, pointer further out
+      {90, 20, 90, 90},                            // outside on the left, pointer further out: stop
+      {90, 95, 95, 100},                           // outside on the left, pointer back in
+      {400, 750, 750, 700},                        // inside: a dash is limited to the box
+      {400, 20, 20, 100},   {710, 750, 710, 710},  // outside on the right, pointer further out
       {710, 650, 650, 650},
   };
   for (const Case& c : cases) {

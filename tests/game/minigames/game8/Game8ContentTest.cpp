@@ -8,8 +8,8 @@
 
 #include "Game8Stage.h"
 #include "framework/GameButton.h"
-#include "framework/MoviePlayer.h"
 #include "framework/MouseCursor.h"
+#include "framework/MoviePlayer.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ protected:
   // Both object files without the section of that object, or with its class changed.
   using test::Game8Stage::EditObjectFile;
   void EditObjectFile(const std::string& name, const std::string& newClass) {
-    for (const char* file : {"ShellGame.txt", "ShellGame_SDL.txt"}) EditObjectFile("GAME8", file, name, newClass);
+    for (const char* file : {"ShellGame.txt", "ShellGame_SDL.txt"})
+      EditObjectFile("GAME8", file, name, newClass);
   }
   // Five right guesses; the fifth's answer cut short.
   void CompleteLevel() {
@@ -49,14 +50,15 @@ TEST_F(ShellContent, EachRequiredObjectIsNamedWhenMissingOrOfAnotherClass) {
     const char* newClass;
     const char* text;
   };
-  for (const Case& c : {Case{"shell0", "", "Object 'shell0' missing from 'ShellGame'\n"},
-                        Case{"shell1", "ambient", "Object 'shell1' of 'ShellGame' is of another class\n"},
-                        Case{"shell2", "", "Object 'shell2' missing from 'ShellGame'\n"},
-                        Case{"blenny", "", "Object 'blenny' missing from 'ShellGame'\n"},
-                        Case{"banner", "", "Object 'banner' missing from 'ShellGame'\n"},
-                        Case{"banner", "ambient", "Object 'banner' of 'ShellGame' is of another class\n"},
-                        Case{"LevelButton_0", "", "Object 'LevelButton_0' missing from 'ShellGame'\n"},
-                        Case{"LevelButton_1", "ambient", "Object 'LevelButton_1' of 'ShellGame' is of another class\n"}}) {
+  for (const Case& c :
+       {Case{"shell0", "", "Object 'shell0' missing from 'ShellGame'\n"},
+        Case{"shell1", "ambient", "Object 'shell1' of 'ShellGame' is of another class\n"},
+        Case{"shell2", "", "Object 'shell2' missing from 'ShellGame'\n"},
+        Case{"blenny", "", "Object 'blenny' missing from 'ShellGame'\n"},
+        Case{"banner", "", "Object 'banner' missing from 'ShellGame'\n"},
+        Case{"banner", "ambient", "Object 'banner' of 'ShellGame' is of another class\n"},
+        Case{"LevelButton_0", "", "Object 'LevelButton_0' missing from 'ShellGame'\n"},
+        Case{"LevelButton_1", "ambient", "Object 'LevelButton_1' of 'ShellGame' is of another class\n"}}) {
     SCOPED_TRACE(std::string(c.object) + " " + c.newClass);
     UseContentCopy();
     EditObjectFile(c.object, c.newClass);
@@ -71,7 +73,8 @@ TEST_F(ShellContent, EachRequiredObjectIsNamedWhenMissingOrOfAnotherClass) {
 
 // The objects the game can do without: it plays a turn without them.
 TEST_F(ShellContent, TheOptionalObjectsMayBeMissing) {
-  for (const char* name : {"bubbles", "anchor_expression", "anchor_eye_right", "navbar", "CheckBox_2", "ScoreBoard_1"})
+  for (const char* name :
+       {"bubbles", "anchor_expression", "anchor_eye_right", "navbar", "CheckBox_2", "ScoreBoard_1"})
     EditObjectFile(name, "");
   StartAndWait();
   RightGuess();
@@ -85,7 +88,8 @@ TEST_F(TracedShellContent, WithoutItsTextDataOneLevelIsPlayed) {
   testing::internal::CaptureStderr();
   StartGame();
   const std::string trace = testing::internal::GetCapturedStderr();
-  EXPECT_NE(trace.find("ERROR: 'SG_progression' gives 'num_levels' = 0; one level is played."), std::string::npos)
+  EXPECT_NE(trace.find("ERROR: 'SG_progression' gives 'num_levels' = 0; one level is played."),
+            std::string::npos)
       << trace;
   EXPECT_EQ(m_game->GetNumLevels(), 1);
   ReachWaiting();
@@ -104,7 +108,8 @@ TEST_F(TracedShellContent, WithoutItsTextDataOneLevelIsPlayed) {
 }
 
 TEST_F(TracedShellContent, NoLevelsCountsOneAndSwapsThatNeverRiseStop) {
-  WriteProgression("shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 0\r\nmax_speed = 2\r\nswaps = 0 0\r\n");
+  WriteProgression(
+      "shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 0\r\nmax_speed = 2\r\nswaps = 0 0\r\n");
   testing::internal::CaptureStderr();
   StartGame();
   const std::string trace = testing::internal::GetCapturedStderr();
@@ -118,7 +123,8 @@ TEST_F(TracedShellContent, NoLevelsCountsOneAndSwapsThatNeverRiseStop) {
 
 // Fewer than six levels: a prize at the last level keeps the level there.
 TEST_F(ShellContent, APrizeAtTheLastLevelOfFewerThanSixKeepsTheLevel) {
-  WriteProgression("shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 2\r\nmax_speed = 2\r\nswaps = 0 2\r\n");
+  WriteProgression(
+      "shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 2\r\nmax_speed = 2\r\nswaps = 0 2\r\n");
   Entry().level = 2;
   Entry().gameValue = 2;
   Entry().levelFlags[0] = 1;

@@ -40,7 +40,8 @@ protected:
   std::string CheckBoxes() const {
     std::string looks;
     for (int i = 0; i < 5; ++i) {
-      const auto* box = dynamic_cast<SpriteObject*>(m_game->FindObject(("CheckBox_" + std::to_string(i)).c_str()));
+      const auto* box =
+          dynamic_cast<SpriteObject*>(m_game->FindObject(("CheckBox_" + std::to_string(i)).c_str()));
       looks += box ? static_cast<char>('0' + box->GetAnimationId()) : '-';
     }
     return looks;
@@ -74,8 +75,9 @@ TEST_F(ShellFlow, AFirstVisitsOpeningShowsTheShellUntilItsLastLine) {
 
   const States states = StatesUntil([&] { return Waiting(); });
   // The opening ended with its last line; the banner's end starts the reveal (1, left in its frame).
-  EXPECT_EQ(states, States({Game8Node::kWaiting, Game8Node::kRevealRunning, Game8Node::kClosing,
-                            Game8Node::kTurnStart, Game8Node::kSwapping, Game8Node::kHandOver, Game8Node::kWaiting}));
+  EXPECT_EQ(states,
+            States({Game8Node::kWaiting, Game8Node::kRevealRunning, Game8Node::kClosing,
+                    Game8Node::kTurnStart, Game8Node::kSwapping, Game8Node::kHandOver, Game8Node::kWaiting}));
   EXPECT_FALSE(m_game->IsIntro());
   EXPECT_EQ(m_game->GetBanner()->GetLevel(), 1);
   EXPECT_EQ(m_game->GetSwapsToDo(), 0);
@@ -125,7 +127,8 @@ TEST_F(ShellFlow, GuessesScoreRotateTheirSoundsAndKeepTheWins) {
     ClickShell(OtherIndex());
     EXPECT_EQ(m_game->GetLevelWins(), 1);
     EXPECT_EQ(m_game->GetScore(), 10u);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(m_game->GetShell(k)->GetObject()->GetAnimationId(), GameShell::kOpening);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(m_game->GetShell(k)->GetObject()->GetAnimationId(), GameShell::kOpening);
     EXPECT_EQ(dynamic_cast<SpriteObject*>(m_game->FindObject("anchor_expression"))->GetAnimationId(), 2u);
     EXPECT_EQ(m_game->GetBooIndex(), (i + 1) % 3);
     AnswerUntil([&] { return Waiting(); });
@@ -374,7 +377,8 @@ TEST_F(ShellFlow, ALowerScoreLeavesTheHighScore) {
 
 // The level to resume at is taken to the nearest level there is.
 TEST_F(ShellFlow, TheLevelToResumeAtIsTakenToTheNearestLevel) {
-  for (const auto& [resume, level] : {std::pair<uint32_t, int32_t>{0, 1}, {3, 3}, {6, 6}, {99, 6}, {0xFFFFFFFFu, 6}}) {
+  for (const auto& [resume, level] :
+       {std::pair<uint32_t, int32_t>{0, 1}, {3, 3}, {6, 6}, {99, 6}, {0xFFFFFFFFu, 6}}) {
     SCOPED_TRACE(resume);
     ActivePlayerData = PlayerData();
     Entry().firstTime = 0;

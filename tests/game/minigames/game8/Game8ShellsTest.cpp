@@ -23,7 +23,8 @@ using test::Game8Stage;
 class Shells : public Game8Stage {};
 
 float SpeedOf(const SpriteObject* object) {
-  const Qel::Animation* animation = object->GetSprite() ? object->GetSprite()->GetCurrentAnimation() : nullptr;
+  const Qel::Animation* animation =
+      object->GetSprite() ? object->GetSprite()->GetCurrentAnimation() : nullptr;
   return animation ? animation->GetSpeed() : 0.0f;
 }
 
@@ -108,7 +109,8 @@ TEST_F(Shells, EachSwapSlidesBothShellsAndTheFollowersEndExchangesTheBlenny) {
     EXPECT_FALSE(m_game->GetShell(third)->HasBlenny());
     EXPECT_EQ(leader->GetObject()->GetZ(), kRest);
     EXPECT_EQ(partner->GetObject()->GetZ(), kRest);
-    EXPECT_EQ(leader->GetObject()->GetAnimationId(), row.leaderAnimation) << "the leader keeps its last frame";
+    EXPECT_EQ(leader->GetObject()->GetAnimationId(), row.leaderAnimation)
+        << "the leader keeps its last frame";
     EXPECT_TRUE(m_game->IsSwapFinished());
     leader->GetObject()->SetAnimation(GameShell::kRest, 0);
   }
@@ -121,7 +123,8 @@ TEST_F(Shells, ASwapWithItselfOrNoShellDoesNothing) {
     for (const int other : {i, -1, 3}) {
       m_game->GetShell(i)->StartSwap(other);
       m_game->GetShell(i)->FollowSwap(other);
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(m_game->GetShell(k)->GetObject()->GetAnimationId(), GameShell::kRest);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(m_game->GetShell(k)->GetObject()->GetAnimationId(), GameShell::kRest);
     }
   }
 }
@@ -130,7 +133,8 @@ TEST_F(Shells, ASwapWithItselfOrNoShellDoesNothing) {
 // its partner, the partner follows, and the slide's sound is the long one only between the sides.
 TEST_F(Shells, EachDrawnPairSlidesAsItsRowSaysWithItsSound) {
   UseContentCopy();
-  WriteProgression("shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 1\r\nmax_speed = 2\r\nswaps = 13 13\r\n");
+  WriteProgression(
+      "shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 1\r\nmax_speed = 2\r\nswaps = 13 13\r\n");
   StartGame();
   bool seen[6] = {};
   for (int turn = 0; turn < 8 && std::count(std::begin(seen), std::end(seen), true) < 6; ++turn) {
@@ -183,7 +187,8 @@ TEST_F(Shells, EachDrawnPairSlidesAsItsRowSaysWithItsSound) {
 // one before has ended (never two pairs sliding at once).
 TEST_F(Shells, ManySwapsKeepOneBlennyAndFollowOneAnother) {
   UseContentCopy();
-  WriteProgression("shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 1\r\nmax_speed = 3\r\nswaps = 9 9\r\n");
+  WriteProgression(
+      "shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 1\r\nmax_speed = 3\r\nswaps = 9 9\r\n");
   StartGame();
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetState() == Game8Node::kSwapping; }));
   EXPECT_EQ(m_game->GetSwapsToDo(), 8);

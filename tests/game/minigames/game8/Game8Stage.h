@@ -56,7 +56,9 @@ protected:
 
   void WriteProgression(const std::string& lines) { ReplaceContent("GAME8", "SG_progression.txt", lines); }
 
-  Clickable* ShellObject(int index) const { return dynamic_cast<Clickable*>(m_game->GetShell(index)->GetObject()); }
+  Clickable* ShellObject(int index) const {
+    return dynamic_cast<Clickable*>(m_game->GetShell(index)->GetObject());
+  }
   bool ShellsEnabled() const {
     for (int i = 0; i < Game8Node::kShellCount; ++i) {
       if (!ShellObject(i)->IsEnabled()) return false;

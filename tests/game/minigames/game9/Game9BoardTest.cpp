@@ -20,7 +20,8 @@ class Board : public test::Game9Stage {};
 // The shuffle as the game states it: for i from 1, entries i and rand() % (i + 1) change places.
 template <typename T>
 void Reference(std::vector<T>& list) {
-  for (size_t i = 1; i < list.size(); ++i) std::swap(list[i], list[static_cast<size_t>(plat::win::rand()) % (i + 1)]);
+  for (size_t i = 1; i < list.size(); ++i)
+    std::swap(list[i], list[static_cast<size_t>(plat::win::rand()) % (i + 1)]);
 }
 
 }  // namespace
@@ -185,9 +186,10 @@ TEST_F(Board, TheArrowsFollowTheIndexAndTheLevelReached) {
     int32_t index, reached;
     bool leftShown, rightShown, rightEnabled;
   };
-  for (const Case& c : {Case{0, 1, false, true, false}, Case{0, 2, false, true, true}, Case{4, 5, true, true, false},
-                        Case{4, 6, true, true, true}, Case{18, 99, true, true, true}, Case{19, 20, true, false, false},
-                        Case{19, 99, true, false, false}}) {
+  for (const Case& c :
+       {Case{0, 1, false, true, false}, Case{0, 2, false, true, true}, Case{4, 5, true, true, false},
+        Case{4, 6, true, true, true}, Case{18, 99, true, true, true}, Case{19, 20, true, false, false},
+        Case{19, 99, true, false, false}}) {
     SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.reached));
     Entry().level = c.reached;
     m_game->GetLevelSelector()->SetIndex(c.index);

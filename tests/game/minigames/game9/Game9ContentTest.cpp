@@ -46,7 +46,8 @@ TEST_F(Content, EachRequiredObjectIsNamedWhenMissingOrOfAnotherClass) {
         Case{"Zelka", "", "Object 'Zelka' missing from 'GAME9_Concentration'\n"},
         Case{"Zelka_head", "", "Object 'Zelka_head' missing from 'GAME9_Concentration'\n"},
         Case{"SliderTensNum", "", "Object 'SliderTensNum' missing from 'GAME9_Concentration'\n"},
-        Case{"PointsTenThousandsNum", "", "Object 'PointsTenThousandsNum' missing from 'GAME9_Concentration'\n"}}) {
+        Case{"PointsTenThousandsNum", "",
+             "Object 'PointsTenThousandsNum' missing from 'GAME9_Concentration'\n"}}) {
     SCOPED_TRACE(std::string(c.object) + " " + c.newClass);
     UseContentCopy();
     EditObjectFile(c.object, c.newClass);

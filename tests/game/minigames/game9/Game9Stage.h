@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>

@@ -83,8 +83,8 @@ TEST_F(MovieModule, EveryMovieOfTheTablesPlaysInItsColourWithSound) {
       uint32_t decoded = 0;
       while (bk::BinkDoFrame(bink) == 0) {
         ++decoded;
-        ASSERT_EQ(bk::BinkCopyToBuffer(bink, picture.data(), width * 2,
-                                       static_cast<uint32_t>(height), 0, 0, bk::BINKSURFACE565),
+        ASSERT_EQ(bk::BinkCopyToBuffer(bink, picture.data(), width * 2, static_cast<uint32_t>(height), 0, 0,
+                                       bk::BINKSURFACE565),
                   0);
         ASSERT_EQ(static_cast<size_t>(std::count(picture.begin(), picture.end(), expected)), pixels)
             << "frame " << decoded;
