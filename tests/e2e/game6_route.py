@@ -75,7 +75,8 @@ def level_tables(source, level):
     items = [tuple(map(int, r)) for r in re.findall(r"\{(\d+), (\d+), (\d+), (\d+)\}", records)]
     if int(number) != level or len(items) != int(count):
         fail("level %d's item table does not hold its %s records" % (level, count))
-    hoop_levels = [line for line in table(source, "kHoops").split("\n") if "{{{" in line]
+    # One level's hoops a "{{{ ... }}}" block, on one line or spread over several.
+    hoop_levels = re.findall(r"\{\{(\{.*?\})\}\}", table(source, "kHoops"), re.S)
     if len(hoop_levels) < level:
         fail("the level source has no hoop table for level %d" % level)
     hoops = [tuple(map(int, r)) for r in re.findall(r"\{(\d+), (\d+), (\d+), (\d)\}", hoop_levels[level - 1])]
