@@ -245,6 +245,55 @@ __attribute__((target_clones("avx2", "sse4.1", "default"))) void ConvertLinear(c
   }
 }
 
+// R5G6B5 to 32 bits, the most common conversion (the 16-bit screen shown on a 32-bit display, sprites
+// made 16-bit and back), with the channels' arithmetic known to the compiler: 16 bits a lane carry
+// every product, so a vector register widens twice the pixels the general path does.
+struct Rounded565 {
+  uint32_t alpha;
+  uint32_t operator()(uint32_t p) const {
+    // x * 255 / 31 and x * 255 / 63 rounded half up, exact for every x (the tests check each).
+    const uint32_t r = (((p >> 11) & 31) * 527 + 23) >> 6;
+    const uint32_t g = (((p >> 5) & 63) * 259 + 33) >> 6;
+    const uint32_t b = ((p & 31) * 527 + 23) >> 6;
+    return alpha | r << 16 | g << 8 | b;
+  }
+};
+
+struct Shifted565 {
+  uint32_t operator()(uint32_t p) const { return (p & 0xF800) << 8 | (p & 0x07E0) << 5 | (p & 0x001F) << 3; }
+};
+
+template <typename Widen>
+inline __attribute__((always_inline)) void Widen565Rows(const Rows& rows, Widen widen) {
+  const int width = rows.width;
+  const int height = rows.height;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* from = rows.source + y * rows.sourcePitch;
+    uint8_t* to = rows.destination + y * rows.destinationPitch;
+    for (int x = 0; x < width; ++x) StoreUnit<4>(to + x * 4, widen(LoadUnit<2>(from + x * 2)));
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void WidenRounded565(const Rows& rows, uint32_t alpha) {
+  Widen565Rows(rows, Rounded565{alpha});
+}
+
+__attribute__((target_clones("avx2", "default"))) void WidenShifted565(const Rows& rows) {
+  Widen565Rows(rows, Shifted565{});
+}
+
+bool IsR5G6B5(const Channel (&c)[4]) {
+  return c[0].sourceBits == 0 && c[1].sourceBits == 5 && c[1].sourceShift == 11 && c[2].sourceBits == 6 &&
+         c[2].sourceShift == 5 && c[3].sourceBits == 5 && c[3].sourceShift == 0;
+}
+
+// Eight bits a colour channel in the low three bytes, and an alpha of eight bits above them or none.
+bool IsXorARGB8888(const Channel (&c)[4]) {
+  return (c[0].destinationBits == 0 || (c[0].destinationBits == 8 && c[0].destinationShift == 24)) &&
+         c[1].destinationBits == 8 && c[1].destinationShift == 16 && c[2].destinationBits == 8 &&
+         c[2].destinationShift == 8 && c[3].destinationBits == 8 && c[3].destinationShift == 0;
+}
+
 template <int SourceBytes, int DestinationBytes>
 void ConvertAny(const Rows& rows, const Plan& plan) {
   for (int y = 0; y < rows.height; ++y) {
@@ -321,6 +370,10 @@ void ConvertPixels(int width, int height, const void* source, int sourcePitch, i
                   sourcePitch,
                   static_cast<uint8_t*>(destination),
                   destinationPitch};
+  if (sourceBytes == 2 && destinationBytes == 4 && IsR5G6B5(channels) && IsXorARGB8888(channels)) {
+    WidenRounded565(rows, plan.Constant());
+    return;
+  }
   if (plan.IsLinear()) {
     ConvertLinear(rows, plan, sourceBytes, destinationBytes);
     return;
@@ -348,6 +401,13 @@ void ConvertPixels(int width, int height, const void* source, int sourcePitch, c
                 from.GetRedShift(), from.GetGreenShift(), from.GetBlueShift(), destination, destinationPitch,
                 to.GetBitsPerPixel(), to.GetAlphaBits(), to.GetRedBits(), to.GetGreenBits(), to.GetBlueBits(),
                 to.GetAlphaShift(), to.GetRedShift(), to.GetGreenShift(), to.GetBlueShift());
+}
+
+void WidenR5G6B5AsSDL(int width, int height, const void* source, int sourcePitch, void* destination,
+                      int destinationPitch) {
+  if (width < 1 || height < 1 || !source || !destination) return;
+  WidenShifted565(Rows{width, height, static_cast<const uint8_t*>(source), sourcePitch,
+                       static_cast<uint8_t*>(destination), destinationPitch});
 }
 
 }  // namespace Qel

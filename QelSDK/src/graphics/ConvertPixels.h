@@ -17,6 +17,12 @@ void ConvertPixels(int width, int height, const void* source, int sourcePitch, i
                    int destinationBlueBits, int destinationAlphaShift, int destinationRedShift,
                    int destinationGreenShift, int destinationBlueShift);
 
+// R5G6B5 widened to X8R8G8B8 as SDL 1.2's blits widen it: each channel shifted to the top of its byte,
+// its low bits and the top byte zero. The SDL screen is shown through this, and must give exactly the
+// pixels SDL gave when it converted the screen itself.
+void WidenR5G6B5AsSDL(int width, int height, const void* source, int sourcePitch, void* destination,
+                      int destinationPitch);
+
 // The same, with both sides described by their formats.
 void ConvertPixels(int width, int height, const void* source, int sourcePitch,
                    const PixelFormat& sourceFormat, void* destination, int destinationPitch,

@@ -3,10 +3,12 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <vector>
 
+#include "graphics/ConvertPixels.h"
 #include "graphics/GammaRamp.h"
 #include "graphics/LastDisplayError.h"
 #include "graphics/SDLConversions.h"
@@ -37,6 +39,10 @@ void ApplyAlphaMode(SDL_Surface* surface, bool alphaBlending) {
 
 bool IsPageFlipped(const SDL_Surface* screen) {
   return (screen->flags & SDL_HWSURFACE) && (screen->flags & SDL_DOUBLEBUF);
+}
+
+bool IsX8R8G8B8(const SDL_PixelFormat& f) {
+  return f.BitsPerPixel == 32 && f.Rmask == 0xFF0000u && f.Gmask == 0xFF00u && f.Bmask == 0xFFu && !f.palette;
 }
 
 SDLSurface* Wrap(SDL_Surface* surface) {
@@ -75,18 +81,49 @@ int SDLDisplayDevice::DoOpen(int width, int height, const PixelFormat& format, b
   }
   if (fullScreen) flags |= SDL_FULLSCREEN;
 
-  SDL_Surface* video = SDL_SetVideoMode(width, height, format.GetBitsPerPixel(), flags);
+  SDL_Surface* video = SetVideoMode(width, height, format.GetBitsPerPixel(), flags);
   if (!video) return kResultSetVideoModeFailed;
-  m_screen.reset(new (std::nothrow) SDLSurface(video, SDLSurface::Ownership::kBorrowed));
-  if (!m_screen) return kResultNoScreenWrapper;
+  if (m_display) {
+    // SDL picks R5G6B5 for a 16-bit screen of its own: so does the screen drawn in its place.
+    SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 16, 0xF800, 0x07E0, 0x001F, 0);
+    if (!screen) {
+      m_display = nullptr;
+      return kResultSetVideoModeFailed;
+    }
+    m_screen.reset(new (std::nothrow) SDLSurface(screen));
+    if (!m_screen) {
+      SDL_FreeSurface(screen);
+      m_display = nullptr;
+      return kResultNoScreenWrapper;
+    }
+  } else {
+    m_screen.reset(new (std::nothrow) SDLSurface(video, SDLSurface::Ownership::kBorrowed));
+    if (!m_screen) return kResultNoScreenWrapper;
+  }
   // A real page flip draws on the frame before last, which no record of the last frame describes.
   if (!IsPageFlipped(video)) {
-    m_record.reset(new (std::nothrow) SDLFrameRecord(video));
+    m_record.reset(new (std::nothrow) SDLFrameRecord(m_screen->GetSDLSurface()));
     m_screen->SetFrameRecord(m_record.get());
   }
   m_alphaBlending = alphaBlending;
   SurfaceRegistry::Instance()->Register(m_screen.get());
   return 0;
+}
+
+SDL_Surface* SDLDisplayDevice::SetVideoMode(int width, int height, int bitsPerPixel, Uint32 flags) {
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  const bool widen =
+      bitsPerPixel == 16 && (m_widenForTesting || (info && info->vfmt && IsX8R8G8B8(*info->vfmt)));
+  if (widen) {
+    SDL_Surface* video = SDL_SetVideoMode(width, height, 32, flags);
+    // A page-flipped screen is drawn whole where it lies, and another format is SDL's to convert.
+    if (video && !IsPageFlipped(video) && IsX8R8G8B8(*video->format) && video->w == width &&
+        video->h == height) {
+      m_display = video;
+      return video;
+    }
+  }
+  return SDL_SetVideoMode(width, height, bitsPerPixel, flags);
 }
 
 int SDLDisplayDevice::GetWidth() const {
@@ -157,7 +194,25 @@ int SDLDisplayDevice::DoPresent() {
                          static_cast<Uint16>(run.count)});
     }
   }
-  if (!m_shown.empty()) SDL_UpdateRects(screen, static_cast<int>(m_shown.size()), m_shown.data());
+  return Show();
+}
+
+int SDLDisplayDevice::Show() {
+  if (m_shown.empty()) return 0;
+  if (!m_display) {
+    SDL_UpdateRects(m_screen->GetSDLSurface(), static_cast<int>(m_shown.size()), m_shown.data());
+    return 0;
+  }
+  const SDL_Surface* screen = m_screen->GetSDLSurface();
+  if (SDL_MUSTLOCK(m_display) && SDL_LockSurface(m_display) != 0) return kResultFailed;
+  const auto* from = static_cast<const uint8_t*>(screen->pixels);
+  auto* to = static_cast<uint8_t*>(m_display->pixels);
+  for (const SDL_Rect& r : m_shown) {
+    WidenR5G6B5AsSDL(r.w, r.h, from + ptrdiff_t{r.y} * screen->pitch + ptrdiff_t{r.x} * 2, screen->pitch,
+                     to + ptrdiff_t{r.y} * m_display->pitch + ptrdiff_t{r.x} * 4, m_display->pitch);
+  }
+  if (SDL_MUSTLOCK(m_display)) SDL_UnlockSurface(m_display);
+  SDL_UpdateRects(m_display, static_cast<int>(m_shown.size()), m_shown.data());
   return 0;
 }
 

@@ -44,6 +44,9 @@ public:
 
   // The areas the last present handed the display; a seam for the tests.
   const std::vector<SDL_Rect>& GetShownForTesting() const { return m_shown; }
+  // Before Open: a 16-bit screen is shown through a 32-bit X8R8G8B8 display surface, as on a desktop of
+  // that format, whatever the display is (the tests' dummy driver has an 8-bit one).
+  void WidenForTesting() { m_widenForTesting = true; }
 
 protected:
   // openParameters points to the surface mode (an int); null counts as the hardware mode.
@@ -64,9 +67,21 @@ protected:
   Point2 DoGetMousePosition() const override;
 
 private:
+  // The video mode for a screen of the given depth: SDL's own surface in the display's format when the
+  // present can widen into it (m_display is set then), else SDL's surface of that depth.
+  SDL_Surface* SetVideoMode(int width, int height, int bitsPerPixel, Uint32 flags);
+  // Hands SDL the areas of m_shown, widened into the display's surface first where there is one.
+  int Show();
+
   // Declared before the screen, which names it, so that it goes after.
   std::unique_ptr<SDLFrameRecord> m_record;
   std::unique_ptr<SDLSurface> m_screen;
+  // On a 32-bit desktop SDL would keep a 16-bit screen as a shadow and convert all it is handed through
+  // its general blit, which costs a scrolling game most of its frame. The game draws into a 16-bit
+  // surface of ours instead (the screen above), and the present widens what changed into SDL's own
+  // surface, which SDL then only hands to the window system. Null when SDL's surface is the screen.
+  SDL_Surface* m_display = nullptr;
+  bool m_widenForTesting = false;
   bool m_alphaBlending = false;
   // A software screen is drawn and handed to the display only where it changed: the record knows where
   // from the draws of a frame it could compare with the last; otherwise its rows are compared.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -53,13 +54,13 @@ bool IsPackedRgb(const SDL_PixelFormat& f) {
 }
 
 // Where a twin is known to draw what SDL's plain blit of the source draws (the tests compare the two): an
-// opaque or colour-keyed image in the destination's format, and unkeyed 32-bit per-pixel alpha onto
-// R5G6B5, run-length encoded.
+// opaque or colour-keyed image in the destination's format, and 32-bit per-pixel alpha onto R5G6B5,
+// run-length encoded. SDL's per-pixel alpha blit ignores a colour key, so a keyed image blends as an
+// unkeyed one.
 Runs RunsFor(const SDL_Surface& source, const SDL_PixelFormat& destination) {
   const SDL_PixelFormat& format = *source.format;
   if ((source.flags & SDL_SRCALPHA) && format.Amask) {
-    const bool keyed = source.flags & SDL_SRCCOLORKEY;
-    return !keyed && IsArgb8888(format) && IsRgb565(destination) ? Runs::kAlpha : Runs::kNone;
+    return IsArgb8888(format) && IsRgb565(destination) ? Runs::kAlpha : Runs::kNone;
   }
   if ((source.flags & SDL_SRCALPHA) || !IsPackedRgb(format) || !IsPackedRgb(destination)) return Runs::kNone;
   if (source.flags & SDL_SRCCOLORKEY) return Runs::kColourKey;
@@ -144,15 +145,37 @@ bool RunsAreLong(const SDL_Surface& twin, Runs runs, Uint32 key) {
   return count * kPixelsPerRunWorthEncoding <= int64_t{twin.w} * twin.h;
 }
 
+// The pixels as they are, without the key or flags: SDL's own conversion turns keyed pixels of an image
+// with an alpha channel clear, where its per-pixel alpha blit draws them.
+SDL_Surface* CopyOf(SDL_Surface* source) {
+  const SDL_PixelFormat& f = *source->format;
+  SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, source->w, source->h, f.BitsPerPixel, f.Rmask,
+                                           f.Gmask, f.Bmask, f.Amask);
+  if (!copy) return nullptr;
+  if (SDL_LockSurface(source) != 0) {
+    SDL_FreeSurface(copy);
+    return nullptr;
+  }
+  // A new software surface needs no lock.
+  const size_t rowBytes = static_cast<size_t>(source->w) * f.BytesPerPixel;
+  for (int y = 0; y < source->h; ++y) {
+    std::memcpy(static_cast<Uint8*>(copy->pixels) + ptrdiff_t{y} * copy->pitch,
+                static_cast<const Uint8*>(source->pixels) + ptrdiff_t{y} * source->pitch, rowBytes);
+  }
+  SDL_UnlockSurface(source);
+  return copy;
+}
+
 // A copy of source that SDL blits onto destination at least as fast as source and draws the same pixels
 // with: in the destination's format for an opaque or keyed image, which SDL otherwise converts pixel by
 // pixel at every blit (an opaque copy in the same format is then a copy of rows),
 // and run-length encoded (at its first blit) where that pays. Null when SDL cannot copy the source or the
 // copy would gain nothing; encoded tells whether SDL is asked to encode it.
 SDL_Surface* MakeTwin(SDL_Surface* source, const SDL_PixelFormat& destination, Runs runs, bool& encoded) {
-  SDL_PixelFormat format = runs == Runs::kAlpha ? *source->format : destination;
+  SDL_PixelFormat format = destination;
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> twin(
-      SDL_ConvertSurface(source, &format, SDL_SWSURFACE), SDL_FreeSurface);
+      runs == Runs::kAlpha ? CopyOf(source) : SDL_ConvertSurface(source, &format, SDL_SWSURFACE),
+      SDL_FreeSurface);
   if (!twin || SDL_LockSurface(twin.get()) != 0) return nullptr;
   if (SDL_LockSurface(source) != 0) {
     SDL_UnlockSurface(twin.get());

@@ -79,6 +79,37 @@ TEST(ConvertPixelsTest, EveryChannelValueMatchesTheRoundedScale) {
   }
 }
 
+// Whole rows take the vector path, which single pixels never reach: every R5G6B5 value in one image of an
+// odd width, with padding on both sides, to 32 bits with and without alpha.
+TEST(ConvertPixelsTest, RowsOfR5G6B5WidenAsEachPixelAlone) {
+  constexpr int kWidth = 251;
+  constexpr int kHeight = (0x10000 + kWidth - 1) / kWidth;
+  constexpr int kSourcePitch = kWidth * 2 + 6;
+  constexpr int kDestinationPitch = kWidth * 4 + 12;
+  std::vector<uint8_t> source(kSourcePitch * kHeight, 0xAA);
+  for (int i = 0; i < kWidth * kHeight; ++i)
+    Qel::WriteLE16(source.data() + (i / kWidth) * kSourcePitch + (i % kWidth) * 2, static_cast<uint16_t>(i));
+  for (const PixelFormat& to : {Qel::kPixelFormatA8R8G8B8, Qel::kPixelFormatX8R8G8B8}) {
+    SCOPED_TRACE(to.GetAlphaBits() ? "with alpha" : "without alpha");
+    std::vector<uint8_t> destination(kDestinationPitch * kHeight, 0xEE);
+    Qel::ConvertPixels(kWidth, kHeight, source.data(), kSourcePitch, Qel::kPixelFormatR5G6B5,
+                       destination.data(), kDestinationPitch, to);
+    const uint32_t alpha = to.GetAlphaBits() ? 0xFF000000 : 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      const uint32_t v = static_cast<uint16_t>(i);
+      const uint32_t expected =
+          alpha | (Scale(v >> 11, 5, 8) << 16) | (Scale((v >> 5) & 63, 6, 8) << 8) | Scale(v & 31, 5, 8);
+      ASSERT_EQ(Qel::ReadLE32(destination.data() + (i / kWidth) * kDestinationPitch + (i % kWidth) * 4),
+                expected)
+          << i;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+      for (int b = kWidth * 4; b < kDestinationPitch; ++b)
+        ASSERT_EQ(destination[y * kDestinationPitch + b], 0xEE) << "padding of row " << y;
+    }
+  }
+}
+
 // A 24-bit pixel is three bytes: a packed row read or written in 32-bit words runs a byte past its end.
 TEST(ConvertPixelsTest, EveryPairOfUnitSizesKeepsToItsRows) {
   const PixelFormat formats[] = {PixelFormat(8, 0xE0, 0x1C, 0x03, 0), Qel::kPixelFormatR5G6B5,

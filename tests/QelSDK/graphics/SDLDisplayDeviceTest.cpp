@@ -1,4 +1,5 @@
-// The SDL display device under SDL's headless driver: opening, the screen, fills, gamma and surface creation.
+// The SDL display device under SDL's headless driver: opening, the screen, fills, gamma, surface creation and
+// the widening of its 16-bit screen onto a 32-bit display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -6,8 +7,10 @@
 #include <memory>
 
 #include "SDLTestSupport.h"
+#include "graphics/ConvertPixels.h"
 #include "graphics/GammaRamp.h"
 #include "graphics/LastDisplayError.h"
+#include "graphics/SDLConversions.h"
 
 namespace {
 
@@ -202,6 +205,64 @@ TEST_F(SDLDisplayDeviceTest, ScreenWrapperLeavesTheVideoSurfaceToSDL) {
   ASSERT_EQ(Open(SDLDisplayDevice::kSurfaceModeHardware), 0) << "a new device opens again";
   device.reset();
   EXPECT_NE(SDL_GetVideoSurface(), nullptr) << "destroying the device leaves SDL's screen in place";
+}
+
+// On a 32-bit display the game still draws into 16 bits, and the present widens what changed into SDL's
+// own surface: all of it at first, then only the rows or the box that changed.
+TEST_F(SDLDisplayDeviceTest, A16BitScreenOnA32BitDisplayIsWidenedWhereItChanged) {
+  device->WidenForTesting();
+  ASSERT_EQ(Open(SDLDisplayDevice::kSurfaceModeSoftware), 0);
+  SDL_Surface* screen = SdlOf(device->GetBackBuffer());
+  SDL_Surface* display = SDL_GetVideoSurface();
+  ASSERT_NE(screen, display);
+  EXPECT_EQ(device->GetPixelFormat(), Qel::kPixelFormatR5G6B5);
+  EXPECT_EQ(Qel::PixelFormatFromSDL(*display->format), Qel::kPixelFormatX8R8G8B8);
+
+  ASSERT_EQ(device->FillRect(nullptr, Qel::Color(255, 0, 0, 255)), 0);
+  ASSERT_EQ(device->Present(), 0);
+  EXPECT_EQ(PixelAt(display, 0, 0), 0xF80000u);
+  EXPECT_EQ(PixelAt(display, 799, 599), 0xF80000u);
+
+  // A part filled alone is not compared: its rows are shown, and nothing else is written.
+  const Qel::Rect area(10, 20, 30, 25);
+  ASSERT_EQ(device->FillRect(&area, Qel::Color(0, 0, 255, 255)), 0);
+  SDL_LockSurface(display);
+  static_cast<uint32_t*>(display->pixels)[100 * display->pitch / 4 + 7] = 0x123456;
+  SDL_UnlockSurface(display);
+  ASSERT_EQ(device->Present(), 0);
+  ASSERT_EQ(device->GetShownForTesting().size(), 1u);
+  EXPECT_EQ(device->GetShownForTesting()[0].y, 20);
+  EXPECT_EQ(device->GetShownForTesting()[0].h, 5);
+  EXPECT_EQ(PixelAt(display, 10, 20), 0x0000F8u);
+  EXPECT_EQ(PixelAt(display, 30, 24), 0xF80000u);
+  EXPECT_EQ(PixelAt(display, 7, 100), 0x123456u) << "a row that did not change was widened again";
+}
+
+// Every R5G6B5 value, widened over rows of an odd width with room to spare on both sides, gives exactly
+// the pixels of SDL's own blit of it onto its 32-bit screen format.
+TEST(SDLWidening, EveryValueWidensAsSDLsBlitDoes) {
+  constexpr int kWidth = 251;
+  constexpr int kHeight = (0x10000 + kWidth - 1) / kWidth;
+  SDL_Surface* source =
+      SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth + 3, kHeight, 16, 0xF800, 0x07E0, 0x001F, 0);
+  SDL_Surface* ours = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth + 2, kHeight, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  SDL_Surface* sdl = SDL_CreateRGBSurface(SDL_SWSURFACE, kWidth + 2, kHeight, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  ASSERT_TRUE(source && ours && sdl);
+  for (int y = 0; y < kHeight; ++y) {
+    auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(source->pixels) + y * source->pitch);
+    for (int x = 0; x < kWidth + 3; ++x) row[x] = static_cast<uint16_t>(y * kWidth + x);
+  }
+  SDL_FillRect(ours, nullptr, 0xEEEEEE);
+  SDL_FillRect(sdl, nullptr, 0xEEEEEE);
+  SDL_Rect area{0, 0, kWidth, kHeight};
+  SDL_Rect at{1, 0, 0, 0};
+  ASSERT_EQ(SDL_BlitSurface(source, &area, sdl, &at), 0);
+  Qel::WidenR5G6B5AsSDL(kWidth, kHeight, source->pixels, source->pitch,
+                        static_cast<uint8_t*>(ours->pixels) + 4, ours->pitch);
+  EXPECT_TRUE(sdltest::Snapshot(ours) == sdltest::Snapshot(sdl));
+  SDL_FreeSurface(source);
+  SDL_FreeSurface(ours);
+  SDL_FreeSurface(sdl);
 }
 
 TEST(GammaRamp, EntriesScaleRoundAndStayWithinSixteenBits) {

@@ -1,6 +1,7 @@
 // The SDL device draws and shows only what changed since the last frame, and what it shows is what a
 // full redraw gives: moving, appearing and disappearing sprites, a cursor, a source written between
-// frames, and writes to the screen that no frame record can compare.
+// frames, and writes to the screen that no frame record can compare; on a 32-bit display, the display
+// holds the screen widened as SDL widens it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ constexpr int kCursorSide = 12;
 // Far from every change the cases make: a pixel poked there survives a frame that draws only the change.
 constexpr int kFarX = 790;
 constexpr int kFarY = 590;
+// The device's surface modes; the same again shown on a 32-bit display.
+constexpr int kModes = 3;
 
 std::vector<uint16_t> BackgroundPixels() {
   std::vector<uint16_t> pixels(kWidth * kHeight);
@@ -71,7 +74,8 @@ struct Place {
 class SDLShownAreaTest : public sdltest::SDLDeviceTest, public testing::WithParamInterface<int> {
 protected:
   void SetUp() override {
-    ASSERT_EQ(Open(GetParam()), 0);
+    if (GetParam() >= kModes) device->WidenForTesting();
+    ASSERT_EQ(Open(GetParam() % kModes), 0);
     Qel::SDLSurface::RegisterSurfaceOps();
     screen = SdlOf(device->GetBackBuffer());
     const std::vector<uint16_t> backgroundPixels = BackgroundPixels();
@@ -124,6 +128,16 @@ protected:
     std::vector<uint8_t> pixels = Snapshot(reference);
     SDL_FreeSurface(reference);
     return pixels;
+  }
+
+  // The display holds the screen as SDL itself converts it, however little of it the presents handed on.
+  void ExpectDisplayed() {
+    SDL_Surface* display = SDL_GetVideoSurface();
+    if (display == screen) return;
+    SDL_Surface* converted = SDL_ConvertSurface(screen, display->format, SDL_SWSURFACE);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_TRUE(Snapshot(display) == Snapshot(converted)) << "the display is not the screen widened";
+    SDL_FreeSurface(converted);
   }
 
   void Poke(int x, int y, uint16_t value) {
@@ -181,6 +195,7 @@ TEST_P(SDLShownAreaTest, AChangeInACornerIsDrawnAndShownThereAlone) {
     EXPECT_EQ(PixelAt(screen, kFarX, kFarY), 0xABCDu) << "drawn again far from the change";
     Poke(kFarX, kFarY, static_cast<uint16_t>(PixelAt(SdlOf(background.get()), kFarX, kFarY)));
     EXPECT_TRUE(Snapshot(screen) == FullRedraw(next)) << "the screen is not what a full redraw gives";
+    ExpectDisplayed();
   }
 }
 
@@ -200,6 +215,7 @@ TEST_P(SDLShownAreaTest, ASourceWrittenBetweenOrDuringFramesIsDrawnAnew) {
   DrawFrame(draws);
   EXPECT_EQ(Shown(device->GetShownForTesting()), "(200,300 32x32)");
   EXPECT_TRUE(Snapshot(screen) == FullRedraw(draws));
+  ExpectDisplayed();
 
   // The sprite is written while a frame that drew it is held: the frame shows it as it was drawn.
   ASSERT_EQ(device->FillRect(nullptr, Qel::Color(0, 0, 0, 255)), 0);
@@ -211,6 +227,7 @@ TEST_P(SDLShownAreaTest, ASourceWrittenBetweenOrDuringFramesIsDrawnAnew) {
   ASSERT_EQ(device->EndFrame(), 0);
   ASSERT_EQ(device->Present(), 0);
   EXPECT_TRUE(Snapshot(screen) == keyedDrawn) << "a held draw saw its source's later pixels";
+  ExpectDisplayed();
 
   // A sprite freed and another made in its place is a new picture, wherever the allocator puts it.
   DrawFrame(draws);
@@ -223,6 +240,7 @@ TEST_P(SDLShownAreaTest, ASourceWrittenBetweenOrDuringFramesIsDrawnAnew) {
   DrawFrame(replaced);
   EXPECT_EQ(Shown(device->GetShownForTesting()), "(200,300 32x32)");
   EXPECT_TRUE(Snapshot(screen) == FullRedraw(replaced));
+  ExpectDisplayed();
 }
 
 // What cannot be compared is drawn as it comes and shown by the rows that changed: a write through a
@@ -248,12 +266,14 @@ TEST_P(SDLShownAreaTest, WritesNoRecordCanCompareAreShownByTheirRows) {
   std::vector<uint8_t> expected = FullRedraw(draws);
   std::memset(expected.data() + 450 * kWidth * 2, 0xFF, kWidth * 2 * 2);
   EXPECT_TRUE(Snapshot(screen) == expected);
+  ExpectDisplayed();
 
   // The frame after a forfeited one is drawn whole again and shown by the rows that changed, and the
   // next is compared.
   DrawFrame(draws);
   EXPECT_EQ(Shown(device->GetShownForTesting()), "(0,450 800x2)");
   EXPECT_TRUE(Snapshot(screen) == FullRedraw(draws));
+  ExpectDisplayed();
   DrawFrame(draws);
   EXPECT_EQ(Shown(device->GetShownForTesting()), "");
 
@@ -271,12 +291,17 @@ TEST_P(SDLShownAreaTest, WritesNoRecordCanCompareAreShownByTheirRows) {
   SDL_Rect at{300, 200, 0, 0};
   SDL_BlitSurface(SdlOf(alphaSprite.get()), nullptr, twice, &at);
   EXPECT_TRUE(Snapshot(screen) == Snapshot(twice));
+  ExpectDisplayed();
   SDL_FreeSurface(twice);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SurfaceModes, SDLShownAreaTest, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& test) {
-      return std::string(test.param == 0 ? "Hardware" : test.param == 1 ? "Software" : "SoftwareAlpha");
-    });
+INSTANTIATE_TEST_SUITE_P(SurfaceModes, SDLShownAreaTest, testing::Range(0, 2 * kModes),
+                         [](const testing::TestParamInfo<int>& test) {
+                           const int mode = test.param % kModes;
+                           return std::string(mode == 0   ? "Hardware"
+                                              : mode == 1 ? "Software"
+                                                          : "SoftwareAlpha") +
+                                  (test.param >= kModes ? "On32BitDisplay" : "");
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -169,7 +170,13 @@ TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
       {"keyed 16-bit onto 32-bit", plain, rgb565, true, false, {xrgb, argb}, true},
       {"scattered keyed 16-bit onto 16-bit", plain, rgb565, true, true, {rgb565}, false},
       {"per-pixel alpha onto 16-bit", alpha, argb, false, false, {rgb565}, true},
-      {"per-pixel alpha with a key onto 16-bit", alpha, argb, true, false, {rgb565}, false},
+      {"per-pixel alpha with a key, its keyed pixels of every other alpha, onto 16-bit",
+       alpha,
+       argb,
+       true,
+       false,
+       {rgb565},
+       false},
       {"per-pixel alpha onto 16 and 32 bits", alpha, argb, false, false, {rgb565, xrgb, argb}, true},
       {"per-pixel alpha onto 32 bits", alpha, argb, false, false, {xrgb}, false},
       {"keyed 32-bit without blending onto 32-bit", plain, argb, true, false, {argb}, true},
@@ -242,6 +249,51 @@ TEST(SDLSurfaceRuns, BlitsDrawWhatThePlainBlitOfTheOriginalDraws) {
     device.reset();
     SDL_Quit();
   }
+}
+
+// SDL's per-pixel alpha blit ignores a colour key: the pixels of the key's colour are blended like the
+// rest. Such an image blits from an encoded twin that draws them too, and not from SDL's own conversion
+// of it, which would clear them.
+TEST_F(SDLSurfaceTest, AKeyedImageWithAlphaBlendsAsOneWithoutAKey) {
+  device.reset();
+  SDL_Quit();
+  device = std::make_unique<Qel::SDLDisplayDevice>();
+  ASSERT_EQ(Open(Qel::SDLDisplayDevice::kSurfaceModeSoftwareAlpha), 0);
+  Qel::SDLSurface::RegisterSurfaceOps();
+  constexpr int kWidth = 320;
+  constexpr int kHeight = 16;
+  SurfacePtr sprite(device->CreateSurface(kWidth, kHeight, Qel::kPixelFormatA8R8G8B8, 0));
+  ASSERT_NE(sprite, nullptr);
+  FillNoise(*sprite, 3);
+  SDL_Surface* sdl = SdlOf(sprite.get());
+  SDL_LockSurface(sdl);
+  for (int y = 0; y < kHeight; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(sdl->pixels) + y * sdl->pitch);
+    // Opaque key colour, then clear, half-clear and opaque noise, each in one run a row.
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t alpha = x < 80 ? 0xFF : x < 120 ? 0 : x < 200 ? 0x80 : 0xFF;
+      row[x] = alpha << 24 | (x < 80 ? 0xFF00FFu : row[x] & 0xFFFFFFu);
+    }
+  }
+  SDL_UnlockSurface(sdl);
+  ASSERT_EQ(sprite->SetColorKey(Qel::Color(255, 0, 255, 255)), 0);
+  SurfacePtr ours(device->CreateSurface(400, 40, Qel::kPixelFormatR5G6B5, 0));
+  SurfacePtr plain(device->CreateSurface(400, 40, Qel::kPixelFormatR5G6B5, 0));
+  ASSERT_TRUE(ours && plain);
+  FillNoise(*ours, 7);
+  FillNoise(*plain, 7);
+  for (const Qel::Point2& at : {Qel::Point2(5, 6), Qel::Point2(-10, 30), Qel::Point2(150, -3)}) {
+    ASSERT_EQ(sprite->BlitTo(ours.get(), at), 0);
+    SDL_Rect sdlAt{static_cast<Sint16>(at.X()), static_cast<Sint16>(at.Y()), 0, 0};
+    ASSERT_EQ(SDL_BlitSurface(sdl, nullptr, SdlOf(plain.get()), &sdlAt), 0);
+  }
+  EXPECT_TRUE(sdltest::Snapshot(SdlOf(ours.get())) == sdltest::Snapshot(SdlOf(plain.get())));
+  EXPECT_EQ(PixelAt(SdlOf(ours.get()), 60, 10), 0xF81Fu) << "the key's colour is drawn";
+  SDL_Surface* used = static_cast<Qel::SDLSurface*>(sprite.get())->BlitSourceFor(*SdlOf(ours.get()));
+  EXPECT_NE(used, sdl);
+  EXPECT_TRUE(used->flags & SDL_RLEACCEL);
+  sprite.reset();
+  Qel::SDLSurface::UnregisterSurfaceOps();
 }
 
 // A surface changed after it was first blitted shows its new pixels from then on, and is blitted plain
