@@ -1,6 +1,7 @@
 // Converting an 800 x 600 screen of pixels from A8R8G8B8 to R5G6B5 and back with the engine's converter,
-// against SDL_ConvertSurface doing the same; both make a new zeroed buffer for the result. The program ends
-// with the ratios.
+// against SDL_ConvertSurface doing the same; both make a new zeroed buffer for the result. Then the 16-bit
+// screen widened into a 32-bit display as the SDL device shows it, against SDL's blit (no goal: for
+// comparison). The program ends with the ratios.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -97,16 +98,59 @@ void BM_Sdl565ToArgb(benchmark::State& state) {
   Sdl(state, TheScreens().Rgb565(), TheScreens().Argb());
 }
 
+// The 16-bit screen widened into a 32-bit display surface that is already there, as the SDL device's present
+// does it, against SDL's blit of the same, which is how SDL itself updates a 16-bit shadow of a 32-bit
+// screen.
+class Display {
+public:
+  Display() : m_surface(MakeSurface(Qel::kPixelFormatX8R8G8B8)) {}
+  SDL_Surface* Get() const { return m_surface.get(); }
+
+private:
+  SurfacePtr m_surface;
+};
+
+Display& TheDisplay() {
+  static Display display;
+  return display;
+}
+
+void BM_EngineScreenWiden(benchmark::State& state) {
+  SDL_Surface* screen = TheScreens().Rgb565();
+  SDL_Surface* display = TheDisplay().Get();
+  for (auto _ : state) {
+    Qel::WidenR5G6B5AsSDL(kWidth, kHeight, screen->pixels, screen->pitch, display->pixels, display->pitch);
+    benchmark::DoNotOptimize(display->pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void BM_SdlScreenBlit(benchmark::State& state) {
+  SDL_Surface* screen = TheScreens().Rgb565();
+  SDL_Surface* display = TheDisplay().Get();
+  for (auto _ : state) {
+    SDL_Rect at{0, 0, 0, 0};
+    if (SDL_BlitSurface(screen, nullptr, display, &at) != 0) state.SkipWithError("SDL_BlitSurface failed");
+    benchmark::DoNotOptimize(display->pixels);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
 BENCHMARK(BM_EngineArgbTo565)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
 BENCHMARK(BM_SdlArgbTo565)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
 BENCHMARK(BM_Engine565ToArgb)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
 BENCHMARK(BM_Sdl565ToArgb)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_EngineScreenWiden)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
+BENCHMARK(BM_SdlScreenBlit)->Unit(benchmark::kMicrosecond)->Apply(bench::TenRepetitions);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bench::RatioReporter reporter("items_per_second", {{"BM_EngineArgbTo565", "BM_SdlArgbTo565", 1.0},
-                                                     {"BM_Engine565ToArgb", "BM_Sdl565ToArgb", 1.0}});
+                                                     {"BM_Engine565ToArgb", "BM_Sdl565ToArgb", 1.0},
+                                                     {"BM_EngineScreenWiden", "BM_SdlScreenBlit", 0.0}});
   const int result = bench::RunInterleaved(argc, argv, &reporter);
   SDL_Quit();
   return result;
