@@ -77,14 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(std::strncmp(text, "Failed to load sprite '", 23) == 0);
       }
     }
-    Require(node.GetSongIndex() == 0 || node.GetSongIndex() < node.GetSongList().size());
+    Require(node.GetSongIndexForTesting() == 0 ||
+            node.GetSongIndexForTesting() < node.GetSongListForTesting().size());
     for (int i = 0; i < Game3Node::kTrackCount; ++i) {
-      const Game3Node::CharacterTrack& track = node.GetTrack(i);
+      const Game3Node::CharacterTrack& track = node.GetTrackForTesting(i);
       CheckNotes(track.notes);
       if (track.character) Require(node.FindObject(track.character->GetName()) == track.character);
     }
     node.UnloadSong();
-    for (int i = 0; i < Game3Node::kTrackCount; ++i) Require(node.GetTrack(i).character == nullptr);
+    for (int i = 0; i < Game3Node::kTrackCount; ++i) Require(node.GetTrackForTesting(i).character == nullptr);
   }
 
   // Each line's text as a note list.

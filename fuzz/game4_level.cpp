@@ -125,7 +125,7 @@ void Play(Game4Node::Level& level) {
   for (int round = 0; round < 3; ++round) {
     Game4Node::Sequence* sequence = level.GetCurrentSequence();
     if (!sequence) return;
-    const int32_t presses = sequence->GetExpectedPresses();
+    const int32_t presses = sequence->GetExpectedPressesForTesting();
     Require(presses >= 1 && presses <= Game4Node::BubbleList::kRowLength);
     for (uint32_t k = 0; k < sequence->GetMarkCount(); ++k) {
       const int32_t shape = sequence->PeekMark(k)->GetShapeIndex();

@@ -38,14 +38,6 @@ public:
   // All three files make three new sounds; anything less leaves the clam silent.
   void SetSounds(const char* attackFile, const char* sustainFile, const char* decayFile);
 
-  GameSound* GetAttackSound() const { return m_attack.get(); }
-  GameSound* GetSustainSound() const { return m_sustain.get(); }
-  GameSound* GetDecaySound() const { return m_decay.get(); }
-  SpriteObject* GetObject() const { return m_object; }
-  int32_t GetState() const { return m_state; }
-  int32_t GetPressCount() const { return m_pressCount; }
-  GameTimer& GetTimer() const { return *m_timer; }
-
 private:
   void SetAnimation(uint32_t animation);
 

@@ -51,28 +51,6 @@ public:
   class InputTraceList;
   class RecordMeter;
 
-  // One recorded input event: its id and a copy of its record.
-  struct _InputTrace {
-    int32_t id = 0;
-    InputEventInfo info;
-  };
-
-  // A snapshot of what the recorder cannot replay as input: the toggles' parts, the song, the
-  // percussion and the shells' sets.
-  struct TraceState {
-    static constexpr uint32_t kToggles = 1u << 0;
-    static constexpr uint32_t kSong = 1u << 1;
-    static constexpr uint32_t kPercussion = 1u << 2;
-    static constexpr uint32_t kSetObjects = 1u << 3;
-    static constexpr uint32_t kCaptured = 1u << 4;
-
-    uint32_t flags = 0;
-    uint32_t toggles = 0;
-    int32_t songIndex = 0;
-    int32_t percussionIndex = 0;
-    uint8_t setObjects[8] = {};
-  };
-
   // One step of a character's note list: the letter "A" plays, any later letter rests.
   struct Note {
     uint8_t letter = 0;
@@ -113,49 +91,59 @@ public:
   void OnSpeechEvent(int id, void* data) override;
   void SetTxtValue(const char* key, const char* value) override;
 
+  // The fuzz target reads the song files through these, as activation and a song change do.
   // Reads the text data as the file of that mode; the mode stays. False when there is none.
   bool ReadInMode(Mode mode, const char* name);
-  void LoadSong(const char* fileName);
   void UnloadSong();
   // Accepted tokens are a letter (either case), a digit, a colon and a length of 1 to 32767.
   static void ParseNotes(std::list<Note>& notes, const char* value);
+
+  // Test seams, read by the suites and the song files' fuzz target only: what neither the screen nor
+  // the sound list shows. The mode (the song plays, free play, recording or replaying), the recorder's
+  // run, the loaded song's place in the level list and its tracks' notes, the shells' sound set, which
+  // no picture shows, and whether the intro still holds the clicks back.
+  int32_t GetModeForTesting() const { return m_mode; }
+  InputTraceList* GetRecorderForTesting() const { return m_recorder.get(); }
+  const CharacterTrack& GetTrackForTesting(int index) const { return m_tracks[static_cast<size_t>(index)]; }
+  const std::vector<std::string>& GetSongListForTesting() const { return m_songs; }
+  uint32_t GetSongIndexForTesting() const { return m_songIndex; }
+  int32_t GetSetIndexForTesting() const { return m_setIndex; }
+  bool IsIntroTalkingForTesting() const { return m_introTalk; }
+
+private:
+  // One recorded input event: its id and a copy of its record.
+  struct _InputTrace {
+    int32_t id = 0;
+    InputEventInfo info;
+  };
+
+  // A snapshot of what the recorder cannot replay as input: the toggles' parts, the song, the
+  // percussion and the shells' sets.
+  struct TraceState {
+    static constexpr uint32_t kToggles = 1u << 0;
+    static constexpr uint32_t kSong = 1u << 1;
+    static constexpr uint32_t kPercussion = 1u << 2;
+    static constexpr uint32_t kSetObjects = 1u << 3;
+    static constexpr uint32_t kCaptured = 1u << 4;
+
+    uint32_t flags = 0;
+    uint32_t toggles = 0;
+    int32_t songIndex = 0;
+    int32_t percussionIndex = 0;
+    uint8_t setObjects[8] = {};
+  };
+
+  void LoadSong(const char* fileName);
   void ParseCharacterSound(CharacterTrack& track, const char* key, const char* value, int32_t index);
   void ToggleCharacter(int32_t index);
   void OnTick();
   void PlaySong();
   void StopSong();
   void PlayNote(CharacterTrack& track, const Note& note);
-
   // Flags gain kCaptured; the parts only the flags ask for are filled in.
   TraceState CaptureTraceState(uint32_t flags);
   void ApplyTraceState(const TraceState& state);
 
-  int32_t GetMode() const { return m_mode; }
-  InputTraceList* GetRecorder() const { return m_recorder.get(); }
-  RecordMeter* GetRecordMeter() const { return m_meter.get(); }
-  const CharacterTrack& GetTrack(int index) const { return m_tracks[static_cast<size_t>(index)]; }
-  Clam* GetClam(int index) const { return m_clams[static_cast<size_t>(index)].get(); }
-  const std::vector<std::string>& GetSongList() const { return m_songs; }
-  uint32_t GetSongIndex() const { return m_songIndex; }
-  int32_t GetStopDelay() const { return m_stopDelay; }
-  uint32_t GetTickCount() const { return m_tickCount; }
-  GameSound* GetTickSound() const { return m_tickSound; }
-  const std::vector<GameSound*>& GetPercussion() const { return m_percussion; }
-  int32_t GetPercussionIndex() const { return m_percussionIndex; }
-  bool IsPercussionOn() const { return m_percussionOn; }
-  const std::vector<std::vector<GameSound*>>& GetSoundSets() const { return m_sets; }
-  int32_t GetSetIndex() const { return m_setIndex; }
-  bool IsTrackFinished(int index) const { return m_finished[static_cast<size_t>(index)]; }
-  bool IsIntroTalking() const { return m_introTalk; }
-  bool IsFirstVisit() const { return m_firstVisit; }
-  bool IsExiting() const { return m_exiting; }
-  bool IsSongChangePending() const { return m_songChangePending; }
-  const std::string& GetSetupFile() const { return m_setupFile; }
-  const std::string& GetScriptFile() const { return m_scriptFile; }
-  const std::string& GetPercussionFile() const { return m_percussionFile; }
-  GameTimer* GetMainTimer() const { return m_mainTimer.get(); }
-
-private:
   // Activation's steps: the level list, the room data and the sound sets; the visit's first lines;
   // the character tracks and their loop toggles; the clams and the sparkles.
   void ReadLevelData();

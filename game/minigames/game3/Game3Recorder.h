@@ -57,11 +57,11 @@ public:
   void OnStart(MultiTimer*) override {}
   void OnStop(MultiTimer*) override {}
 
-  State GetState() const { return m_state; }
-  uint32_t GetStartTime() const { return m_startTime; }
-  MultiTimer& GetMainTimer() const { return *m_main; }
-  MultiTimer& GetStatesTimer() const { return *m_states; }
-  const std::vector<TraceState>& GetStates() const { return m_stateList; }
+  // Test seams: what a run keeps that neither the screen nor the sounds show, its start on the game
+  // clock, the input's marks and the snapshots taken.
+  uint32_t GetStartTimeForTesting() const { return m_startTime; }
+  MultiTimer& GetMarksForTesting() const { return *m_main; }
+  const std::vector<TraceState>& GetStatesForTesting() const { return m_stateList; }
 
 private:
   void MakeTimers();
@@ -100,13 +100,7 @@ public:
   void SetActive(bool active) { m_active = active; }
   void PauseClock(uint32_t now);
   void ResumeClock(uint32_t now);
-
-  int32_t GetForm() const { return m_form; }
   bool IsActive() const { return m_active; }
-  uint32_t GetStartTime() const { return m_startTime; }
-  const std::vector<GenericObject*>& GetSegments(Form form) const {
-    return form == kRecordBar ? m_recordSegments : m_replaySegments;
-  }
 
 private:
   int32_t m_form = kRecordBar;

@@ -233,7 +233,7 @@ void Game3Node::PlaySong() {
     track.noteEnd = 0;
     track.loopCount = 0;
   }
-  GetMainTimer()->Stop(false);
+  m_mainTimer->Stop(false);
   m_tickCount = 0;
   m_mode = kSongPlaying;
 }

@@ -27,11 +27,6 @@ public:
   virtual void Reset();
   virtual void Show();
   virtual bool IsBlown() const { return Is(kBlown); }
-  virtual bool IsPopped() const { return Is(kPopped); }
-  virtual bool IsIdle() const { return Is(kIdle); }
-
-  bool IsUsable() const { return m_usable; }
-  SpriteObject* GetSprite() const { return m_sprite; }
 
 private:
   bool Is(uint32_t look) const;

@@ -34,7 +34,6 @@ public:
 
   // Null outside the list.
   Bubble* At(int32_t i);
-  Bubble* Current() { return m_bubbles.Current(); }
   void SetCurrentIndex(uint32_t i) { m_bubbles.SetCurrentIndex(i); }
   // Up to kMaxBubbles; more are refused (and deleted).
   void Add(std::unique_ptr<Bubble> bubble);
@@ -42,11 +41,6 @@ public:
   // Deletes every bubble.
   void RemoveAll();
   void SetStepCount(int32_t stepCount) { m_stepCount = stepCount; }
-
-  int32_t GetMode() const { return m_mode; }
-  int32_t GetCursor() const { return m_cursor; }
-  int32_t GetTarget() const { return m_target; }
-  int32_t GetStepCount() const { return m_stepCount; }
 
 private:
   void FinishFilling();

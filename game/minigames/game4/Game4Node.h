@@ -69,14 +69,11 @@ public:
   void OnAnimationEnded(GenericObject* object) override;
   void OnSpeechEvent(int id, void* data) override;
 
-  int32_t GetState() const { return m_state; }
-  int32_t GetGuidePose() const { return m_guidePose; }
-  Level* GetLevel() const { return m_level.get(); }
-  NumericDisplay* GetScoreDisplay() const { return m_scoreDisplay.get(); }
-  NumericDisplay* GetLevelDisplay() const { return m_levelDisplay.get(); }
-  MultiTimer* GetMetronome() const { return m_metronome.get(); }
-  bool IsSpeechDone() const { return m_speechDone; }
-  bool IsSequenceSoundDone() const { return m_sequenceSoundDone; }
+  // Test seams, read by the suites only: what the screen does not show plainly. The state the node's
+  // steps wait in, the level with its sequences and their marks, and the metronome's next beat.
+  int32_t GetStateForTesting() const { return m_state; }
+  Level* GetLevelForTesting() const { return m_level.get(); }
+  MultiTimer* GetMetronomeForTesting() const { return m_metronome.get(); }
 
 private:
   class Callbacks;

@@ -82,21 +82,20 @@ public:
 
   const char* GetMetronomeSoundFile() const { return m_metronomeFile.c_str(); }
   const char* GetMetronomeMarks() const { return m_metronomeMarks.c_str(); }
-  int32_t GetPhase() const { return m_phase; }
-  int32_t GetLevelIndex() const { return m_levelIndex; }
   int32_t GetSequenceIndex() const { return m_sequenceIndex; }
   int32_t GetSequenceCount() const { return m_sequenceCount; }
-  int32_t GetPoints() const { return m_points; }
-  int32_t GetPresses() const { return m_presses; }
-  bool IsSuccessful() const { return m_success; }
   // Whether "sequenceSound" is there and playing.
   bool IsSequenceSoundPlaying() const;
-  // Null before the level's data made them.
-  SequenceList* GetSequences() const { return m_sequences.get(); }
   Sequence* GetCurrentSequence() const;
   Moonfish* GetSchool() const { return m_school.get(); }
-  BubbleList* GetBubbles() const { return m_bubbles.get(); }
-  GameTimer& GetTimeoutTimer() { return m_timeout; }
+
+  // Test seams, read by the suites only: what the level keeps to itself between the node's calls.
+  // Its phase, the level it read, the points of the sequence under way and the rows of bubbles it
+  // made.
+  int32_t GetPhaseForTesting() const { return m_phase; }
+  int32_t GetLevelIndexForTesting() const { return m_levelIndex; }
+  int32_t GetPointsForTesting() const { return m_points; }
+  BubbleList* GetBubblesForTesting() const { return m_bubbles.get(); }
 
 private:
   void ReadFile(const char* name);

@@ -32,7 +32,6 @@ public:
   virtual SpriteObject* GetSprite() const { return m_school; }
 
   uint32_t GetShapeCount() const;
-  int32_t GetRepeatLimit() const { return m_repeatLimit; }
 
 private:
   SpriteObject* m_school;

@@ -46,11 +46,13 @@ public:
   // Mark i of the working list without moving the cursor.
   TimingMark* PeekMark(uint32_t i) { return m_working->Peek(i); }
   TimingMarkList& GetLoadedMarks() { return m_loaded; }
-  TimingMarkList& GetWorkingMarks() { return *m_working; }
   const std::string& GetName() const { return m_name; }
-  int32_t GetExpectedPresses() const { return m_expectedPresses; }
   BubbleList* GetBubbleList() const { return m_bubbles; }
   void SetBubbleList(BubbleList* bubbles) { m_bubbles = bubbles; }
+
+  // Test seam, read by the suites and the level's fuzz target: the presses a copy of the prepared
+  // sequence takes, which nothing shows before the copy is over.
+  int32_t GetExpectedPressesForTesting() const { return m_expectedPresses; }
 
 private:
   // Runs the step for every mark with the cursor on it; a step that moves the cursor on skips the

@@ -24,8 +24,6 @@ public:
   virtual void PlayGood();
   virtual void PlayBad();
 
-  SpriteObject* GetSprite() const { return m_sprite; }
-
 private:
   static void Play(GameSound* sound);
 

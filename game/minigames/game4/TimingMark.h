@@ -43,7 +43,6 @@ public:
   static void SetPoints(int32_t notePoints, int32_t shapePoints);
   static void SetWindows(int32_t window, int32_t sweet);
   static void SetOffset(int32_t offset) { s_settings.offset = offset; }
-  static const Settings& GetSettings() { return s_settings; }
   // Back to no sounds and all zero, as at start-up.
   static void ResetSettings() { s_settings = Settings{}; }
 
@@ -62,9 +61,10 @@ public:
   virtual void StopTimers(bool notify);
   virtual void PlayShapeSound();
 
-  int32_t GetTime() const { return m_time; }
-  GameTimer* GetStartTimer() const { return m_startTimer.get(); }
-  GameTimer* GetStopTimer() const { return m_stopTimer.get(); }
+  // Test seams, read by the suites only: the settings the level's files gave every mark, and the
+  // time a mark was read with, which the copy's presses aim at.
+  static const Settings& GetSettingsForTesting() { return s_settings; }
+  int32_t GetTimeForTesting() const { return m_time; }
 
 private:
   static void Play(VariantSound* sound);

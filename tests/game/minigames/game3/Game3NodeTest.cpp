@@ -38,7 +38,7 @@ TEST_P(Game3Visit, TheTalkFollowsTheIntroAndTheWayOutLeadsToTheHub) {
   Start({}, visit.firstVisit);
   // The first update starts the intro; the way out waits for its end.
   EXPECT_EQ(AnimationOf("NPCPilo"), 5u);
-  EXPECT_TRUE(m_node->IsIntroTalking());
+  EXPECT_TRUE(m_node->IsIntroTalkingForTesting());
   auto* exit = dynamic_cast<Clickable*>(Find("exit1"));
   ASSERT_NE(exit, nullptr);
   EXPECT_FALSE(exit->IsEnabled());
@@ -48,8 +48,7 @@ TEST_P(Game3Visit, TheTalkFollowsTheIntroAndTheWayOutLeadsToTheHub) {
   // Every line plays to its end, in order; then the main character rests.
   ASSERT_TRUE(FramesUntil([this] { return !Speaking(); }, 1000));
   EXPECT_EQ(Lines(), visit.lines);
-  EXPECT_FALSE(m_node->IsIntroTalking());
-  EXPECT_EQ(m_node->IsFirstVisit(), visit.firstVisit);
+  EXPECT_FALSE(m_node->IsIntroTalkingForTesting());
 
   // Only the first-visit byte of the music game's entry changes, and only on the first visit.
   PlayerData expected = m_before;
@@ -58,9 +57,11 @@ TEST_P(Game3Visit, TheTalkFollowsTheIntroAndTheWayOutLeadsToTheHub) {
 
   ClearSounds();
   ClickObject("exit1");
-  EXPECT_TRUE(m_node->IsExiting());
   EXPECT_EQ(AnimationOf("NPCPilo"), 9u);
   EXPECT_FALSE(MouseCursor::Instance().IsShown());
+  // On the way out the toys no longer answer.
+  ClickObject("sets_objects03");
+  EXPECT_EQ(Started([](const std::string& name) { return name.rfind("tm_set", 0) == 0; }), Names());
   ASSERT_TRUE(FramesUntil([] { return NodeManager::Instance().GetCurrentId() == kNodeHub; }, 1000));
   EXPECT_EQ(Lines(), visit.exitLines);
 }
@@ -104,17 +105,22 @@ class Game3IntroClicks : public test::Game3Stage, public testing::WithParamInter
 TEST_P(Game3IntroClicks, TheIntroTalkHoldsBackTheToysButNotTheWayOutOrTheRecorder) {
   Start();
   ASSERT_TRUE(FramesUntil([this] { return Speaking(); }));
-  ASSERT_TRUE(m_node->IsIntroTalking());
+  ASSERT_TRUE(m_node->IsIntroTalkingForTesting());
   const HeldClickCase& c = GetParam();
-  const bool percussionBefore = m_node->IsPercussionOn();
-  const int32_t setBefore = m_node->GetSetIndex();
+  // What each click would change: the percussion that starts at the next tick, the shells' set, the
+  // help screen, the cursor that waits for a song change, and the main character's way out.
+  const int32_t setBefore = m_node->GetSetIndexForTesting();
   const bool helpBefore = m_node->IsHelpScreenOpen();
-  const bool pendingBefore = m_node->IsSongChangePending();
-  const bool exitingBefore = m_node->IsExiting();
+  const bool cursorBefore = MouseCursor::Instance().IsEnabled();
+  ASSERT_NE(AnimationOf("NPCPilo"), 9u);
+  ClearSounds();
   ClickObject(c.object);
-  const bool changed = m_node->IsPercussionOn() != percussionBefore || m_node->GetSetIndex() != setBefore ||
+  Tick();
+  const bool percussion =
+      !Started([](const std::string& name) { return name.rfind("perc", 0) == 0; }).empty();
+  const bool changed = percussion || m_node->GetSetIndexForTesting() != setBefore ||
                        m_node->IsHelpScreenOpen() != helpBefore ||
-                       m_node->IsSongChangePending() != pendingBefore || m_node->IsExiting() != exitingBefore;
+                       MouseCursor::Instance().IsEnabled() != cursorBefore || AnimationOf("NPCPilo") == 9u;
   EXPECT_EQ(changed, !c.heldBack);
 }
 
@@ -131,12 +137,13 @@ TEST_F(Game3Stage, ABlankEndsTheIntroTalkAndTheClicksCountAgain) {
   EXPECT_FALSE(Speaking());
   EXPECT_EQ(AnimationOf("NPCPilo"), 0u);
   ClickObject("prec_play");
-  EXPECT_TRUE(m_node->IsPercussionOn());
+  Tick();
+  EXPECT_TRUE(Sounding("perc0"));
   ClickObject("sets_next");
-  EXPECT_EQ(m_node->GetSetIndex(), 1);
+  EXPECT_EQ(m_node->GetSetIndexForTesting(), 1);
   ClickObject("sets_prev");
   ClickObject("sets_prev");
-  EXPECT_EQ(m_node->GetSetIndex(), 2);
+  EXPECT_EQ(m_node->GetSetIndexForTesting(), 2);
 }
 
 TEST_F(Game3Stage, EachHelpRequestQueuesTheNextThreeHelpLinesOnPageNine) {

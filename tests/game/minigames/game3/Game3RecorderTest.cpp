@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "Game3Stage.h"
-#include "game3/Game3Clam.h"
 #include "game3/Game3Recorder.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
+
+constexpr const char* kRecordBar = "rec_fill_";
 
 class Game3Recording : public test::Game3Stage {
 protected:
@@ -21,7 +22,7 @@ protected:
     Game3Stage::SetUp();
     Start();
     SkipIntro();
-    m_recorder = m_node->GetRecorder();
+    m_recorder = m_node->GetRecorderForTesting();
     ASSERT_NE(m_recorder, nullptr);
     ASSERT_TRUE(m_recorder->IsIdle());
   }
@@ -33,9 +34,20 @@ protected:
     MouseAt(EventId::MouseUp, at.X(), at.Y());
     Frame(20);
   }
-  size_t ShownSegments(Game3Node::RecordMeter::Form form) const {
+  // The segments of a bar ("rec_fill_" or "rec_fill2_" and two digits, up to the first missing):
+  // how many there are, and how many show.
+  std::vector<GenericObject*> Segments(const char* bar) const {
+    std::vector<GenericObject*> segments;
+    for (int i = 0;; ++i) {
+      const std::string name = bar + std::string(i < 10 ? "0" : "") + std::to_string(i);
+      GenericObject* segment = Find(name.c_str());
+      if (!segment) return segments;
+      segments.push_back(segment);
+    }
+  }
+  size_t ShownSegments(const char* bar) const {
     size_t shown = 0;
-    for (GenericObject* segment : m_node->GetRecordMeter()->GetSegments(form)) shown += Shown(segment);
+    for (GenericObject* segment : Segments(bar)) shown += Shown(segment);
     return shown;
   }
 
@@ -44,41 +56,43 @@ protected:
 
 TEST_F(Game3Recording, ARecordingKeepsTheInputButTheHelpButtonsAndShowsASegmentPerTwoSeconds) {
   ClickObject("rec_record");
-  EXPECT_EQ(m_node->GetMode(), Game3Node::kRecording);
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kRecording);
   EXPECT_TRUE(m_recorder->IsRecording());
-  ASSERT_EQ(m_recorder->GetStates().size(), 1u);
-  EXPECT_EQ(m_recorder->GetStates()[0].flags, 0x1Fu);
-  EXPECT_EQ(m_node->GetRecordMeter()->GetSegments(Game3Node::RecordMeter::kRecordBar).size(), 60u);
+  ASSERT_EQ(m_recorder->GetStatesForTesting().size(), 1u);
+  EXPECT_EQ(m_recorder->GetStatesForTesting()[0].flags, 0x1Fu);
+  EXPECT_EQ(Segments(kRecordBar).size(), 60u);
+  EXPECT_EQ(ShownSegments(kRecordBar), 0u);
 
   // The help button's click opens the help screen, and is not recorded.
   PressAndRelease("help");
   EXPECT_EQ(m_recorder->Count(), 0u);
   ASSERT_TRUE(m_node->IsHelpScreenOpen());
-  const uint32_t start = m_recorder->GetStartTime();
+  const uint32_t start = m_recorder->GetStartTimeForTesting();
   Frames(10, 40);
   m_node->CloseHelpScreen();
   Frame(20);
   // The game clock stood while the screen was open: the recording's start did not move.
-  EXPECT_EQ(m_recorder->GetStartTime(), start);
+  EXPECT_EQ(m_recorder->GetStartTimeForTesting(), start);
   PressAndRelease("clam3_button");
   EXPECT_EQ(m_recorder->Count(), 2u);
-  EXPECT_EQ(m_node->GetClam(3)->GetState(), Game3Node::Clam::kReleased);
+  EXPECT_EQ(AnimationOf("clam3"), 3u);
 
   Frames(100, 40);
-  EXPECT_EQ(ShownSegments(Game3Node::RecordMeter::kRecordBar), 2u);
+  EXPECT_EQ(ShownSegments(kRecordBar), 2u);
   ClickObject("sets_randomize");
-  ASSERT_EQ(m_recorder->GetStates().size(), 2u);
-  EXPECT_EQ(m_recorder->GetStates()[1].flags, 0x18u);
+  ASSERT_EQ(m_recorder->GetStatesForTesting().size(), 2u);
+  EXPECT_EQ(m_recorder->GetStatesForTesting()[1].flags, 0x18u);
   // The marks are apart and never at 0.
-  const MultiTimer& marks = m_recorder->GetMainTimer();
-  EXPECT_GE(const_cast<MultiTimer&>(marks).At(0), 1u);
+  EXPECT_GE(m_recorder->GetMarksForTesting().At(0), 1u);
 
   ClickObject("rec_stop");
   EXPECT_TRUE(m_recorder->IsIdle());
-  EXPECT_EQ(m_node->GetMode(), Game3Node::kFreePlay);
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
+  // The bar is put away: it shows nothing however long the game goes on.
   Frame();
-  EXPECT_FALSE(m_node->GetRecordMeter()->IsActive());
-  EXPECT_EQ(ShownSegments(Game3Node::RecordMeter::kRecordBar), 0u);
+  EXPECT_EQ(ShownSegments(kRecordBar), 0u);
+  Frames(60, 40);
+  EXPECT_EQ(ShownSegments(kRecordBar), 0u);
   // A second recording button while recording does nothing; "rec_play" with nothing goes back.
 }
 
@@ -86,12 +100,16 @@ TEST_F(Game3Recording, ARecordingEndsByItselfAfterTwoMinutes) {
   ClickObject("rec_record");
   Frames(30, 2000);
   EXPECT_TRUE(m_recorder->IsRecording());
-  EXPECT_EQ(ShownSegments(Game3Node::RecordMeter::kRecordBar), 30u);
-  Frames(31, 2000);
+  EXPECT_EQ(ShownSegments(kRecordBar), 30u);
+  Frames(29, 2000);
+  EXPECT_TRUE(m_recorder->IsRecording());
+  EXPECT_EQ(ShownSegments(kRecordBar), 59u);
+  Frames(2, 2000);
   EXPECT_TRUE(m_recorder->IsIdle());
   Frame();
-  EXPECT_EQ(m_node->GetMode(), Game3Node::kFreePlay);
-  EXPECT_FALSE(m_node->GetRecordMeter()->IsActive());
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
+  // The bar is put away with the recording.
+  EXPECT_EQ(ShownSegments(kRecordBar), 0u);
 }
 
 TEST_F(Game3Recording, AReplayPressesWhatWasRecordedAndBringsTheStartStateBack) {
@@ -107,7 +125,7 @@ TEST_F(Game3Recording, AReplayPressesWhatWasRecordedAndBringsTheStartStateBack) 
 
   // With nothing playing first; the replay's own sounds come from the recorded input.
   ClickObject("rec_play");
-  EXPECT_EQ(m_node->GetMode(), Game3Node::kReplaying);
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kReplaying);
   EXPECT_TRUE(m_recorder->IsReplaying());
   ClearSounds();
   ASSERT_TRUE(FramesUntil([this] { return m_recorder->IsIdle(); }, 200, 20));
@@ -117,13 +135,13 @@ TEST_F(Game3Recording, AReplayPressesWhatWasRecordedAndBringsTheStartStateBack) 
   const Names started = Started();
   EXPECT_NE(std::find(started.begin(), started.end(), "clam3_sound_attack"), started.end());
   Frame();
-  EXPECT_EQ(m_node->GetMode(), Game3Node::kFreePlay);
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
 }
 
 TEST_F(Game3Recording, ReplayWithNothingRecordedGoesBackToFreePlayAndLeavingMidReplayIsSafe) {
   ClickObject("rec_play");
   Frame();
-  EXPECT_EQ(m_node->GetMode(), Game3Node::kFreePlay);
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
 
   ClickObject("rec_record");
   const Qel::Point2 at = CentreOf("clam1_button");

@@ -15,10 +15,9 @@
 #include "framework/ButtonSeries.h"
 #include "framework/Clickable.h"
 #include "framework/GameSound.h"
-#include "framework/GameTimer.h"
 #include "framework/MouseCursor.h"
-#include "game3/Game3Clam.h"
 #include "game3/Game3Text.h"
+#include "platform/win/kernel/AsciiCase.h"
 #include "sound/Sound.h"
 
 namespace {
@@ -26,8 +25,8 @@ namespace {
 using test::Game3Stage;
 using Names = std::vector<std::string>;
 
-bool IsPlaying(const GameSound* sound) {
-  return sound && sound->GetEngineSound() && sound->GetEngineSound()->IsPlaying();
+bool SameName(const std::string& a, const std::string& b) {
+  return plat::EqualsIgnoringCase(a, b);
 }
 
 struct TokenCase {
@@ -77,37 +76,59 @@ TEST(Game3Notes, AListKeepsTheGoodTokensInOrderAndStartsAfresh) {
 
 TEST_F(Game3Stage, ActivationLoadsTheDefaultSongWithItsCharactersSoundsClamsAndTick) {
   Start();
-  EXPECT_EQ(m_node->GetSongList(), Names({"g3_song0", "g3_song1", "g3_song2"}));
-  EXPECT_EQ(m_node->GetSongIndex(), 1u);
-  EXPECT_EQ(m_node->GetStopDelay(), 700);
-  EXPECT_EQ(m_node->GetSetupFile(), "g3_setup1");
-  EXPECT_EQ(m_node->GetScriptFile(), "g3_script1");
-  EXPECT_EQ(m_node->GetPercussionFile(), "g3_perc1");
-  ASSERT_NE(m_node->GetTickSound(), nullptr);
-  EXPECT_TRUE(IsPlaying(m_node->GetTickSound()));
-  EXPECT_TRUE(m_node->GetTickSound()->GetEngineSound()->IsLooping());
-  EXPECT_EQ(m_node->GetPercussion().size(), 2u);
-  ASSERT_EQ(m_node->GetSoundSets().size(), 3u);
-  for (const auto& set : m_node->GetSoundSets()) EXPECT_EQ(set.size(), 8u);
+  EXPECT_EQ(m_node->GetSongListForTesting(), Names({"g3_song0", "g3_song1", "g3_song2"}));
+  EXPECT_EQ(m_node->GetSongIndexForTesting(), 1u);
+  EXPECT_EQ(AnimationOf("songIcon"), 1u);
+  // The default song's own files: its setup's sounds, its script's tick and its percussion.
+  EXPECT_PRED2(SameName, FileOf("char0_0"), "TM_s1_oskel_0");
+  EXPECT_PRED2(SameName, FileOf("TickTime"), "TM_tick200");
+  EXPECT_PRED2(SameName, FileOf("perc0"), "TM_s1_perc0");
+  ASSERT_NE(NodeSound("TickTime"), nullptr);
+  EXPECT_TRUE(Sounding("TickTime"));
+  EXPECT_TRUE(NodeSound("TickTime")->GetEngineSound()->IsLooping());
+  EXPECT_NE(NodeSound("perc1"), nullptr);
+  EXPECT_EQ(NodeSound("perc2"), nullptr);
+  // Three sets of eight shell sounds.
+  for (int set = 0; set < 4; ++set) {
+    for (int shell = 0; shell < 8; ++shell) {
+      const std::string name = "TM_set" + std::to_string(set) + "_" + std::to_string(shell);
+      EXPECT_EQ(NodeSound(name.c_str()) != nullptr, set < 3) << name;
+    }
+  }
   for (int i = 0; i < Game3Node::kTrackCount; ++i) {
     SCOPED_TRACE(i);
-    const Game3Node::CharacterTrack& track = m_node->GetTrack(i);
+    const std::string name = "char" + std::to_string(i);
+    const Game3Node::CharacterTrack& track = m_node->GetTrackForTesting(i);
     ASSERT_NE(track.character, nullptr);
-    EXPECT_EQ(Find(("char" + std::to_string(i)).c_str()), track.character);
-    EXPECT_NE(track.oneShot, nullptr);
-    EXPECT_NE(track.loopSound, nullptr);
-    EXPECT_TRUE(m_node->IsTrackFinished(i));
+    EXPECT_EQ(Find(name.c_str()), track.character);
+    EXPECT_NE(NodeSound((name + "_0").c_str()), nullptr);
+    EXPECT_NE(NodeSound((name + "_1").c_str()), nullptr);
     EXPECT_EQ(track.loopToggle->GetVisibleIndex(), 0);
   }
-  EXPECT_EQ(m_node->GetTrack(0).notes.size(), 3u);
-  EXPECT_EQ(m_node->GetTrack(1).notes.size(), 2u);
-  EXPECT_TRUE(m_node->GetTrack(2).notes.empty());
-  EXPECT_FALSE(m_node->GetTrack(4).character->IsEnabled());
-  EXPECT_EQ(m_node->GetTrack(3).character->GetX(), 0.0f);
-  EXPECT_EQ(m_node->GetTrack(3).character->GetY(), 10.0f);
-  EXPECT_EQ(AnimationOf("songIcon"), 1u);
-  for (int i = 0; i < Game3Node::kClamCount; ++i) EXPECT_NE(m_node->GetClam(i)->GetAttackSound(), nullptr);
-  EXPECT_EQ(m_node->GetMode(), Game3Node::kFreePlay);
+  // Every track is done, so the main character does not dance: it plays its intro.
+  EXPECT_EQ(AnimationOf("NPCPilo"), 5u);
+  EXPECT_EQ(m_node->GetTrackForTesting(0).notes.size(), 3u);
+  EXPECT_EQ(m_node->GetTrackForTesting(1).notes.size(), 2u);
+  EXPECT_TRUE(m_node->GetTrackForTesting(2).notes.empty());
+  EXPECT_FALSE(dynamic_cast<Clickable*>(Find("char4"))->IsEnabled());
+  EXPECT_EQ(Find("char3")->GetX(), 0.0f);
+  EXPECT_EQ(Find("char3")->GetY(), 10.0f);
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
+  // Each clam has its three sounds: a press starts its attack.
+  ClearSounds();
+  for (int i = 0; i < Game3Node::kClamCount; ++i) {
+    const std::string button = "clam" + std::to_string(i) + "_button";
+    const Qel::Point2 at = CentreOf(button.c_str());
+    MouseAt(EventId::MouseDown, at.X(), at.Y());
+    Frame(10);
+    MouseAt(EventId::MouseUp, at.X(), at.Y());
+    Frame(10);
+  }
+  Names attacks;
+  for (int i = 0; i < Game3Node::kClamCount; ++i)
+    attacks.push_back("clam" + std::to_string(i) + "_sound_attack");
+  EXPECT_EQ(Started([](const std::string& name) { return name.find("_sound_attack") != std::string::npos; }),
+            attacks);
 }
 
 // The song's ticks posted as the tick sound's loop event, with no frame between them.
@@ -117,10 +138,6 @@ protected:
     Game3Stage::SetUp();
     Start();
     SkipIntro();
-  }
-  void Tick() {
-    static char name[] = "TickTime";
-    Qel::EventManager::GetInstance()->PostEvent(Qel::kEventSound, Qel::EventId::SoundLooped, name);
   }
   // The track sounds that each tick started, as "tick:sound".
   Names TickStarts(int ticks) {
@@ -137,8 +154,7 @@ protected:
 
 TEST_F(Game3Ticks, TheSongPlaysEachNoteAtItsTickRestsInSilenceAndStartsAgainOnceAllTracksAreDone) {
   // The end of the talk started the song.
-  ASSERT_EQ(m_node->GetMode(), Game3Node::kSongPlaying);
-  ASSERT_EQ(m_node->GetTickCount(), 0u);
+  ASSERT_EQ(m_node->GetModeForTesting(), Game3Node::kSongPlaying);
   // Oskel: A0:2 B0:1 A1:3 at ticks 1, 4 and 6; Orvel: B0:2 A1:2, its loop at tick 4. After the
   // ninth tick every track is done: the tenth starts the song again, whose first note is the
   // eleventh tick's.
@@ -164,7 +180,7 @@ protected:
 };
 
 TEST_F(Game3ZeroLengthTicks, ANoteOfLengthZeroTakesOneTickSoTheNotesAfterItKeepTheirTicks) {
-  EXPECT_EQ(m_node->GetTrack(0).notes.size(), 5u);
+  EXPECT_EQ(m_node->GetTrackForTesting(0).notes.size(), 5u);
   // Oskel: A0:0 at tick 1, the rest B0:0 at 2, A1:1 at 3 (its end at 4), A0:0 at 5 and A0:2 at 6;
   // Orvel's loop at 4 as ever. Oskel is done after tick 8, Orvel after 6: the ninth tick starts
   // the song again, whose first note is the tenth tick's.
@@ -173,32 +189,36 @@ TEST_F(Game3ZeroLengthTicks, ANoteOfLengthZeroTakesOneTickSoTheNotesAfterItKeepT
 }
 
 TEST_F(Game3Ticks, ANotesAnimationAndSoundLastUntilItsEndAndARestIsSilent) {
-  const Game3Node::CharacterTrack& oskel = m_node->GetTrack(0);
   std::vector<uint32_t> animations;
   std::vector<bool> sounding;
   for (int tick = 1; tick <= 9; ++tick) {
     Tick();
-    animations.push_back(oskel.character->GetAnimationId());
-    sounding.push_back(IsPlaying(oskel.oneShot) || IsPlaying(oskel.loopSound));
+    animations.push_back(AnimationOf("char0"));
+    sounding.push_back(Sounding("char0_0") || Sounding("char0_1"));
   }
   EXPECT_EQ(animations, std::vector<uint32_t>({4, 4, 4, 0, 0, 3, 3, 3, 0}));
   EXPECT_EQ(sounding, std::vector<bool>({true, true, true, false, false, true, true, true, false}));
   // The looping note showed its part on the toggle.
-  EXPECT_EQ(oskel.loopToggle->GetVisibleIndex(), 1);
-  // A character click does nothing while the song plays.
+  EXPECT_EQ(m_node->GetTrackForTesting(0).loopToggle->GetVisibleIndex(), 1);
+  // A character click does nothing while the song plays: once the song is stopped, the next tick
+  // starts nothing for it.
   ClickObject("char2");
-  EXPECT_FALSE(m_node->GetTrack(2).changeRequested);
+  ClickObject("PlaySongTrigger");
+  ASSERT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
+  EXPECT_EQ(TickStarts(1), Names());
 }
 
 TEST_F(Game3Ticks, InFreePlayAClickTakesEffectAtTheNextTickAndTwoClicksCancel) {
   ClickObject("PlaySongTrigger");
-  ASSERT_EQ(m_node->GetMode(), Game3Node::kFreePlay);
-  const Game3Node::CharacterTrack& tesh = m_node->GetTrack(2);
+  ASSERT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
+  const Game3Node::CharacterTrack& tesh = m_node->GetTrackForTesting(2);
   ClickObject("char2");
-  EXPECT_FALSE(IsPlaying(tesh.oneShot));
+  EXPECT_FALSE(Sounding("char2_0"));
   EXPECT_EQ(TickStarts(1), Names({"1:char2_0"}));
-  EXPECT_EQ(tesh.character->GetAnimationId(), 4u);
-  EXPECT_FALSE(m_node->IsTrackFinished(2));
+  EXPECT_EQ(AnimationOf("char2"), 4u);
+  // The part sounds: the main character dances from the next frame.
+  Frame();
+  EXPECT_TRUE(Dancing());
 
   ClickObject("char2");
   ClickObject("char2");
@@ -209,72 +229,69 @@ TEST_F(Game3Ticks, InFreePlayAClickTakesEffectAtTheNextTickAndTwoClicksCancel) {
   EXPECT_EQ(tesh.loopToggle->GetVisibleIndex(), 1);
   ClickObject("char2");
   EXPECT_EQ(TickStarts(1), Names({"1:char2_1"}));
-  EXPECT_TRUE(IsPlaying(tesh.loopSound));
-  EXPECT_EQ(tesh.character->GetAnimationId(), 3u);
+  EXPECT_TRUE(Sounding("char2_1"));
+  EXPECT_EQ(AnimationOf("char2"), 3u);
   ClickObject("char2");
   EXPECT_EQ(TickStarts(1), Names());
-  EXPECT_FALSE(IsPlaying(tesh.loopSound));
-  EXPECT_TRUE(m_node->IsTrackFinished(2));
-  EXPECT_EQ(tesh.character->GetAnimationId(), 0u);
+  EXPECT_FALSE(Sounding("char2_1"));
+  EXPECT_EQ(AnimationOf("char2"), 0u);
+  // Every part is done again: the main character stops dancing after the stop delay.
+  EXPECT_TRUE(FramesUntil([this] { return AnimationOf("NPCPilo") == 8u; }, 100, 20));
 }
 
 TEST_F(Game3Ticks, ThePercussionSwitchesAtTheNextTickAndTwoSwitchesBeforeItCancel) {
   ClickObject("PlaySongTrigger");
-  GameSound* first = m_node->GetPercussion()[0];
-  GameSound* second = m_node->GetPercussion()[1];
   ClickObject("prec_play");
-  EXPECT_FALSE(IsPlaying(first));
+  EXPECT_FALSE(Sounding("perc0"));
   Tick();
-  EXPECT_TRUE(IsPlaying(first));
-  EXPECT_TRUE(first->GetEngineSound()->IsLooping());
+  EXPECT_TRUE(Sounding("perc0"));
+  EXPECT_TRUE(NodeSound("perc0")->GetEngineSound()->IsLooping());
 
   ClickObject("prec_next");
-  EXPECT_EQ(m_node->GetPercussionIndex(), 1);
   EXPECT_EQ(AnimationOf("prec_play"), 1u);
-  EXPECT_TRUE(IsPlaying(first));
+  EXPECT_TRUE(Sounding("perc0"));
   Tick();
-  EXPECT_FALSE(IsPlaying(first));
-  EXPECT_TRUE(IsPlaying(second));
+  EXPECT_FALSE(Sounding("perc0"));
+  EXPECT_TRUE(Sounding("perc1"));
 
   ClickObject("prec_play");
   ClickObject("prec_play");
   Tick();
-  EXPECT_TRUE(IsPlaying(second));
+  EXPECT_TRUE(Sounding("perc1"));
   ClickObject("prec_prev");
   ClickObject("prec_prev");
-  EXPECT_EQ(m_node->GetPercussionIndex(), 1);
+  EXPECT_EQ(AnimationOf("prec_play"), 1u);
 }
 
 TEST_F(Game3Ticks, ASongChangeComesOnTheThirdUpdateWithTheNewTickAndAPlayingSongGoesOn) {
-  ASSERT_EQ(m_node->GetMode(), Game3Node::kSongPlaying);
-  GameSound* oldTick = m_node->GetTickSound();
-  ASSERT_EQ(oldTick->GetEngineSound()->GetLengthMs(), 200u);
+  ASSERT_EQ(m_node->GetModeForTesting(), Game3Node::kSongPlaying);
+  ASSERT_EQ(NodeSound("TickTime")->GetEngineSound()->GetLengthMs(), 200u);
+  // While the change is pending the cursor waits and takes no clicks.
   ClickObject("NextSong");
-  EXPECT_TRUE(m_node->IsSongChangePending());
   EXPECT_FALSE(MouseCursor::Instance().IsEnabled());
   Frame();
   Frame();
-  EXPECT_TRUE(m_node->IsSongChangePending());
-  EXPECT_EQ(m_node->GetSongIndex(), 1u);
+  EXPECT_FALSE(MouseCursor::Instance().IsEnabled());
+  EXPECT_EQ(AnimationOf("songIcon"), 1u);
+  EXPECT_PRED2(SameName, FileOf("char0_0"), "TM_s1_oskel_0");
   Frame();
-  EXPECT_FALSE(m_node->IsSongChangePending());
-  EXPECT_EQ(m_node->GetSongIndex(), 2u);
-  EXPECT_EQ(m_node->GetSetupFile(), "g3_setup2");
+  EXPECT_TRUE(MouseCursor::Instance().IsEnabled());
+  EXPECT_EQ(m_node->GetSongIndexForTesting(), 2u);
+  EXPECT_PRED2(SameName, FileOf("char0_0"), "TM_s2_oskel_0");
   EXPECT_EQ(AnimationOf("PlaySongTrigger"), 2u);
   EXPECT_EQ(AnimationOf("songIcon"), 2u);
-  EXPECT_TRUE(MouseCursor::Instance().IsEnabled());
   // The old tick was stopped and let go: the new song ticks at its own tempo.
-  ASSERT_NE(m_node->GetTickSound(), nullptr);
-  EXPECT_EQ(m_node->GetTickSound()->GetEngineSound()->GetLengthMs(), 300u);
-  EXPECT_TRUE(IsPlaying(m_node->GetTickSound()));
+  ASSERT_NE(NodeSound("TickTime"), nullptr);
+  EXPECT_EQ(NodeSound("TickTime")->GetEngineSound()->GetLengthMs(), 300u);
+  EXPECT_TRUE(Sounding("TickTime"));
   Frame();
-  EXPECT_EQ(m_node->GetMode(), Game3Node::kSongPlaying);
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kSongPlaying);
 
   // Back and round the list: index 1, then 0, then 2 again.
   for (const uint32_t expected : {1u, 0u, 2u}) {
     ClickObject("PrevSong");
     Frames(3);
-    EXPECT_EQ(m_node->GetSongIndex(), expected);
+    EXPECT_EQ(AnimationOf("songIcon"), expected);
   }
 }
 
@@ -283,14 +300,18 @@ TEST_F(Game3Ticks, TheMainCharacterDancesWhileACharacterSoundsAndRestsTheStopDel
   ClickObject("char0");
   Tick();
   ASSERT_TRUE(FramesUntil([this] { return AnimationOf("NPCPilo") == 7u; }, 100, 20));
-  // The one-shot part ends by itself; the stop delay of the level list then runs.
-  ASSERT_TRUE(FramesUntil([this] { return m_node->IsTrackFinished(0); }, 100, 20));
+  // The one-shot part ends by itself; the stop delay of the level list (700 ms) then runs, from the
+  // game clock of the frame after, which is the frame before's.
+  ASSERT_TRUE(FramesUntil(
+      [this] {
+        const Names finished = m_sounds->Of(Qel::EventId::SoundFinished);
+        return std::find(finished.begin(), finished.end(), "char0_0") != finished.end();
+      },
+      100, 20));
   Frame();
-  ASSERT_TRUE(m_node->GetMainTimer()->IsActive());
-  EXPECT_EQ(m_node->GetMainTimer()->GetDuration(), 700u);
-  Frames(15, 40);
+  Frames(16, 40);
   EXPECT_EQ(AnimationOf("NPCPilo"), 7u);
-  Frames(4, 40);
+  Frame(40);
   EXPECT_EQ(AnimationOf("NPCPilo"), 8u);
 }
 

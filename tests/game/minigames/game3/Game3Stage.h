@@ -23,6 +23,7 @@
 #include "framework/ActivePlayerData.h"
 #include "framework/GameClock.h"
 #include "framework/GameEvents.h"
+#include "framework/GameSound.h"
 #include "framework/GenericObject.h"
 #include "framework/InputEventInfo.h"
 #include "framework/MainApp.h"
@@ -34,8 +35,10 @@
 #include "frontend/SpeechQueue.h"
 #include "game3/Game3Node.h"
 #include "graphics/SceneObject.h"
+#include "platform/win/kernel/AsciiCase.h"
 #include "platform/win/kernel/Timer.h"
 #include "platform/win/user/Messages.h"
+#include "sound/Sound.h"
 #include "sound/SoundEvents.h"
 #include "sound/WinSoundManager.h"
 #include "support/LoggingNode.h"
@@ -148,7 +151,7 @@ protected:
     ASSERT_TRUE(FramesUntil([this] { return Speaking(); }));
     Char(' ');
     Frame();
-    ASSERT_FALSE(m_node->IsIntroTalking());
+    ASSERT_FALSE(m_node->IsIntroTalkingForTesting());
   }
   bool Speaking() const { return m_node->GetSpeechQueue() && m_node->GetSpeechQueue()->IsPlaying(); }
 
@@ -185,6 +188,40 @@ protected:
     Qel::Box3 bounds;
     Find(name)->GetWorldBounds(bounds);
     return Qel::Point2((bounds.Min().X() + bounds.Max().X()) / 2, (bounds.Min().Y() + bounds.Max().Y()) / 2);
+  }
+
+  // A sound of the node's list by its name, as the files name it; null for none.
+  GameSound* NodeSound(const char* name) const { return m_node->GetSounds().Find(name); }
+  // The file a sound of the node's list plays; empty for none.
+  std::string FileOf(const char* name) const {
+    GameSound* sound = NodeSound(name);
+    return sound && sound->GetEngineSound() ? sound->GetEngineSound()->GetName() : std::string();
+  }
+  // Whether a sound of that name plays in a channel of the mixer, whoever owns it.
+  static bool Sounding(const std::string& name) {
+    if (!Qel::WinSoundManager::Exists()) return false;
+    for (int32_t channel = 0; channel < Qel::SoundManager::kChannelCount; ++channel) {
+      const std::shared_ptr<Qel::Sound> sound = Qel::WinSoundManager::Instance()->GetChannelSound(channel);
+      if (sound && plat::EqualsIgnoringCase(sound->GetId(), name) && sound->IsPlaying()) return true;
+    }
+    return false;
+  }
+  // The main character dances while a character's part sounds.
+  bool Dancing() const {
+    const uint32_t animation = AnimationOf("NPCPilo");
+    return animation == 6 || animation == 7;
+  }
+  // A tick of the song as the tick sound's loop reaches the node, with no frame around it.
+  static void Tick() {
+    static char name[] = "TickTime";
+    Qel::EventManager::GetInstance()->PostEvent(Qel::kEventSound, Qel::EventId::SoundLooped, name);
+  }
+  // The ticks heard since the log was last cleared.
+  size_t TicksHeard() const {
+    const std::vector<std::string> looped = m_sounds->Of(Qel::EventId::SoundLooped);
+    return static_cast<size_t>(std::count_if(looped.begin(), looped.end(), [](const std::string& name) {
+      return plat::EqualsIgnoringCase(name, "TickTime");
+    }));
   }
 
   // The sounds that started, in order, of names the filter takes.

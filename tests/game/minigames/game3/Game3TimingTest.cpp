@@ -16,6 +16,7 @@
 #include "Game3Stage.h"
 #include "fixture-content/TableKit.h"
 #include "fixture-content/WaveWriter.h"
+#include "framework/MouseCursor.h"
 
 namespace {
 
@@ -136,12 +137,14 @@ protected:
   // The chunk the next frame renders.
   int Now() const { return static_cast<int>(m_heard.size()) / kChunkFrames; }
 
-  // The intro's talk cut short by a blank, in chunks: the song starts.
+  // The intro's talk cut short by a blank, in chunks: the song starts, and the ticks heard count
+  // from there.
   void SkipIntroInChunks() {
     ChunksUntil([this] { return Speaking(); });
     Char(' ');
     Frame(kChunkMs);
-    ASSERT_EQ(m_node->GetMode(), Game3Node::kSongPlaying);
+    ASSERT_EQ(m_node->GetModeForTesting(), Game3Node::kSongPlaying);
+    ClearSounds();
   }
 
   // Where a voice sounds: half of the strength a lone tone of the mix has.
@@ -223,7 +226,7 @@ TEST_F(Game3Heard, AClamsSustainStartsWhileItsAttackSoundsAndStopsAtTheRelease) 
   StartHeard();
   SkipIntroInChunks();
   ClickObject("PlaySongTrigger");
-  ASSERT_EQ(m_node->GetMode(), Game3Node::kFreePlay);
+  ASSERT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
   Chunks(40);
   const Qel::Point2 at = CentreOf("clam2_button");
   // The press reaches the node before the frame's chunk is mixed.
@@ -248,12 +251,12 @@ TEST_F(Game3Heard, AClamsSustainStartsWhileItsAttackSoundsAndStopsAtTheRelease) 
 TEST_F(Game3Heard, ANewSongsTickSetsTheTempoOfItsNotes) {
   StartHeard();
   SkipIntroInChunks();
-  ChunksUntil([this] { return m_node->GetTickCount() == 5; });
+  ChunksUntil([this] { return TicksHeard() == 5; });
   ClickObject("NextSong");
-  ChunksUntil([this] { return !m_node->IsSongChangePending(); });
+  ChunksUntil([] { return MouseCursor::Instance().IsEnabled(); });
   const int changed = Now();
   Frame(kChunkMs);
-  ASSERT_EQ(m_node->GetMode(), Game3Node::kSongPlaying);
+  ASSERT_EQ(m_node->GetModeForTesting(), Game3Node::kSongPlaying);
   Chunks(11 * 15);
   // The old tick stopped at the change and the new one, 300 ms long, started there.
   const std::vector<Span> oldTick = SpansOf(kTick);
@@ -280,7 +283,7 @@ TEST_F(Game3Heard, TheHelpScreenHoldsTheSongWhereItWas) {
   StartHeard();
   SkipIntroInChunks();
   // In the one-shot note, its second tick.
-  ChunksUntil([this] { return m_node->GetTickCount() == 2; });
+  ChunksUntil([this] { return TicksHeard() == 2; });
   ClickObject("help");
   ASSERT_TRUE(m_node->IsHelpScreenOpen());
   Frame(kChunkMs);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../ContentSetStage.h"
+#include "OnScreen.h"
 #include "framework/ActivePlayerData.h"
 #include "framework/Clickable.h"
 #include "framework/GameClock.h"
@@ -55,7 +56,11 @@ protected:
   }
   void StartGame() { ASSERT_EQ(Enter(), ""); }
 
-  int32_t State() const { return m_game->GetState(); }
+  int32_t State() const { return m_game->GetStateForTesting(); }
+  // The level and the score as their digits show them.
+  uint32_t LevelShown() const { return ShownNumber(*m_game, "LevelDigits_"); }
+  uint32_t ScoreShown() const { return ShownNumber(*m_game, "ScoreBoard_"); }
+  int32_t GuidePose() const { return ShownGuidePose(*m_game); }
   uint32_t Now() const { return GameClock::Instance().GetTime(); }
 
   // Space while the guide speaks, until the state is left.
@@ -97,11 +102,11 @@ protected:
     return object && object->GetSceneObject() && object->GetSceneObject()->IsVisible();
   }
 
-  Game4Node::Sequence* Current() const { return m_game->GetLevel()->GetCurrentSequence(); }
+  Game4Node::Sequence* Current() const { return m_game->GetLevelForTesting()->GetCurrentSequence(); }
   // The shapes the current sequence asks for, in order.
   std::vector<int32_t> DueShapes() const {
     std::vector<int32_t> shapes;
-    for (int32_t k = 0; k < Current()->GetExpectedPresses(); ++k)
+    for (int32_t k = 0; k < Current()->GetExpectedPressesForTesting(); ++k)
       shapes.push_back(Current()->PeekMark(static_cast<uint32_t>(k))->GetShapeIndex());
     return shapes;
   }
@@ -125,7 +130,7 @@ protected:
     for (size_t k = 0; k < shapes.size(); ++k) {
       if (k > 0) {
         const uint32_t due =
-            first + static_cast<uint32_t>(Current()->PeekMark(static_cast<uint32_t>(k))->GetTime());
+            first + static_cast<uint32_t>(Current()->PeekMark(static_cast<uint32_t>(k))->GetTimeForTesting());
         while (Now() + 10 < due) Frame();
       }
       PressShape(shapes[k]);
@@ -134,7 +139,7 @@ protected:
   }
   // Every sequence of the level from its turn on, copied in time.
   void CopyLevel() {
-    const int32_t count = m_game->GetLevel()->GetSequenceCount();
+    const int32_t count = m_game->GetLevelForTesting()->GetSequenceCount();
     for (int32_t k = 0; k < count; ++k) {
       ReachTurn();
       CopyInTime(DueShapes());

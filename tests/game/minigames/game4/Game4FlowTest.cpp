@@ -36,7 +36,7 @@ protected:
     ReachTurn();
     CopyInTime(DueShapes());
     ASSERT_EQ(State(), 16);
-    EXPECT_EQ(m_game->GetGuidePose(), 21);
+    EXPECT_EQ(GuidePose(), 21);
   }
 };
 
@@ -51,15 +51,15 @@ TEST_F(Flow, TheDemonstrationStartsOnABeatAndEndsInThePlayersTurn) {
     if (State() == 1 && m_game->GetSpeechQueue()->IsPlaying()) m_app.PostCharEvent(' ');
     return State() == 9;
   }));
-  auto* level = m_game->GetLevel();
+  auto* level = m_game->GetLevelForTesting();
   bool sawReady = false;
   bool started = false;
   for (int frame = 0; frame < 300 && !started; ++frame) {
-    const int32_t phase = level->GetPhase();
-    const uint32_t beat = m_game->GetMetronome()->GetTimer().GetDeadline();
+    const int32_t phase = level->GetPhaseForTesting();
+    const uint32_t beat = m_game->GetMetronomeForTesting()->GetTimer().GetDeadline();
     Frame();
     const bool beatDue = static_cast<int32_t>(Now() - beat) >= 0;
-    if (level->GetPhase() == Game4Node::Level::kDemonstrating) {
+    if (level->GetPhaseForTesting() == Game4Node::Level::kDemonstrating) {
       started = true;
       EXPECT_EQ(phase, Game4Node::Level::kReady);
       EXPECT_TRUE(beatDue) << "the demonstration began between beats";
@@ -70,12 +70,12 @@ TEST_F(Flow, TheDemonstrationStartsOnABeatAndEndsInThePlayersTurn) {
   }
   EXPECT_TRUE(sawReady);
   ASSERT_TRUE(started);
-  EXPECT_EQ(m_game->GetGuidePose(), 7);
+  EXPECT_EQ(GuidePose(), 7);
   EXPECT_FALSE(ShapesEnabled());
   ASSERT_TRUE(FramesUntil([&] { return State() == 11; }));
   EXPECT_FALSE(ShapesEnabled()) << "not before the guide is beside the player";
   ASSERT_TRUE(FramesUntil([&] { return ShapesEnabled(); }));
-  EXPECT_EQ(m_game->GetGuidePose(), 11);
+  EXPECT_EQ(GuidePose(), 11);
   EXPECT_EQ(State(), 11);
 }
 
@@ -86,7 +86,7 @@ TEST_F(Flow, AWrongCopyComesAgainWithItsShapesARightOneTicksItsBox) {
   Entry().level = 4;
   Entry().gameValue = 4;
   StartGame();
-  ASSERT_EQ(m_game->GetLevel()->GetSequenceCount(), 2);
+  ASSERT_EQ(m_game->GetLevelForTesting()->GetSequenceCount(), 2);
   Names corrections;
   for (int attempt = 0; attempt < 4; ++attempt) {
     SCOPED_TRACE(attempt);
@@ -96,13 +96,13 @@ TEST_F(Flow, AWrongCopyComesAgainWithItsShapesARightOneTicksItsBox) {
     PressShape((shapes[0] + 1) % 5);
     PressShape(shapes[1]);
     ASSERT_EQ(State(), 14);
-    EXPECT_EQ(m_game->GetGuidePose(), 22);
+    EXPECT_EQ(GuidePose(), 22);
     EXPECT_EQ(BoxLook(0), 0u);
     EXPECT_FALSE(ShapesEnabled());
     const size_t mark = Mark();
     ASSERT_TRUE(FramesUntil([&] { return State() == 9; }));
     corrections.push_back(OneOf(LinesSince(mark), kWrongLines));
-    EXPECT_EQ(m_game->GetLevel()->GetSequenceIndex(), 0);
+    EXPECT_EQ(m_game->GetLevelForTesting()->GetSequenceIndex(), 0);
     EXPECT_EQ(DueShapes(), shapes);
   }
   EXPECT_NE(corrections[0], "2701");
@@ -117,7 +117,7 @@ TEST_F(Flow, AWrongCopyComesAgainWithItsShapesARightOneTicksItsBox) {
   EXPECT_EQ(BoxLook(0), 1u);
   EXPECT_EQ(BoxLook(1), 0u);
   ASSERT_TRUE(FramesUntil([&] { return State() == 9; }));
-  EXPECT_EQ(m_game->GetLevel()->GetSequenceIndex(), 1);
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetSequenceIndex(), 1);
   EXPECT_EQ(Current()->GetName(), "g4_timing2");
   EXPECT_EQ(DueShapes().size(), 3u);
   EXPECT_EQ(BoxLook(0), 1u);
@@ -133,14 +133,14 @@ TEST_F(Flow, TwentySecondsWithoutAPressAreTooSlow) {
   EXPECT_EQ(State(), 15);
   EXPECT_GE(Now() - turn, 20000u);
   EXPECT_LE(Now() - turn, 20100u);
-  EXPECT_EQ(m_game->GetGuidePose(), 22);
+  EXPECT_EQ(GuidePose(), 22);
   EXPECT_FALSE(ShapesEnabled());
   const size_t mark = Mark();
   ASSERT_TRUE(FramesUntil([&] { return State() == 9; }));
   const std::string slow = OneOf(LinesSince(mark), kSlowFirstLines);
   EXPECT_NE(slow, "");
   EXPECT_NE(slow, "2910");
-  EXPECT_EQ(m_game->GetLevel()->GetSequenceIndex(), 0);
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetSequenceIndex(), 0);
   EXPECT_EQ(DueShapes(), shapes);
   ReachTurn();
   EXPECT_EQ(State(), 11);
@@ -152,21 +152,20 @@ TEST_F(Flow, TheJoinWaitsForTheSequenceSoundAfterTheSpeech) {
   Entry().gameValue = 4;
   StartGame();
   CopyFirstSequence();
-  ASSERT_TRUE(m_game->GetLevel()->IsSequenceSoundPlaying());
+  ASSERT_TRUE(m_game->GetLevelForTesting()->IsSequenceSoundPlaying());
   const size_t mark = Mark();
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetSpeechQueue()->IsPlaying(); }));
   EXPECT_NE(OneOf(LinesSince(mark), kGoodLines), "2770") << "the first praise is never the group's first";
   m_app.PostCharEvent(' ');
   Frame();
-  ASSERT_TRUE(m_game->GetLevel()->IsSequenceSoundPlaying()) << "the sound ended before the speech";
-  EXPECT_TRUE(m_game->IsSpeechDone());
-  EXPECT_FALSE(m_game->IsSequenceSoundDone());
+  ASSERT_TRUE(m_game->GetLevelForTesting()->IsSequenceSoundPlaying()) << "the sound ended before the speech";
+  EXPECT_FALSE(m_game->GetSpeechQueue()->IsPlaying());
   EXPECT_EQ(State(), 16);
-  EXPECT_NE(m_game->GetGuidePose(), 16);
+  EXPECT_NE(GuidePose(), 16);
   ASSERT_TRUE(FramesUntil([&] { return State() != 16; }));
   EXPECT_EQ(State(), 9);
-  EXPECT_FALSE(m_game->GetLevel()->IsSequenceSoundPlaying());
-  EXPECT_EQ(m_game->GetLevel()->GetSequenceIndex(), 1);
+  EXPECT_FALSE(m_game->GetLevelForTesting()->IsSequenceSoundPlaying());
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetSequenceIndex(), 1);
 }
 
 // A sequence sound shorter than the praise: the next sequence waits for the speech.
@@ -177,15 +176,17 @@ TEST_F(Flow, TheJoinWaitsForTheSpeechAfterTheSequenceSound) {
   Entry().gameValue = 4;
   StartGame();
   CopyFirstSequence();
-  ASSERT_TRUE(FramesUntil([&] { return m_game->IsSequenceSoundDone(); }));
-  EXPECT_FALSE(m_game->IsSpeechDone());
+  // The sound ends first, before the praise has even begun.
+  ASSERT_TRUE(FramesUntil([&] { return !m_game->GetLevelForTesting()->IsSequenceSoundPlaying(); }));
+  const size_t mark = Mark();
   EXPECT_EQ(State(), 16);
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetSpeechQueue()->IsPlaying(); }));
   EXPECT_EQ(State(), 16);
   ASSERT_TRUE(FramesUntil([&] { return State() != 16; }));
   EXPECT_EQ(State(), 9);
   EXPECT_FALSE(m_game->GetSpeechQueue()->IsPlaying());
-  EXPECT_EQ(m_game->GetLevel()->GetSequenceIndex(), 1);
+  EXPECT_NE(OneOf(LinesSince(mark), kGoodLines), "") << "the praise was spoken in between";
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetSequenceIndex(), 1);
 }
 
 // Without a sequence sound the join has only the speech to wait for.
@@ -196,10 +197,10 @@ TEST_F(Flow, WithoutTheSequenceSoundTheNextSequenceFollowsTheSpeech) {
   Entry().gameValue = 4;
   StartGame();
   CopyFirstSequence();
-  EXPECT_TRUE(m_game->IsSequenceSoundDone());
+  EXPECT_FALSE(m_game->GetLevelForTesting()->IsSequenceSoundPlaying());
   ASSERT_TRUE(FramesUntil([&] { return State() != 16; }));
   EXPECT_EQ(State(), 9);
-  EXPECT_EQ(m_game->GetLevel()->GetSequenceIndex(), 1);
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetSequenceIndex(), 1);
 }
 
 // The arrows show and allow what the highest level reached allows.
@@ -219,8 +220,15 @@ TEST_F(Flow, TheLevelButtonsFollowTheLevelShownAndTheHighestReached) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "highest " << c.highest << ", shown " << c.shown);
     Entry().level = c.highest;
-    m_game->GetLevelDisplay()->SetValue(c.shown);
+    // The player's way to the level shown: the up arrow, once the frame has allowed it.
     Frame();
+    while (LevelShown() < c.shown) {
+      const uint32_t before = LevelShown();
+      ClickOn("LevelButton_1");
+      Frame();
+      ASSERT_EQ(LevelShown(), before + 1);
+    }
+    ASSERT_EQ(LevelShown(), c.shown);
     EXPECT_EQ(Shown("LevelButton_0"), c.downShown);
     EXPECT_EQ(down->IsEnabled(), c.downEnabled);
     EXPECT_EQ(Shown("LevelButton_1"), c.upShown);
@@ -237,18 +245,18 @@ TEST_F(Flow, AnArrowChangesTheLevelAndTheLevelLastPlayedIsKept) {
   ReachTurn();
   ClickOn("LevelButton_1");
   EXPECT_EQ(State(), 6);
-  EXPECT_EQ(m_game->GetLevelDisplay()->GetValue(), 3u);
-  EXPECT_EQ(m_game->GetLevel()->GetLevelIndex(), 2);
-  EXPECT_EQ(m_game->GetScoreDisplay()->GetValue(), 0u);
+  EXPECT_EQ(LevelShown(), 3u);
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetLevelIndexForTesting(), 2);
+  EXPECT_EQ(ScoreShown(), 0u);
   EXPECT_FALSE(ShapesEnabled());
   auto* banner = dynamic_cast<LevelBanner*>(m_game->FindObject("banner"));
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(banner->GetLevel(), 3);
   ClickOn("LevelButton_0");
   ClickOn("LevelButton_0");
-  EXPECT_EQ(m_game->GetLevelDisplay()->GetValue(), 1u);
+  EXPECT_EQ(LevelShown(), 1u);
   ClickOn("LevelButton_0");
-  EXPECT_EQ(m_game->GetLevelDisplay()->GetValue(), 1u) << "below level 1";
+  EXPECT_EQ(LevelShown(), 1u) << "below level 1";
   EXPECT_EQ(Entry().level, 4);
 
   // Leaving in the player's turn: the twenty seconds no longer count.
@@ -275,19 +283,19 @@ TEST_F(Flow, ALevelWonTheFirstTimeGivesItsPrizeAndTheNextLevel) {
   ASSERT_EQ(State(), 8);
   // The first press, at its own time, is early for its mark: the shape's points; the second in its
   // sweet spot: note and shape points; then the bonus of a sequence copied without fault.
-  EXPECT_EQ(m_game->GetScoreDisplay()->GetValue(), 10u + 40u + 100u);
+  EXPECT_EQ(ScoreShown(), 10u + 40u + 100u);
   ASSERT_TRUE(FramesUntil([&] { return MoviePlayer::Instance().IsPlaying(); }));
   EXPECT_EQ(LinesSince(mark), Names({"2860", "2870"}));
   EXPECT_TRUE(MoviePlays("Prize_Anchor"));
   EXPECT_EQ(Entry().levelFlags[2], 1);
   EXPECT_EQ(Entry().level, 4);
-  EXPECT_EQ(m_game->GetLevelDisplay()->GetValue(), 4u);
+  EXPECT_EQ(LevelShown(), 4u);
   EXPECT_EQ(Entry().highScore, 150);
   EXPECT_EQ(ActivePlayerData.newResult, 1);
   SkipMovie();
   EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
   EXPECT_EQ(State(), 6);
-  EXPECT_EQ(m_game->GetLevel()->GetLevelIndex(), 3);
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetLevelIndexForTesting(), 3);
   EXPECT_EQ(dynamic_cast<LevelBanner*>(m_game->FindObject("banner"))->GetLevel(), 4);
   EXPECT_EQ(Movies(), Names({"Prize_Anchor"}));
   // The banner's number, once it has flown in.
@@ -314,8 +322,8 @@ TEST_F(Flow, ALevelWonAgainGivesNoPrize) {
   ASSERT_TRUE(FramesUntil([&] { return State() == 6; }));
   EXPECT_EQ(LinesSince(mark), Names({"2880", "2900"}));
   EXPECT_EQ(Movies(), Names{});
-  EXPECT_EQ(m_game->GetLevelDisplay()->GetValue(), 4u);
-  EXPECT_EQ(m_game->GetLevel()->GetLevelIndex(), 3);
+  EXPECT_EQ(LevelShown(), 4u);
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetLevelIndexForTesting(), 3);
   EXPECT_EQ(Entry().level, 4);
   EXPECT_EQ(Entry().highScore, 5000);
   EXPECT_EQ(ActivePlayerData.newResult, 0);
@@ -340,7 +348,7 @@ TEST_F(Flow, TheFifthLevelLeadsToTheMoonfishMovieAndItsLines) {
   ASSERT_TRUE(FramesUntil([&] { return State() == 6; }));
   EXPECT_EQ(LinesSince(mark), Names({"6000", "6001"}));
   EXPECT_EQ(Movies(), Names({"Prize_Pearl", "MoonfishFMV"}));
-  EXPECT_EQ(m_game->GetLevel()->GetLevelIndex(), 5);
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetLevelIndexForTesting(), 5);
   EXPECT_EQ(dynamic_cast<LevelBanner*>(m_game->FindObject("banner"))->GetLevel(), 6);
 }
 
@@ -361,7 +369,7 @@ TEST_F(Flow, WithoutTheMoviesPlayGoesOn) {
   const Names lines = LinesSince(mark);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(Names(lines.end() - 2, lines.end()), Names({"6000", "6001"}));
-  EXPECT_EQ(m_game->GetLevel()->GetLevelIndex(), 5);
+  EXPECT_EQ(m_game->GetLevelForTesting()->GetLevelIndexForTesting(), 5);
   EXPECT_EQ(Entry().level, 6);
   EXPECT_EQ(Entry().levelFlags[4], 1);
   ReachTurn();
@@ -390,7 +398,7 @@ TEST_F(Flow, LeavingAWonLevelBooksItOnce) {
   EXPECT_LE(State(), 5);
   EXPECT_EQ(Entry().levelFlags[2], 1);
   EXPECT_EQ(Entry().level, 4);
-  EXPECT_EQ(m_game->GetLevelDisplay()->GetValue(), 4u);
+  EXPECT_EQ(LevelShown(), 4u);
   EXPECT_TRUE(MoviePlays("Prize_Anchor"));
   SkipMovie();
   EXPECT_GE(State(), 3);

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "LevelStage.h"
+#include "OnScreen.h"
 #include "framework/ActivePlayerData.h"
 #include "framework/MultiTimer.h"
-#include "framework/NumericDisplay.h"
+#include "framework/SpriteObject.h"
 #include "game4/Game4Node.h"
+#include "graphics/SceneObject.h"
 
 namespace {
 
@@ -22,7 +24,9 @@ protected:
   void SetUp() override {
     LevelStage::SetUp();
     NodeManager::Instance().SetNodeFactoryForTesting(MakeGame4);
-    for (const char* name : {"guide", "head", "button", "digit", "bannerArt"}) AddSprite(name, 20, 20, 4);
+    for (const char* name : {"head", "button", "digit", "bannerArt"}) AddSprite(name, 20, 20, 4);
+    // The guide's bodies play the node's moves: nine beside the school.
+    AddSprite("guide", 20, 20, 9);
     m_objects =
         "[ambient blank_head head]\n[ambient zelka_body_moonfish guide]\n[ambient zelka_moonfish head]\n"
         "[ambient zelka_body_user guide]\n[ambient zelka_user head]\n[ambient zelka_body_shapes guide]\n"
@@ -62,13 +66,16 @@ TEST_F(Game4NodeTest, ActivationStartsTheGuideTheMetronomeAndTheLevelLastPlayed)
   ActivePlayerData.games[10].gameValue = 3;
   Text("level03_", "settings = 1, 0\nsequences = seq_one\nmetronome = tick beat\n");
   ASSERT_EQ(StartGame(m_objects), "");
-  EXPECT_EQ(m_node->GetState(), 0);
-  EXPECT_EQ(m_node->GetGuidePose(), 8);
-  EXPECT_EQ(m_node->GetLevelDisplay()->GetValue(), 3u);
-  EXPECT_EQ(m_node->GetScoreDisplay()->GetValue(), 0u);
-  EXPECT_EQ(m_node->GetScoreDisplay()->GetDigitCount(), 2u);
-  EXPECT_EQ(m_node->GetLevel()->GetLevelIndex(), 2);
-  EXPECT_TRUE(m_node->GetMetronome()->GetTimer().IsActive());
+  EXPECT_EQ(m_node->GetStateForTesting(), 0);
+  EXPECT_EQ(test::ShownGuidePose(*m_node), 8);
+  EXPECT_EQ(test::ShownNumber(*m_node, "LevelDigits_"), 3u);
+  // Both score digits are the display's: a score of 0 shows in the last, the first is a blank place.
+  EXPECT_EQ(test::ShownNumber(*m_node, "ScoreBoard_"), 0u);
+  EXPECT_FALSE(m_node->FindObject("ScoreBoard_0")->GetSceneObject()->IsShown());
+  EXPECT_TRUE(m_node->FindObject("ScoreBoard_1")->GetSceneObject()->IsShown());
+  EXPECT_EQ(dynamic_cast<SpriteObject*>(m_node->FindObject("ScoreBoard_1"))->GetAnimationId(), 0u);
+  EXPECT_EQ(m_node->GetLevelForTesting()->GetLevelIndexForTesting(), 2);
+  EXPECT_TRUE(m_node->GetMetronomeForTesting()->GetTimer().IsActive());
   for (int i = 0; i < 5; ++i)
     EXPECT_FALSE(
         dynamic_cast<Clickable*>(m_node->FindObject(("shape" + std::to_string(i)).c_str()))->IsEnabled());
@@ -80,8 +87,8 @@ TEST_F(Game4NodeTest, SavedLevelsOutsideTheGameBecomeTheNearestLevel) {
   ActivePlayerData.games[10].gameValue = 0;
   ASSERT_EQ(StartGame(m_objects), "");
   EXPECT_EQ(ActivePlayerData.games[10].level, 20);
-  EXPECT_EQ(m_node->GetLevelDisplay()->GetValue(), 1u);
-  EXPECT_EQ(m_node->GetLevel()->GetLevelIndex(), 0);
+  EXPECT_EQ(test::ShownNumber(*m_node, "LevelDigits_"), 1u);
+  EXPECT_EQ(m_node->GetLevelForTesting()->GetLevelIndexForTesting(), 0);
   m_node = nullptr;
 }
 

@@ -110,6 +110,10 @@ protected:
   Clickable* ShapeButton(int i) const {
     return dynamic_cast<Clickable*>(m_levelRoom->FindObject(("shape" + std::to_string(i)).c_str()));
   }
+  uint32_t BubbleLook(int i) const {
+    const std::string name = "b" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    return dynamic_cast<SpriteObject*>(m_levelRoom->FindObject(name.c_str()))->GetAnimationId();
+  }
   uint32_t BoxLook(int i) const {
     return dynamic_cast<SpriteObject*>(m_levelRoom->FindObject(("CheckBox_" + std::to_string(i)).c_str()))
         ->GetAnimationId();
@@ -117,8 +121,9 @@ protected:
 
   // Runs the demonstration from the bubbles' fill to the player's turn; the frame of the first beat.
   void Demonstrate() {
-    for (int frame = 0; frame < 50 && m_level->GetPhase() != Game4Node::Level::kReady; ++frame) Step(9);
-    ASSERT_EQ(m_level->GetPhase(), Game4Node::Level::kReady);
+    for (int frame = 0; frame < 50 && m_level->GetPhaseForTesting() != Game4Node::Level::kReady; ++frame)
+      Step(9);
+    ASSERT_EQ(m_level->GetPhaseForTesting(), Game4Node::Level::kReady);
     m_level->OnMark(nullptr);
     for (int frame = 0; frame < 200 && m_levelRoom->calls.empty(); ++frame) Step(9);
     ASSERT_FALSE(m_levelRoom->calls.empty());

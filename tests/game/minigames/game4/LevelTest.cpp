@@ -59,8 +59,8 @@ TEST_F(LevelTest, LoadingPreparesTheFirstSequenceWithNewShapesAndEasyValues) {
   m_level->LoadLevel(1);
   ASSERT_NE(Current(), nullptr);
   EXPECT_EQ(Current()->GetName(), "seq_one");
-  EXPECT_EQ(Current()->GetExpectedPresses(), 2);
-  EXPECT_EQ(m_level->GetLevelIndex(), 0);
+  EXPECT_EQ(Current()->GetExpectedPressesForTesting(), 2);
+  EXPECT_EQ(m_level->GetLevelIndexForTesting(), 0);
   EXPECT_EQ(m_level->GetSequenceCount(), 2);
   EXPECT_STREQ(m_level->GetMetronomeSoundFile(), "tick");
   EXPECT_STREQ(m_level->GetMetronomeMarks(), "beat");
@@ -68,13 +68,13 @@ TEST_F(LevelTest, LoadingPreparesTheFirstSequenceWithNewShapesAndEasyValues) {
     EXPECT_GE(DueShape(k), 0);
     EXPECT_LT(DueShape(k), 5);
   }
-  const auto& settings = Game4Node::TimingMark::GetSettings();
+  const auto& settings = Game4Node::TimingMark::GetSettingsForTesting();
   EXPECT_EQ(settings.window, 200);
   EXPECT_EQ(settings.sweet, 50);
   EXPECT_EQ(settings.shapePoints, 10);
   EXPECT_EQ(settings.notePoints, 30);
   EXPECT_NE(settings.sounds.sweet, nullptr);
-  EXPECT_EQ(m_level->GetBubbles()->Count(), 20u);
+  EXPECT_EQ(m_level->GetBubblesForTesting()->Count(), 20u);
   EXPECT_EQ(SchoolLook(), 0u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(BoxLook(i), 0u);
 }
@@ -144,26 +144,26 @@ TEST_F(LevelTest, LevelsThatCannotBePlayedAreRefusedNamingTheResource) {
               level.LoadLevel(1);
             }),
             "");
-  EXPECT_EQ(level.GetCurrentSequence()->GetExpectedPresses(), 10);
-  EXPECT_EQ(level.GetBubbles()->Count(), 20u);
+  EXPECT_EQ(level.GetCurrentSequence()->GetExpectedPressesForTesting(), 10);
+  EXPECT_EQ(level.GetBubblesForTesting()->Count(), 20u);
 }
 
 TEST_F(LevelTest, TheDemonstrationWaitsForTheBubblesAndABeatThenShowsEachStrongMark) {
   StartLevelRoom();
   m_level->LoadLevel(1);
   Step(9);
-  EXPECT_EQ(m_level->GetPhase(), Game4Node::Level::kReady) << "a step count of 0 fills at once";
-  EXPECT_TRUE(m_level->GetBubbles()->At(1)->IsBlown());
-  EXPECT_FALSE(m_level->GetBubbles()->At(2)->IsBlown());
+  EXPECT_EQ(m_level->GetPhaseForTesting(), Game4Node::Level::kReady) << "a step count of 0 fills at once";
+  EXPECT_EQ(BubbleLook(1), Game4Node::Bubble::kBlown);
+  EXPECT_EQ(BubbleLook(2), Game4Node::Bubble::kIdle);
   // No beat, no demonstration.
   for (int i = 0; i < 30; ++i) Step(9);
-  EXPECT_EQ(m_level->GetPhase(), Game4Node::Level::kReady);
+  EXPECT_EQ(m_level->GetPhaseForTesting(), Game4Node::Level::kReady);
   EXPECT_EQ(SchoolLook(), 0u);
 
   m_level->OnMark(nullptr);
   const uint32_t beat = Now();
-  EXPECT_EQ(m_level->GetPhase(), Game4Node::Level::kDemonstrating);
-  EXPECT_EQ(Game4Node::TimingMark::GetSettings().offset, 1);
+  EXPECT_EQ(m_level->GetPhaseForTesting(), Game4Node::Level::kDemonstrating);
+  EXPECT_EQ(Game4Node::TimingMark::GetSettingsForTesting().offset, 1);
   std::vector<uint32_t> looks;
   while (m_levelRoom->calls.empty() && Now() - beat < 3000) {
     Step(9);
@@ -175,8 +175,11 @@ TEST_F(LevelTest, TheDemonstrationWaitsForTheBubblesAndABeatThenShowsEachStrongM
   EXPECT_EQ(m_levelRoom->calls, Names{"turn"});
   EXPECT_GE(Now() - beat, 801u);
   EXPECT_LE(Now() - beat, 811u);
-  EXPECT_EQ(m_level->GetPhase(), Game4Node::Level::kWaiting);
-  EXPECT_TRUE(m_level->GetTimeoutTimer().IsActive());
+  EXPECT_EQ(m_level->GetPhaseForTesting(), Game4Node::Level::kWaiting);
+  // The turn's twenty seconds run from here: without a press they end the sequence as too slow.
+  const uint32_t turn = Now();
+  while (m_levelRoom->calls.size() == 1 && Now() - turn < 25000) Step(11, 100);
+  EXPECT_EQ(m_levelRoom->calls, (Names{"turn", "result wrong slow"}));
 }
 
 TEST_F(LevelTest, NoStartWithinTwentySecondsOfTheTurnIsTooSlow) {
@@ -200,33 +203,35 @@ TEST_F(LevelTest, ACopyInTimeScoresEachPressAddsTheBonusAndMovesOnWithNewShapes)
   Demonstrate();
   m_levelRoom->calls.clear();
   BeginCopy();
-  EXPECT_EQ(m_level->GetPhase(), Game4Node::Level::kCopying);
-  EXPECT_FALSE(m_level->GetTimeoutTimer().IsActive());
+  EXPECT_EQ(m_level->GetPhaseForTesting(), Game4Node::Level::kCopying);
   // The first press is the one that began the copy: t = 0, 100 ms before its mark, in the near band.
   const int32_t first = DueShape(0);
   const int32_t second = DueShape(1);
   EXPECT_EQ(Press(first), 10 + 10);
   while (Now() - m_levelRoom->pressTime < 400) Step(12);
   EXPECT_EQ(Press(second), 10 + 30 + 100) << "sweet spot and the bonus";
-  EXPECT_EQ(m_level->GetPoints(), 20 + 140);
+  EXPECT_EQ(m_level->GetPointsForTesting(), 20 + 140);
   EXPECT_EQ(m_levelRoom->calls, Names{"result correct"});
   EXPECT_EQ(SchoolLook(), 20u);
   EXPECT_EQ(BoxLook(0), 1u);
   EXPECT_EQ(BoxLook(1), 0u);
   EXPECT_TRUE(m_level->IsSequenceSoundPlaying());
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(ShapeButton(i)->IsEnabled());
-  // The mark that would have judged the copy was stopped with the last press.
+  // The mark that would have judged the copy was stopped with the last press, and the turn's twenty
+  // seconds with the copy's start.
   for (int i = 0; i < 200; ++i) Step(12);
+  EXPECT_EQ(m_levelRoom->calls, Names{"result correct"});
+  for (int i = 0; i < 200; ++i) Step(12, 100);
   EXPECT_EQ(m_levelRoom->calls, Names{"result correct"});
 
   m_level->StartSequence();
   EXPECT_EQ(m_level->GetSequenceIndex(), 1);
   EXPECT_EQ(Current()->GetName(), "seq_two");
-  EXPECT_EQ(m_level->GetPoints(), 0);
+  EXPECT_EQ(m_level->GetPointsForTesting(), 0);
   EXPECT_GE(DueShape(0), 0);
-  EXPECT_EQ(Game4Node::TimingMark::GetSettings().window, 250);
-  EXPECT_EQ(Game4Node::TimingMark::GetSettings().sweet, 55);
-  EXPECT_EQ(m_level->GetPhase(), Game4Node::Level::kWaiting);
+  EXPECT_EQ(Game4Node::TimingMark::GetSettingsForTesting().window, 250);
+  EXPECT_EQ(Game4Node::TimingMark::GetSettingsForTesting().sweet, 55);
+  EXPECT_EQ(m_level->GetPhaseForTesting(), Game4Node::Level::kWaiting);
 }
 
 TEST_F(LevelTest, AWrongPressFailsTheCopyAndTheSequenceComesAgainWithItsShapes) {
@@ -238,8 +243,7 @@ TEST_F(LevelTest, AWrongPressFailsTheCopyAndTheSequenceComesAgainWithItsShapes) 
   const int32_t first = DueShape(0);
   const int32_t second = DueShape(1);
   EXPECT_EQ(Press((first + 1) % 5), 0);
-  EXPECT_FALSE(m_level->IsSuccessful());
-  EXPECT_TRUE(m_level->GetBubbles()->At(10)->IsPopped());
+  EXPECT_EQ(BubbleLook(10), Game4Node::Bubble::kPopped);
   while (Now() - m_levelRoom->pressTime < 400) Step(12);
   EXPECT_EQ(Press(second), 40) << "scored, but no bonus";
   EXPECT_EQ(m_levelRoom->calls, Names{"result wrong"});
@@ -251,7 +255,7 @@ TEST_F(LevelTest, AWrongPressFailsTheCopyAndTheSequenceComesAgainWithItsShapes) 
   EXPECT_EQ(Current()->GetName(), "seq_one");
   EXPECT_EQ(DueShape(0), first);
   EXPECT_EQ(DueShape(1), second);
-  EXPECT_TRUE(m_level->GetBubbles()->At(10)->IsIdle());
+  EXPECT_EQ(BubbleLook(10), Game4Node::Bubble::kIdle);
 }
 
 TEST_F(LevelTest, ACopyLeftUnfinishedIsJudgedAtTheLastMarkAsTooSlow) {
@@ -278,7 +282,7 @@ TEST_F(LevelTest, TheLastSequenceCopiedCompletesTheLevelAndLetsGoOfItsSequences)
   while (Now() - m_levelRoom->pressTime < 400) Step(12);
   Press(DueShape(1));
   EXPECT_EQ(m_levelRoom->calls, Names{"complete"});
-  EXPECT_EQ(m_level->GetSequences(), nullptr);
+  EXPECT_EQ(Current(), nullptr);
   EXPECT_STREQ(m_level->GetMetronomeMarks(), "");
   // Nothing is left to play or to press until the next level loads.
   for (int i = 0; i < 20; ++i) Step(12);

@@ -2,6 +2,7 @@
 // timing files; the timers of a mark and the walk over them; the presses a player still owes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,12 +125,22 @@ TEST_F(Marks, TimingFilesMakeOneMarkPerStrongOrWeakLine) {
   const int32_t times[] = {100, 500, 900, -20};
   const bool strong[] = {true, false, true, false};
   const char* stamps[] = {"00100", "00500", "00900", "-0020"};
+  Names timers;
   for (uint32_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(sequence.PeekMark(i)->GetTime(), times[i]);
+    EXPECT_EQ(sequence.PeekMark(i)->GetTimeForTesting(), times[i]);
     EXPECT_EQ(sequence.PeekMark(i)->IsStrong(), strong[i]);
-    EXPECT_EQ(sequence.PeekMark(i)->GetStartTimer()->GetName(), "sweetspot_start_" + std::string(stamps[i]));
-    EXPECT_EQ(sequence.PeekMark(i)->GetStopTimer()->GetName(), "sweetspot_stop_" + std::string(stamps[i]));
+    timers.push_back("sweetspot_start_" + std::string(stamps[i]));
+    timers.push_back("sweetspot_stop_" + std::string(stamps[i]));
   }
+  // Each mark's two timers are named after its time, as their expiries tell.
+  Expiries expiries;
+  for (uint32_t i = 0; i < 4; ++i) {
+    sequence.PeekMark(i)->Arm();
+    sequence.PeekMark(i)->StopTimers(true);
+  }
+  std::sort(timers.begin(), timers.end());
+  std::sort(expiries.names.begin(), expiries.names.end());
+  EXPECT_EQ(expiries.names, timers);
   Game4Node::Sequence missing("no_such_timing", nullptr);
   EXPECT_FALSE(missing.Load());
   EXPECT_EQ(missing.GetMarkCount(), 0u);
@@ -141,7 +152,7 @@ TEST_F(Marks, ThreeTimingLinesMakeOnePressThatBlowsItsBubble) {
   Game4Node::Sequence sequence("seq_b", m_bubbles.get());
   ASSERT_TRUE(sequence.Load());
   sequence.Prepare(static_cast<int32_t>(sequence.GetMarkCount()) - 2);
-  EXPECT_EQ(sequence.GetExpectedPresses(), 1);
+  EXPECT_EQ(sequence.GetExpectedPressesForTesting(), 1);
   sequence.AssignShapes(*m_school);
   EXPECT_TRUE(sequence.IsReady());  // a step count of 0 fills at once
   EXPECT_TRUE(m_bubbles->At(0)->IsBlown());
@@ -169,7 +180,7 @@ TEST_F(Marks, AWrongPressPopsItsBubbleAndSoundsTheBadNoteOfTheNextMark) {
   const int32_t next = sequence.PeekMark(1)->GetShapeIndex();
   m_sounds.entries.clear();
   EXPECT_EQ(sequence.Score(100, (due + 1) % 5), 0);
-  EXPECT_TRUE(m_bubbles->At(10)->IsPopped());
+  EXPECT_EQ(Held("b10")->GetAnimationId(), Game4Node::Bubble::kPopped);
   EXPECT_EQ(Started(), Names{"shape" + std::to_string(next) + "_bad"});
   EXPECT_EQ(sequence.CountMissed(), 2) << "a popped copy is not a blown one";
 
@@ -177,7 +188,7 @@ TEST_F(Marks, AWrongPressPopsItsBubbleAndSoundsTheBadNoteOfTheNextMark) {
   sequence.Prepare(2);
   EXPECT_EQ(sequence.GetCurrentMarkIndex(), 0u);
   EXPECT_EQ(sequence.PeekMark(0)->GetShapeIndex(), due);
-  EXPECT_TRUE(m_bubbles->At(10)->IsIdle());
+  EXPECT_EQ(Held("b10")->GetAnimationId(), Game4Node::Bubble::kIdle);
 }
 
 TEST_F(Marks, AMarkAtZeroFiresAfterTheOffsetAndItsStopAfterTheSweetSpot) {
@@ -199,8 +210,12 @@ TEST_F(Marks, AMarkAtZeroFiresAfterTheOffsetAndItsStopAfterTheSweetSpot) {
 
   // With no offset the timer still waits a millisecond rather than keeping an older duration.
   Game4Node::TimingMark::SetOffset(0);
+  const uint32_t again = Now();
   mark.Arm();
-  EXPECT_EQ(mark.GetStartTimer()->GetDeadline(), Now() + 1);
+  mark.Poll(again);
+  EXPECT_EQ(expiries.names.size(), 2u);
+  mark.Poll(again + 1);
+  EXPECT_EQ(expiries.names.size(), 3u);
 
   // Stopping with notice announces what still runs, at once; stopping again announces nothing.
   mark.StopTimers(true);

@@ -31,6 +31,13 @@ protected:
     m_objects.push_back(std::make_unique<SpriteObject>(name.c_str(), name.c_str(), SpriteObject::kClockGame));
     return m_objects.back().get();
   }
+  // The sprite object made here last by that name; null for none.
+  SpriteObject* Held(const std::string& name) const {
+    for (auto object = m_objects.rbegin(); object != m_objects.rend(); ++object) {
+      if (name == (*object)->GetName()) return object->get();
+    }
+    return nullptr;
+  }
   GameSound* Sound(const std::string& name, const char* file) {
     m_ownSounds.push_back(std::make_unique<GameSound>(name.c_str(), file, true, false));
     return m_ownSounds.back().get();

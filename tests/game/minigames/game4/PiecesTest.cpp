@@ -82,10 +82,10 @@ TEST_F(Pieces, TheSchoolFormsAndLeavesShapesWithTheirSoundsAndLooks) {
   EXPECT_EQ(sprite->GetAnimationId(), 11u);
   EXPECT_EQ(Started(), Names{"shape2_fish"});
   shape2->PressedLook();
-  EXPECT_EQ(shape2->GetSprite()->GetAnimationId(), 3u);
+  EXPECT_EQ(Held("shape2")->GetAnimationId(), 3u);
   school.ReleaseShape(2, shape2);
   EXPECT_EQ(sprite->GetAnimationId(), 13u);
-  EXPECT_EQ(shape2->GetSprite()->GetAnimationId(), 0u);
+  EXPECT_EQ(Held("shape2")->GetAnimationId(), 0u);
   school.FormShape(Game4Node::Moonfish::kSuccessFigure, nullptr);
   EXPECT_EQ(sprite->GetAnimationId(), 20u);
   shape2->PlayGood();
@@ -96,20 +96,22 @@ TEST_F(Pieces, TheSchoolFormsAndLeavesShapesWithTheirSoundsAndLooks) {
 TEST_F(Pieces, BubblesChangeLookOnlyFromTheLooksTheyMayLeave) {
   VariantSound pop(Sound("pop", "pop"), 0.0f);
   VariantSound blow(Sound("blow", "blow"), 0.0f);
-  Game4Node::Bubble bubble(Sprite("bubble", 4), &pop, &blow, nullptr);
-  ASSERT_TRUE(bubble.IsUsable());
-  EXPECT_TRUE(bubble.IsIdle());
+  SpriteObject* sprite = Sprite("bubble", 4);
+  Game4Node::Bubble bubble(sprite, &pop, &blow, nullptr);
+  EXPECT_EQ(sprite->GetAnimationId(), Game4Node::Bubble::kIdle);
   bubble.Blow();
   EXPECT_TRUE(bubble.IsBlown());
+  EXPECT_EQ(sprite->GetAnimationId(), Game4Node::Bubble::kBlown);
   bubble.Pop();
-  EXPECT_TRUE(bubble.IsPopped());
+  EXPECT_EQ(sprite->GetAnimationId(), Game4Node::Bubble::kPopped);
   bubble.Blow();  // a popped bubble stays popped
   bubble.Pop();
-  EXPECT_TRUE(bubble.IsPopped());
+  EXPECT_EQ(sprite->GetAnimationId(), Game4Node::Bubble::kPopped);
+  EXPECT_FALSE(bubble.IsBlown());
   bubble.Show();  // no third sound: the look alone
   EXPECT_TRUE(bubble.IsBlown());
   bubble.Reset();
-  EXPECT_TRUE(bubble.IsIdle());
+  EXPECT_EQ(sprite->GetAnimationId(), Game4Node::Bubble::kIdle);
   EXPECT_EQ(Started(), (Names{"blow", "pop"}));
 }
 
@@ -120,17 +122,16 @@ TEST_F(Pieces, ABubbleWithoutItsLooksOrItsObjectNeverChangesNorSounds) {
   sprite->SetAnimation(2, 0);
   Game4Node::Bubble flat(sprite, &pop, &blow, &blow);
   Game4Node::Bubble missing(nullptr, &pop, &blow, &blow);
+  // Whatever is asked of them, they never count as blown and the look stays (2, the blown look).
   for (Game4Node::Bubble* bubble : {&flat, &missing}) {
-    EXPECT_FALSE(bubble->IsUsable());
-    bubble->Pop();
-    bubble->Blow();
-    bubble->Show();
-    bubble->Reset();
     EXPECT_FALSE(bubble->IsBlown());
-    EXPECT_FALSE(bubble->IsPopped());
-    EXPECT_FALSE(bubble->IsIdle());
+    for (void (Game4Node::Bubble::*change)() : {&Game4Node::Bubble::Pop, &Game4Node::Bubble::Blow,
+                                                &Game4Node::Bubble::Show, &Game4Node::Bubble::Reset}) {
+      (bubble->*change)();
+      EXPECT_FALSE(bubble->IsBlown());
+      EXPECT_EQ(sprite->GetAnimationId(), 2u);
+    }
   }
-  EXPECT_EQ(sprite->GetAnimationId(), 2u);
   EXPECT_TRUE(Started().empty());
 }
 
@@ -157,19 +158,25 @@ TEST_F(Pieces, TheDemonstrationRowFillsEveryStepCountthCallOrAtOnce) {
       EXPECT_EQ(shown, c.steps ? (calls - 1) / c.steps : 0);
     }
     EXPECT_EQ(calls, c.callsUntilReady);
-    EXPECT_EQ(bubbles.GetMode(), Game4Node::BubbleList::kReady);
-    EXPECT_EQ(bubbles.GetCursor(), 0);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(bubbles.At(i)->IsBlown(), i < c.target) << i;
+    // Ready from then on.
     EXPECT_TRUE(bubbles.ReadyStep());
 
-    // The copy row below: a scored press blows, a press worth nothing pops.
+    // The copy row below, from its first bubble: a scored press blows, a press worth nothing pops.
     bubbles.MarkPress(true);
     bubbles.MarkPress(false);
     EXPECT_TRUE(bubbles.At(10)->IsBlown());
-    EXPECT_TRUE(bubbles.At(11)->IsPopped());
+    EXPECT_EQ(Held("b11")->GetAnimationId(), Game4Node::Bubble::kPopped);
+    // A reset makes every bubble idle and fills the row again from the start, as many calls long.
     bubbles.Reset(c.target);
-    for (int i = 0; i < 20; ++i) EXPECT_TRUE(bubbles.At(i)->IsIdle()) << i;
-    EXPECT_EQ(bubbles.GetMode(), Game4Node::BubbleList::kFilling);
+    for (int i = 0; i < 20; ++i)
+      EXPECT_EQ(Held("b" + std::to_string(i))->GetAnimationId(), Game4Node::Bubble::kIdle) << i;
+    int again = 1;
+    while (!bubbles.ReadyStep()) {
+      ASSERT_LT(again, 100);
+      ++again;
+    }
+    EXPECT_EQ(again, c.callsUntilReady);
   }
 }
 
