@@ -34,7 +34,6 @@ public:
 
   // Null outside the list.
   Bubble* At(int32_t i);
-  void SetCurrentIndex(uint32_t i) { m_bubbles.SetCurrentIndex(i); }
   // Up to kMaxBubbles; more are refused (and deleted).
   void Add(std::unique_ptr<Bubble> bubble);
   uint32_t Count() const { return m_bubbles.Count(); }
