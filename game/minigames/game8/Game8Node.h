@@ -82,7 +82,7 @@ public:
 
   // Test seams, read by the suites and the room-data fuzz target only: what the screen does not show
   // plainly (the state, the turn's parameters and swaps, the shells that the node owns rather than
-  // loads, their varied sounds, whether the level is won and the ending movie seen).
+  // loads, their varied sounds).
   int32_t GetState() const { return m_state; }
   int32_t GetSwapsToDo() const { return m_swapsToDo; }
   int32_t GetSwapsDone() const { return m_swapsDone; }
@@ -91,8 +91,6 @@ public:
   int32_t GetPointsPerWin() const { return m_pointsPerWin; }
   float GetSpeed() const { return m_speed; }
   float GetMaxSpeed() const { return m_maxSpeed; }
-  bool IsLevelComplete() const { return m_levelComplete; }
-  bool IsEndingMovieSeen() const { return m_endingMovieSeen; }
   VariantSound* GetOpenSound1() const { return m_openSound1.get(); }
   VariantSound* GetOpenSound2() const { return m_openSound2.get(); }
   VariantSound* GetSlideLongSound() const { return m_slideLongSound.get(); }

@@ -39,12 +39,6 @@ protected:
     Entry().level = reached;
     ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
   }
-  // Five right guesses; the fifth's answer cut short.
-  void CompleteLevel() {
-    while (Wins() < 4) RightGuess();
-    ClickShell(BlennyIndex());
-    AnswerUntil([&] { return !m_game->IsLevelComplete() || MoviePlayer::Instance().IsPlaying(); });
-  }
 };
 
 // Traced runs: the game's own error lines are read.
@@ -251,7 +245,6 @@ TEST_F(ShellContent, MissingEndingMoviesLeadToTheClosingLines) {
   const size_t mark = Mark();
   AnswerUntil([&] { return m_game->GetState() == Game8Node::kLastLines || m_game->GetLevel() == 6; });
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetLevel() == 6; }));
-  EXPECT_TRUE(m_game->IsEndingMovieSeen());
   const Names lines = LinesSince(mark);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(Names(lines.end() - 2, lines.end()), Names({"6000", "6001"}));

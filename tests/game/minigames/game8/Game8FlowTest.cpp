@@ -28,14 +28,6 @@ protected:
     EXPECT_TRUE(condition());
     return states;
   }
-  // The fifth right guess of the level; its answer cut short, then frames until the turn start has
-  // chosen the prize or the level-up.
-  void CompleteLevel() {
-    while (Wins() < 4) RightGuess();
-    ClickShell(BlennyIndex());
-    EXPECT_TRUE(m_game->IsLevelComplete());
-    AnswerUntil([&] { return !m_game->IsLevelComplete() || MoviePlayer::Instance().IsPlaying(); });
-  }
   std::string CheckBoxes() const {
     std::string looks;
     for (int i = 0; i < 5; ++i) {
@@ -254,7 +246,6 @@ TEST_F(ShellFlow, AFirstCompletionPlaysItsPrizeThenRaisesTheLevel) {
   SkipMovie();
   EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
   EXPECT_EQ(m_game->GetLevel(), 2);
-  EXPECT_FALSE(m_game->IsLevelComplete());
   EXPECT_EQ(m_game->GetState(), Game8Node::kWaiting);
   EXPECT_EQ(Banner()->GetLevel(), 2);
   EXPECT_TRUE(BannerShows());
@@ -318,13 +309,11 @@ TEST_F(ShellFlow, TheFifthPrizeLeadsToTheEndingMovieAndTheClosingLines) {
   Entry().gameValue = 5;
   for (int i = 0; i < 4; ++i) Entry().levelFlags[i] = 1;
   StartAndWait();
-  EXPECT_FALSE(m_game->IsEndingMovieSeen());
   Listen();
   CompleteLevel();
   EXPECT_TRUE(MoviePlays("Prize_Pearl"));
   SkipMovie();
   EXPECT_TRUE(MoviePlays("ShellFMV"));
-  EXPECT_TRUE(m_game->IsEndingMovieSeen());
   EXPECT_EQ(m_game->GetLevel(), 5);
   const size_t mark = Mark();
   SkipMovie();
@@ -348,12 +337,17 @@ TEST_F(ShellFlow, TheFifthPrizeLeadsToTheEndingMovieAndTheClosingLines) {
   EXPECT_EQ(m_game->GetLevel(), 6);
 }
 
-// A player past level 5 on arrival never sees the ending movie.
+// A player past level 5 on arrival never sees the ending movie, also when winning the fifth prize.
 TEST_F(ShellFlow, APlayerPastLevelFiveHasSeenTheEnding) {
   Entry().level = 6;
   Entry().gameValue = 5;
-  StartGame();
-  EXPECT_TRUE(m_game->IsEndingMovieSeen());
+  for (int i = 0; i < 4; ++i) Entry().levelFlags[i] = 1;
+  StartAndWait();
+  Listen();
+  CompleteLevel();
+  ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
+  EXPECT_EQ(Movies(), Names());
+  EXPECT_EQ(m_game->GetLevel(), 6);
 }
 
 // The record on leaving: the level to resume at, the high score only when beaten, the level reached

@@ -18,6 +18,7 @@
 #include "framework/Clickable.h"
 #include "framework/GameButton.h"
 #include "framework/LevelBanner.h"
+#include "framework/MoviePlayer.h"
 #include "framework/NodeId.h"
 #include "framework/NodeManager.h"
 #include "framework/NumericDisplay.h"
@@ -143,6 +144,15 @@ protected:
     ASSERT_TRUE(FramesUntil([&] { return m_game->GetState() != Game8Node::kSpeech || Speaking(); }));
     if (Speaking()) m_app.PostCharEvent(' ');
     ASSERT_TRUE(FramesUntil(condition));
+  }
+  // The fifth right guess of the level, its answer cut short; then frames until the turn start has
+  // chosen the prize (its movie plays) or the level-up (the check boxes clear).
+  void CompleteLevel() {
+    while (Wins() < 4) RightGuess();
+    ClickShell(BlennyIndex());
+    Frame();
+    EXPECT_EQ(Wins(), 5) << "the fifth win completes the level";
+    AnswerUntil([&] { return Wins() == 0 || MoviePlayer::Instance().IsPlaying(); });
   }
   void RightGuess() {
     ClickShell(BlennyIndex());
