@@ -100,8 +100,6 @@ public:
   const std::vector<int32_t>& GetAllKinds() const { return m_allKinds; }
   // Cards of the try turned so far (0 to 2); 0 again once both have settled.
   int32_t GetTurnedCount() const { return m_turnedCount; }
-  // Cards on the board; -1 once the board counts as won.
-  int32_t GetCardsLeft() const { return m_cardsLeft; }
   // Whether the guide watches a single card up.
   int32_t GetGuideWatching() const { return m_guideWatching; }
   // A board of a far level takes an arrow click per level with a shuffle each: the selector set to

@@ -88,7 +88,7 @@ TEST_F(Board, BoardsByLevelUseTheirKindsTwiceInShuffledPlacesAndTheNextPicture) 
     const std::vector<Card*> cards = Cards();
     const bool hard = index >= 9;
     ASSERT_EQ(cards.size(), hard ? 18u : 12u);
-    EXPECT_EQ(m_game->GetCardsLeft(), hard ? 18 : 12);
+    EXPECT_EQ(CardsOnBoard(), hard ? 18 : 12);
     std::map<int32_t, int> counts;
     for (size_t k = 0; k < cards.size(); ++k) {
       // Place k holds the card made order[k]-th.

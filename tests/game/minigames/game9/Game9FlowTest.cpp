@@ -22,7 +22,7 @@ class Flow : public test::Game9Stage {
 protected:
   // The won picture is clicked.
   void ClickWonPicture() {
-    ASSERT_EQ(m_game->GetCardsLeft(), -1);
+    ASSERT_TRUE(BoardWon());
     ClickOn(CurrentSand());
   }
 };
@@ -68,7 +68,7 @@ TEST_F(Flow, AFirstWinOfLevelOnePlaysItsPrizeOverTheNextBoard) {
   EXPECT_EQ(Entry().level, 2);
   EXPECT_EQ(Entry().gameValue, 2u);
   EXPECT_EQ(Level(), 2);
-  EXPECT_EQ(m_game->GetCardsLeft(), 12);
+  EXPECT_EQ(CardsOnBoard(), 12);
   EXPECT_NE(CurrentSand(), won);
   EXPECT_EQ(won->GetAnimationId(), Game9Node::SandBackgrounds::kCovered);
   EXPECT_EQ(Score(), 85) << "the score carries on";

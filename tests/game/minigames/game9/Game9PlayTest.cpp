@@ -124,7 +124,7 @@ TEST_F(Play, NoThirdCardWhileTwoAreUpAndNoFaceUpCardAgain) {
   EXPECT_EQ(a->GetZ(), depthA);
   EXPECT_EQ(b->GetZ(), depthB);
   EXPECT_EQ(Score(), 0);
-  EXPECT_EQ(m_game->GetCardsLeft(), 12);
+  EXPECT_EQ(CardsOnBoard(), 12);
   ClickOn(third);
   EXPECT_EQ(third->GetAnimationId(), Game9Node::kCardTurningUp);
 }
@@ -169,7 +169,7 @@ TEST_F(Play, AMatchScoresPoofsAndDrawsTheGuidesLine) {
     Try(pairs[i].first, pairs[i].second);
     m_game->StopSpeech();
   }
-  EXPECT_EQ(m_game->GetCardsLeft(), 2);
+  EXPECT_EQ(CardsOnBoard(), 2);
   TurnUp(pairs.back().first, pairs.back().second);
   QuietGuide();
   const size_t mark = Mark();
@@ -211,7 +211,7 @@ TEST_F(Play, AWonBoardRevealsItsPictureAndScoresTheBonus) {
   m_game->StopSpeech();
   const size_t mark = Mark();
   TurnUp(pairs.back().first, pairs.back().second);
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetCardsLeft() == 0; }));
+  ASSERT_TRUE(FramesUntil([&] { return CardsOnBoard() == 0; }));
   Game9Node::SandBackgrounds* sand = CurrentSand();
   EXPECT_EQ(sand->GetAnimationId(), Game9Node::SandBackgrounds::kRevealed);
   EXPECT_TRUE(sand->IsEnabled());
@@ -220,7 +220,7 @@ TEST_F(Play, AWonBoardRevealsItsPictureAndScoresTheBonus) {
   EXPECT_EQ(LinesSince(mark), Lines{}) << "no remark for the last pair";
   EXPECT_EQ(ActivePlayerData.newResult, 0);
 
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetCardsLeft() == -1; }));
+  ASSERT_TRUE(FramesUntil([&] { return BoardWon(); }));
   EXPECT_EQ(Score(), 6 * 10 + 25);
   EXPECT_EQ(Entry().highScore, 85u);
   EXPECT_EQ(ActivePlayerData.newResult, 1);
@@ -426,12 +426,12 @@ TEST_F(Play, ATryLastsUntilTheSlowerCardHasSettled) {
   m_game->OnTimer(Timer("timeDelay"));
   pair.second->SetAnimationSpeed(0.25f);
   ASSERT_TRUE(FramesUntil([&] { return pair.first->GetX() == 1000.0f; }));
-  EXPECT_EQ(m_game->GetCardsLeft(), 11);
+  EXPECT_EQ(CardsOnBoard(), 11);
   third = OtherCard({pair.first, pair.second});
   ClickOn(third);
   EXPECT_EQ(third->GetAnimationId(), Game9Node::kCardDown);
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetTurnedCount() == 0; }));
-  EXPECT_EQ(m_game->GetCardsLeft(), 10);
+  EXPECT_EQ(CardsOnBoard(), 10);
   EXPECT_EQ(pair.second->GetX(), 1000.0f);
 
   WinBoard();

@@ -72,6 +72,18 @@ protected:
     return cards;
   }
   Sand* SandPicture(int index) const { return Object<Sand>("SandBackground" + std::to_string(index)); }
+  // The cards on the board: the vanished ones are parked off it.
+  int32_t CardsOnBoard() const {
+    const std::vector<Card*> cards = Cards();
+    return static_cast<int32_t>(std::count_if(
+        cards.begin(), cards.end(), [](const Card* card) { return card->GetX() != Game9Node::kParked; }));
+  }
+  // A board counts as won once its picture has been shown for its time: then the picture takes
+  // clicks with the button cursor.
+  bool BoardWon() const {
+    const Sand* sand = CurrentSand();
+    return sand && sand->IsEnabled() && sand->GetRolloverCursor() > 0;
+  }
   // The number of the sand picture shown under the board; -1 for none.
   int SandIndex() const {
     for (int i = 0; i < Game9Node::kSandCount; ++i) {
@@ -194,7 +206,7 @@ protected:
       m_app.PostCharEvent(' ');
       Frame();
     }
-    ASSERT_TRUE(FramesUntil([&] { return m_game->GetCardsLeft() == -1; }));
+    ASSERT_TRUE(FramesUntil([&] { return BoardWon(); }));
   }
 
   // The try's timer runs out now, after a draw seeded for r of m.
