@@ -100,8 +100,6 @@ public:
   const std::vector<int32_t>& GetAllKinds() const { return m_allKinds; }
   // Cards of the try turned so far (0 to 2); 0 again once both have settled.
   int32_t GetTurnedCount() const { return m_turnedCount; }
-  // Whether the guide watches a single card up.
-  int32_t GetGuideWatching() const { return m_guideWatching; }
   // A board of a far level takes an arrow click per level with a shuffle each: the selector set to
   // index and its board laid at once, as an arrow's level change lays it.
   void NewBoardForTesting(int32_t index);

@@ -34,6 +34,19 @@ protected:
     ASSERT_EQ(card->GetAnimationId(), Game9Node::kCardTurningUp);
   }
   uint32_t GuidePose() const { return Guide()->GetAnimationId(); }
+  // Whether the guide watches a card, as the end of its rest shows it: a watching guide rests on,
+  // one that does not gives way to its first idle for a draw of 0 of 50 (or starts watching a single
+  // card up). Its pose is given back afterwards, from its first frame.
+  bool GuideWatches() {
+    SpriteObject* guide = Guide();
+    const uint32_t pose = guide->GetAnimationId();
+    guide->SetAnimation(Game9Node::kGuideRest, 0);
+    plat::win::srand(SeedFor(0, 50));
+    m_game->OnAnimationEnded(guide);
+    const bool watching = guide->GetAnimationId() == Game9Node::kGuideRest;
+    guide->SetAnimation(pose, 0);
+    return watching;
+  }
   // The guide rests and is silent, so that the remark rules apply.
   void QuietGuide() {
     m_game->StopSpeech();
@@ -277,7 +290,7 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
     plat::win::srand(SeedFor(c.r, c.m));
     m_game->OnAnimationEnded(guide);
     EXPECT_EQ(guide->GetAnimationId(), c.next);
-    EXPECT_EQ(m_game->GetGuideWatching(), 0);
+    EXPECT_FALSE(GuideWatches());
   }
 
   // One card up: the guide starts watching; watching goes on while it is the only one.
@@ -286,7 +299,7 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
   guide->SetAnimation(Game9Node::kGuideRest, 0);
   m_game->OnAnimationEnded(guide);
   EXPECT_EQ(guide->GetAnimationId(), Game9Node::kGuideStartWatching);
-  EXPECT_EQ(m_game->GetGuideWatching(), 1);
+  EXPECT_TRUE(GuideWatches());
   for (const Case& c :
        {Case{9, 0, 7, 10}, Case{9, 1, 7, 10}, Case{9, 2, 7, 11}, Case{9, 3, 7, 9}, Case{9, 6, 7, 9}}) {
     SCOPED_TRACE("watching r " + std::to_string(c.r));
@@ -307,7 +320,7 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
   guide->SetAnimation(Game9Node::kGuideWatching, 0);
   m_game->OnAnimationEnded(guide);
   EXPECT_EQ(guide->GetAnimationId(), Game9Node::kGuideStopWatching);
-  EXPECT_EQ(m_game->GetGuideWatching(), 0);
+  EXPECT_FALSE(GuideWatches());
 
   // A miss: 7 for a draw of 0 of 5, nothing else for 1.
   ASSERT_TRUE(FramesUntil([&] {
@@ -351,7 +364,7 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
     plat::win::srand(SeedFor(r, 4));
     m_game->OnAnimationEnded(pair.second);
     EXPECT_EQ(guide->GetAnimationId(), r == 0 ? Game9Node::kGuideBigCheer : Game9Node::kGuideCheer);
-    EXPECT_EQ(m_game->GetGuideWatching(), 0);
+    EXPECT_FALSE(GuideWatches());
   }
 }
 
