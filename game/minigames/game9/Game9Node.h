@@ -101,7 +101,8 @@ public:
   // Cards of the try turned so far (0 to 2); 0 again once both have settled.
   int32_t GetTurnedCount() const { return m_turnedCount; }
   // A board of a far level takes an arrow click per level with a shuffle each: the selector set to
-  // index and its board laid at once, as an arrow's level change lays it.
+  // index and its board laid at once, without the banner, the lock and the score's reset of an
+  // arrow's change.
   void NewBoardForTesting(int32_t index);
   // Scores in the thousands take hundreds of boards: the score set and shown.
   void SetScoreForTesting(int32_t score);
