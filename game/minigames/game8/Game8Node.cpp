@@ -813,3 +813,8 @@ void Game8Node::EnableShells(bool enabled) {
     }
   }
 }
+
+void Game8Node::TurnParametersForTesting(int32_t level) {
+  m_levelDisplay->SetValue(static_cast<uint32_t>(level));
+  ComputeTurnParameters();
+}

@@ -76,54 +76,29 @@ public:
   void OnShellOpen(GameShell* shell, bool started) override;
   void OnSwapFinished() override;
 
-  // The turn parameters of the current level and wins, as the end of the closing computes them.
-  void ComputeTurnParameters();
-
-  int32_t GetState() const { return m_state; }
-  int32_t GetNextState() const { return m_nextState; }
+  // The level played and the score, as the displays show them.
   int32_t GetLevel() const;
   uint32_t GetScore() const;
+
+  // Test seams, read by the suites and the room-data fuzz target only: what the screen does not show
+  // plainly (the state, the turn's parameters and swaps, the shells that the node owns rather than
+  // loads, their varied sounds).
+  int32_t GetState() const { return m_state; }
   int32_t GetSwapsToDo() const { return m_swapsToDo; }
   int32_t GetSwapsDone() const { return m_swapsDone; }
   bool IsSwapFinished() const { return m_swapFinished; }
-  int32_t GetRevealPending() const { return m_revealPending; }
   GameShell* GetShell(int index) const { return m_shells[static_cast<size_t>(index)].get(); }
-  SpriteObject* GetBlenny() const { return m_blenny; }
-  int32_t GetYayIndex() const { return m_yayIndex; }
-  int32_t GetBooIndex() const { return m_booIndex; }
-  GameSound* GetYaySound(int index) const { return m_yaySounds[static_cast<size_t>(index)]; }
-  GameSound* GetBooSound(int index) const { return m_booSounds[static_cast<size_t>(index)]; }
-  NumericDisplay* GetScoreDisplay() const { return m_scoreDisplay.get(); }
-  NumericDisplay* GetLevelDisplay() const { return m_levelDisplay.get(); }
-  LevelBanner* GetBanner() const { return m_banner; }
-  int32_t GetLevelWins() const { return m_levelWins; }
-  GameButton* GetLevelDownButton() const { return m_levelDownButton; }
-  GameButton* GetLevelUpButton() const { return m_levelUpButton; }
   int32_t GetPointsPerWin() const { return m_pointsPerWin; }
   float GetSpeed() const { return m_speed; }
-  int32_t GetWinAnimation() const { return m_winAnimation; }
-  int32_t GetNumLevels() const { return m_numLevels; }
-  int32_t GetScoreFirst() const { return m_scoreFirst; }
-  int32_t GetScoreLast() const { return m_scoreLast; }
   float GetMaxSpeed() const { return m_maxSpeed; }
-  int32_t GetSwapsFirst() const { return m_swapsFirst; }
-  int32_t GetSwapsLast() const { return m_swapsLast; }
-  int32_t GetClosedMask() const { return m_closedMask; }
-  GameTimer* GetDelayTimer() const { return m_delayTimer; }
   VariantSound* GetOpenSound1() const { return m_openSound1.get(); }
   VariantSound* GetOpenSound2() const { return m_openSound2.get(); }
   VariantSound* GetSlideLongSound() const { return m_slideLongSound.get(); }
   VariantSound* GetSlideShortSound() const { return m_slideShortSound.get(); }
-  Conversations* GetIntroConversation() const { return m_introConversation.get(); }
-  Conversations* GetWinConversation() const { return m_winConversation.get(); }
-  Conversations* GetLoseConversation() const { return m_loseConversation.get(); }
-  bool IsSpeechPending() const { return m_speechPending; }
-  bool IsSpeechDone() const { return m_speechDone; }
-  bool IsDelayDone() const { return m_delayDone; }
-  bool IsIntro() const { return m_intro; }
-  bool IsIntroShellClosed() const { return m_introShellClosed; }
-  bool IsLevelComplete() const { return m_levelComplete; }
-  bool IsEndingMovieSeen() const { return m_endingMovieSeen; }
+  // The turn parameters by level and text values form a table that would need a visit per row: the
+  // level display set to level and the parameters computed with the wins so far, as the end of a
+  // closing computes them.
+  void TurnParametersForTesting(int32_t level);
 
 private:
   void TakeRequiredObjects(const char* objectFile);
@@ -145,6 +120,8 @@ private:
   void StepSwap();
   void StepSpeech();
   void OpeningOver();
+  // The turn parameters of the current level and wins, as the end of the closing computes them.
+  void ComputeTurnParameters();
 
   void Guess(GameShell* shell);
   void RightGuess(GameShell* shell);

@@ -282,7 +282,6 @@ void Game9Node::StepLevel(int32_t step, const char* timerName) {
   GameTimer*& timer = m_levelChangeTimers[step < 0 ? 0 : 1];
   if (!timer) timer = AddTimer(timerName, kLevelChangeTime);
   timer->Start(kLevelChangeTime);
-  m_levelChangeTimer = timer;
   m_levelChangeLock = true;
   m_pointsDisplay->SetScore(0);
   NewBoard();
@@ -700,4 +699,14 @@ void Game9Node::RestoreTurnedDepths() {
 void Game9Node::ForgetTurnedCards() {
   m_firstCard = nullptr;
   m_secondCard = nullptr;
+}
+
+void Game9Node::NewBoardForTesting(int32_t index) {
+  m_levelSelector->SetIndex(index);
+  NewBoard();
+}
+
+void Game9Node::SetScoreForTesting(int32_t score) {
+  m_pointsDisplay->SetScore(score);
+  m_pointsDisplay->Refresh();
 }

@@ -93,6 +93,29 @@ public:
   // One key and value of the settings into them; keys of others change nothing.
   static void ReadSetting(Settings& settings, const char* key, const char* value);
 
+  // Test seams, read by the suites only: the turn and the board's state that the screen does not
+  // show plainly, and the states that input and the game clock do not reach in reasonable time.
+  // The shuffled kind lists carry from board to board; a board shows only the first six or nine.
+  const std::vector<int32_t>& GetEasyKinds() const { return m_easyKinds; }
+  const std::vector<int32_t>& GetAllKinds() const { return m_allKinds; }
+  // Cards of the try turned so far (0 to 2); 0 again once both have settled.
+  int32_t GetTurnedCount() const { return m_turnedCount; }
+  // A board of a far level takes an arrow click per level with a shuffle each: the selector set to
+  // index and its board laid at once, without the banner, the lock and the score's reset of an
+  // arrow's change.
+  void NewBoardForTesting(int32_t index);
+  // Scores in the thousands take hundreds of boards: the score set and shown.
+  void SetScoreForTesting(int32_t score);
+
+private:
+  // A missing required object, or one of another class, ends the program through a thrown text
+  // naming it and the object file.
+  void TakeRequiredObjects();
+  void MakeArrows();
+  void MakeExitButton();
+  // The level index kept by the progress entry, within the levels that exist.
+  static int32_t ResumeIndex();
+
   // Lays the board of the selector's level: timers stopped, selector and score shown, the level to
   // resume at written, the next sand picture, fresh cards shuffled into their places.
   void NewBoard();
@@ -106,63 +129,6 @@ public:
   bool CanRaiseLevel() const;
   // Reorders the list in place with one draw per entry after the first.
   static void Shuffle(std::vector<int32_t>& list);
-
-  LevelSelector* GetLevelSelector() const { return m_levelSelector.get(); }
-  PointsDisplay* GetPointsDisplay() const { return m_pointsDisplay.get(); }
-  GameButton* GetExitButton() const { return m_exitButton.get(); }
-  GameButton* GetLeftArrow() const { return m_leftArrow.get(); }
-  GameButton* GetRightArrow() const { return m_rightArrow.get(); }
-  LevelBanner* GetBanner() const { return m_banner; }
-  const std::vector<std::unique_ptr<Cards>>& GetCards() const { return m_cards; }
-  const std::vector<std::unique_ptr<SandBackgrounds>>& GetSandBackgrounds() const {
-    return m_sandBackgrounds;
-  }
-  SandBackgrounds* GetCurrentSand() const { return m_currentSand; }
-  int32_t GetSandIndex() const { return m_sandIndex; }
-  const std::vector<int32_t>& GetEasyKinds() const { return m_easyKinds; }
-  const std::vector<int32_t>& GetAllKinds() const { return m_allKinds; }
-  const std::vector<int32_t>& GetHardKinds() const { return m_hardKinds; }
-  const std::array<Qel::Point2, kEasyPlaceCount>& GetEasyPlacements() const {
-    return m_settings.easyPlacements;
-  }
-  const std::array<Qel::Point2, kHardPlaceCount>& GetHardPlacements() const {
-    return m_settings.hardPlacements;
-  }
-  Cards* GetFirstCard() const { return m_firstCard; }
-  Cards* GetSecondCard() const { return m_secondCard; }
-  int32_t GetTurnedCount() const { return m_turnedCount; }
-  int32_t GetCardsLeft() const { return m_cardsLeft; }
-  bool IsEndingMoviePending() const { return m_endingMoviePending; }
-  bool AreEndingLinesPending() const { return m_endingLinesPending; }
-  bool AreEndingLinesPlaying() const { return m_endingLinesPlaying; }
-  bool IsExiting() const { return m_exiting; }
-  bool IsIntroPending() const { return m_introPending; }
-  bool IsBannerShowing() const { return m_bannerShowing; }
-  bool IsLevelChangeLocked() const { return m_levelChangeLock; }
-  bool WasFirstVisit() const { return m_firstVisit; }
-  int32_t GetGuideWatching() const { return m_guideWatching; }
-  GameTimer* GetMatchTimer() const { return m_matchTimer; }
-  GameTimer* GetWinTimer() const { return m_winTimer; }
-  GameTimer* GetStartTimer() const { return m_startTimer; }
-  GameTimer* GetLevelChangeTimer() const { return m_levelChangeTimer; }
-  int32_t GetStayFlippedTime() const { return m_settings.stayFlippedTime; }
-  int32_t GetShowPictureTime() const { return m_settings.showPictureTime; }
-  int32_t GetBeginDelayTime() const { return m_settings.beginDelayTime; }
-  SpriteObject* GetGuide() const { return m_guide; }
-  SpriteObject* GetGuideHead() const { return m_guideHead; }
-  GenericObject* GetHelpButton() const { return m_helpButton; }
-  GameSound* GetCardClickSound() const { return m_clickSound; }
-  GameSound* GetPoofSound() const { return m_poofSound; }
-  GameSound* GetYouWinSound() const { return m_youWinSound; }
-
-private:
-  // A missing required object, or one of another class, ends the program through a thrown text
-  // naming it and the object file.
-  void TakeRequiredObjects();
-  void MakeArrows();
-  void MakeExitButton();
-  // The level index kept by the progress entry, within the levels that exist.
-  static int32_t ResumeIndex();
 
   void ClickCard(Cards* card);
   void StepLevel(int32_t step, const char* timerName);
@@ -223,8 +189,6 @@ private:
   GameTimer* m_matchTimer = nullptr;
   GameTimer* m_winTimer = nullptr;
   GameTimer* m_startTimer = nullptr;
-  // The one the last arrow started.
-  GameTimer* m_levelChangeTimer = nullptr;
   // "levelChange1" (left) and "levelChange2" (right), made at their first use.
   std::array<GameTimer*, 2> m_levelChangeTimers{};
   SpriteObject* m_guide = nullptr;

@@ -27,11 +27,17 @@ protected:
     for (const char* file : {"ShellGame.txt", "ShellGame_SDL.txt"})
       EditObjectFile("GAME8", file, name, newClass);
   }
-  // Five right guesses; the fifth's answer cut short.
-  void CompleteLevel() {
-    while (m_game->GetLevelWins() < 4) RightGuess();
-    ClickShell(BlennyIndex());
-    AnswerUntil([&] { return !m_game->IsLevelComplete() || MoviePlayer::Instance().IsPlaying(); });
+  // One level only: the up button is off at level 1 even below the level reached, and its click
+  // changes nothing.
+  void ExpectOneLevel() {
+    const int32_t reached = Entry().level;
+    Entry().level = 2;
+    Frame();
+    EXPECT_FALSE(UpButton()->IsEnabled());
+    m_game->OnObjectClicked(UpButton());
+    EXPECT_EQ(m_game->GetLevel(), 1);
+    Entry().level = reached;
+    ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
   }
 };
 
@@ -91,19 +97,20 @@ TEST_F(TracedShellContent, WithoutItsTextDataOneLevelIsPlayed) {
   EXPECT_NE(trace.find("ERROR: 'SG_progression' gives 'num_levels' = 0; one level is played."),
             std::string::npos)
       << trace;
-  EXPECT_EQ(m_game->GetNumLevels(), 1);
   ReachWaiting();
+  ExpectOneLevel();
   EXPECT_EQ(m_game->GetSwapsToDo(), -1);
   EXPECT_EQ(m_game->GetSwapsDone(), 0);
   EXPECT_FLOAT_EQ(m_game->GetSpeed(), 1.0f);
   EXPECT_EQ(m_game->GetPointsPerWin(), 0);
-  // No sounds named: the guesses answer in silence.
-  EXPECT_EQ(m_game->GetYaySound(0), nullptr);
+  const size_t mark = Mark();
   WrongGuess();
   // Level 1 is the last: after its prize it is played again.
   Entry().levelFlags[0] = 1;
   CompleteLevel();
   EXPECT_EQ(m_game->GetLevel(), 1);
+  // No sounds named: the guesses answer in silence.
+  EXPECT_EQ(YaysAndBoosSince(mark), Names());
   ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
 }
 
@@ -114,8 +121,8 @@ TEST_F(TracedShellContent, NoLevelsCountsOneAndSwapsThatNeverRiseStop) {
   StartGame();
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_NE(trace.find("'num_levels' = 0"), std::string::npos) << trace;
-  EXPECT_EQ(m_game->GetNumLevels(), 1);
   ReachWaiting();
+  ExpectOneLevel();
   EXPECT_EQ(m_game->GetSwapsToDo(), -1);
   RightGuess();
   EXPECT_EQ(m_game->GetScore(), 10u);
@@ -138,7 +145,7 @@ TEST_F(ShellContent, APrizeAtTheLastLevelOfFewerThanSixKeepsTheLevel) {
   EXPECT_EQ(Entry().levelFlags[1], 1);
   ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
   // A level-up click at the top changes nothing.
-  m_game->OnObjectClicked(m_game->GetLevelUpButton());
+  m_game->OnObjectClicked(UpButton());
   EXPECT_EQ(m_game->GetLevel(), 2);
 }
 
@@ -148,18 +155,11 @@ TEST_F(ShellContent, TheRotationPassesOverSoundsNotNamed) {
       "shell_layers = 400 500 600\r\nscore = 10 60\r\nnum_levels = 6\r\nmax_speed = 2\r\nswaps = 0 6\r\n"
       "sounds = g8_yay1 g8_yay2\r\n");
   StartAndWait();
-  EXPECT_NE(m_game->GetYaySound(1), nullptr);
-  EXPECT_EQ(m_game->GetYaySound(2), nullptr);
-  EXPECT_EQ(m_game->GetBooSound(0), nullptr);
   const size_t mark = Mark();
   for (int i = 0; i < 3; ++i) RightGuess();
   WrongGuess();
-  Names yays;
-  for (const std::string& name : StartedSince(mark)) {
-    if (name.rfind("yay_sound", 0) == 0 || name.rfind("boo_sound", 0) == 0) yays.push_back(name);
-  }
-  EXPECT_EQ(yays, Names({"yay_sound1", "yay_sound2", "yay_sound1"}));
-  EXPECT_EQ(m_game->GetBooIndex(), 0);
+  // The third yay and every boo unnamed: the yays turn over the first two, the wrong guess is silent.
+  EXPECT_EQ(YaysAndBoosSince(mark), Names({"yay_sound1", "yay_sound2", "yay_sound1"}));
 }
 
 // Without the opening conversation nothing is said: the shell shows, closes at the opening's end, and
@@ -167,8 +167,9 @@ TEST_F(ShellContent, TheRotationPassesOverSoundsNotNamed) {
 TEST_F(ShellContent, WithoutTheOpeningConversationTheGameGoesOn) {
   RemoveContent("GAME8", "G8_conv_next_time.txt");
   StartGame();
-  ASSERT_TRUE(FramesUntil([&] { return !m_game->IsIntro(); }, 100));
-  EXPECT_TRUE(m_game->IsIntroShellClosed());
+  const GameShell* shell = m_game->GetShell(BlennyIndex());
+  ASSERT_TRUE(FramesUntil([&] { return BannerShows(); }, 100));
+  EXPECT_EQ(shell->GetObject()->GetAnimationId(), GameShell::kClosing);
   ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
   EXPECT_TRUE(MouseCursor::Instance().IsEnabled());
   RightGuess();
@@ -204,8 +205,7 @@ TEST_F(ShellContent, TheShellClosesAtTheOpeningsEndWhenItsLineNeverEnds) {
     const GameShell* shell = m_game->GetShell(BlennyIndex());
     ASSERT_TRUE(FramesUntil([&] { return Speaking(); }));
     if (cut) m_app.PostCharEvent(' ');
-    ASSERT_TRUE(FramesUntil([&] { return !m_game->IsIntro(); }));
-    EXPECT_TRUE(m_game->IsIntroShellClosed());
+    ASSERT_TRUE(FramesUntil([&] { return BannerShows(); }));
     EXPECT_EQ(shell->GetObject()->GetAnimationId(), GameShell::kClosing);
     ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
     m_app.Shutdown();
@@ -240,12 +240,11 @@ TEST_F(ShellContent, MissingEndingMoviesLeadToTheClosingLines) {
   Entry().gameValue = 5;
   for (int i = 0; i < 4; ++i) Entry().levelFlags[i] = 1;
   StartAndWait();
-  while (m_game->GetLevelWins() < 4) RightGuess();
+  while (Wins() < 4) RightGuess();
   ClickShell(BlennyIndex());
   const size_t mark = Mark();
   AnswerUntil([&] { return m_game->GetState() == Game8Node::kLastLines || m_game->GetLevel() == 6; });
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetLevel() == 6; }));
-  EXPECT_TRUE(m_game->IsEndingMovieSeen());
   const Names lines = LinesSince(mark);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(Names(lines.end() - 2, lines.end()), Names({"6000", "6001"}));

@@ -28,15 +28,6 @@ protected:
     EXPECT_TRUE(condition());
     return states;
   }
-  // The fifth right guess of the level; its answer cut short, then frames until the turn start has
-  // chosen the prize or the level-up.
-  void CompleteLevel() {
-    while (m_game->GetLevelWins() < 4) RightGuess();
-    ClickShell(BlennyIndex());
-    EXPECT_TRUE(m_game->IsLevelComplete());
-    AnswerUntil([&] { return !m_game->IsLevelComplete() || MoviePlayer::Instance().IsPlaying(); });
-  }
-  bool BannerShows() const { return m_game->GetBanner()->GetAnimationId() != 0; }
   std::string CheckBoxes() const {
     std::string looks;
     for (int i = 0; i < 5; ++i) {
@@ -58,18 +49,18 @@ TEST_F(ShellFlow, AFirstVisitsOpeningShowsTheShellUntilItsLastLine) {
   StartGame();
   EXPECT_EQ(Entry().firstTime, 0);
   EXPECT_EQ(m_game->GetState(), Game8Node::kSpeech);
-  EXPECT_TRUE(m_game->IsIntro());
+  EXPECT_FALSE(BannerShows()) << "the banner waits for the opening's end";
   EXPECT_EQ(m_game->GetLevel(), 1);
   EXPECT_EQ(m_game->GetScore(), 0u);
   EXPECT_EQ(Music(), "JFB_music_22k");
   Frame();
   GameShell* shell = m_game->GetShell(BlennyIndex());
   EXPECT_EQ(shell->GetObject()->GetAnimationId(), GameShell::kOpening);
-  EXPECT_TRUE(test::Shown(m_game->GetBlenny()));
+  EXPECT_TRUE(test::Shown(Blenny()));
   EXPECT_TRUE(Speaking());
   ASSERT_TRUE(FramesUntil([&] { return LinesSince(mark).size() == 3; }));
   EXPECT_EQ(shell->GetObject()->GetAnimationId(), GameShell::kOpening) << "open during the lines";
-  ASSERT_TRUE(FramesUntil([&] { return m_game->IsIntroShellClosed(); }));
+  ASSERT_TRUE(FramesUntil([&] { return shell->GetObject()->GetAnimationId() != GameShell::kOpening; }));
   EXPECT_EQ(shell->GetObject()->GetAnimationId(), GameShell::kClosing);
   EXPECT_EQ(LinesSince(mark), Names({"1900", "1910", "1940"}));
 
@@ -78,19 +69,22 @@ TEST_F(ShellFlow, AFirstVisitsOpeningShowsTheShellUntilItsLastLine) {
   EXPECT_EQ(states,
             States({Game8Node::kWaiting, Game8Node::kRevealRunning, Game8Node::kClosing,
                     Game8Node::kTurnStart, Game8Node::kSwapping, Game8Node::kHandOver, Game8Node::kWaiting}));
-  EXPECT_FALSE(m_game->IsIntro());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 1);
+  EXPECT_EQ(Banner()->GetLevel(), 1);
   EXPECT_EQ(m_game->GetSwapsToDo(), 0);
   EXPECT_EQ(m_game->GetSwapsDone(), 0);
   EXPECT_EQ(m_game->GetPointsPerWin(), 10);
-  EXPECT_FALSE(test::Shown(m_game->GetBlenny()));
+  EXPECT_FALSE(test::Shown(Blenny()));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(m_game->GetShell(i)->GetObject()->GetAnimationId(), GameShell::kRest);
 }
 
 TEST_F(ShellFlow, ALaterVisitHearsTheShorterOpening) {
   const size_t mark = Mark();
   StartGame();
-  ASSERT_TRUE(FramesUntil([&] { return m_game->IsIntroShellClosed(); }));
+  Frame();
+  const SpriteObject* shell = m_game->GetShell(BlennyIndex())->GetObject();
+  ASSERT_EQ(shell->GetAnimationId(), GameShell::kOpening);
+  ASSERT_TRUE(FramesUntil([&] { return shell->GetAnimationId() != GameShell::kOpening; }));
+  EXPECT_EQ(shell->GetAnimationId(), GameShell::kClosing);
   EXPECT_EQ(LinesSince(mark), Names({"1950", "1960"}));
   ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
 }
@@ -104,51 +98,50 @@ TEST_F(ShellFlow, GuessesScoreRotateTheirSoundsAndKeepTheWins) {
   size_t mark = Mark();
   ClickShell(hiding);
   EXPECT_EQ(m_game->GetState(), Game8Node::kSpeech);
-  EXPECT_EQ(m_game->GetNextState(), Game8Node::kClosing);
   EXPECT_EQ(m_game->GetScore(), 10u);
-  EXPECT_EQ(m_game->GetLevelWins(), 1);
-  EXPECT_EQ(m_game->GetYayIndex(), 1);
   EXPECT_EQ(m_game->GetShell(hiding)->GetObject()->GetAnimationId(), GameShell::kOpening);
   EXPECT_EQ(m_game->GetShell(OtherIndex())->GetObject()->GetAnimationId(), GameShell::kRest);
-  EXPECT_EQ(m_game->GetBlenny()->GetAnimationId(), 0u);
-  EXPECT_EQ(m_game->GetWinAnimation(), 1);
+  EXPECT_EQ(Blenny()->GetAnimationId(), 0u);
   EXPECT_EQ(dynamic_cast<SpriteObject*>(m_game->FindObject("anchor_expression"))->GetAnimationId(), 1u);
   EXPECT_FALSE(ShellsEnabled());
   Frame();
   EXPECT_EQ(CheckBoxes(), "10000");
+  EXPECT_EQ(YaysAndBoosSince(mark), Names({"yay_sound1"}));
+  // The answer leads to the closing.
+  ASSERT_TRUE(FramesUntil([&] { return m_game->GetState() != Game8Node::kSpeech || Speaking(); }));
+  if (Speaking()) m_app.PostCharEvent(' ');
+  ASSERT_TRUE(FramesUntil([&] { return m_game->GetState() != Game8Node::kSpeech; }));
+  EXPECT_EQ(m_game->GetState(), Game8Node::kClosing);
   AnswerUntil([&] { return Waiting(); });
-  const Names first = StartedSince(mark);
-  EXPECT_NE(std::find(first.begin(), first.end(), "yay_sound1"), first.end());
   EXPECT_EQ(LinesSince(mark), Names({"1970"}));
 
   // Wrong guesses between keep the wins and rotate the boos and the lose lines.
   mark = Mark();
   for (int i = 0; i < 4; ++i) {
+    const size_t guess = Mark();
     ClickShell(OtherIndex());
-    EXPECT_EQ(m_game->GetLevelWins(), 1);
     EXPECT_EQ(m_game->GetScore(), 10u);
     for (int k = 0; k < 3; ++k)
       EXPECT_EQ(m_game->GetShell(k)->GetObject()->GetAnimationId(), GameShell::kOpening);
     EXPECT_EQ(dynamic_cast<SpriteObject*>(m_game->FindObject("anchor_expression"))->GetAnimationId(), 2u);
-    EXPECT_EQ(m_game->GetBooIndex(), (i + 1) % 3);
+    EXPECT_EQ(YaysAndBoosSince(guess), Names({"boo_sound" + std::to_string(i % 3 + 1)}));
     AnswerUntil([&] { return Waiting(); });
+    EXPECT_EQ(Wins(), 1);
   }
-  Names boos;
-  for (const std::string& name : StartedSince(mark)) {
-    if (name.rfind("boo_sound", 0) == 0) boos.push_back(name);
-  }
-  EXPECT_EQ(boos, Names({"boo_sound1", "boo_sound2", "boo_sound3", "boo_sound1"}));
+  EXPECT_EQ(YaysAndBoosSince(mark), Names({"boo_sound1", "boo_sound2", "boo_sound3", "boo_sound1"}));
   EXPECT_EQ(LinesSince(mark), Names({"1980", "1981", "1980", "1981"}));
   EXPECT_EQ(CheckBoxes(), "10000");
 
   mark = Mark();
   for (int win = 2; win <= 4; ++win) RightGuess();
-  EXPECT_EQ(m_game->GetLevelWins(), 4);
   EXPECT_EQ(m_game->GetScore(), 40u);
   EXPECT_EQ(CheckBoxes(), "11110");
-  EXPECT_EQ(m_game->GetYayIndex(), 1);
-  EXPECT_EQ(m_game->GetWinAnimation(), 4);
   EXPECT_EQ(LinesSince(mark), Names({"1971", "1972", "1970"}));
+  // The yays turned round to the second; the wrong guesses took no look: the next win shows look 4.
+  EXPECT_EQ(YaysAndBoosSince(mark), Names({"yay_sound2", "yay_sound3", "yay_sound1"}));
+  ClickShell(BlennyIndex());
+  EXPECT_EQ(Blenny()->GetAnimationId(), 4u);
+  EXPECT_EQ(YaysAndBoosSince(mark).back(), "yay_sound2");
 }
 
 // The blenny is drawn above the shells only in its look 4; the win looks wrap at its animation count
@@ -161,12 +154,12 @@ TEST_F(ShellFlow, TheBlennysLooksWrapAndOnlyLookFourIsAboveTheShells) {
   for (int win = 0; win < 7; ++win) {
     SCOPED_TRACE(win);
     ClickShell(BlennyIndex());
-    EXPECT_EQ(m_game->GetBlenny()->GetAnimationId(), static_cast<uint32_t>(win % 6));
-    EXPECT_EQ(m_game->GetBlenny()->GetZ(), win % 6 == 4 ? rest + 1 : rest - 1);
+    EXPECT_EQ(Blenny()->GetAnimationId(), static_cast<uint32_t>(win % 6));
+    EXPECT_EQ(Blenny()->GetZ(), win % 6 == 4 ? rest + 1 : rest - 1);
     AnswerUntil([&] { return Waiting(); });
   }
   EXPECT_EQ(m_game->GetLevel(), 6);
-  EXPECT_EQ(m_game->GetLevelWins(), 2);
+  EXPECT_EQ(Wins(), 2);
 }
 
 // The buttons by level and level reached: down hidden and off at 1; up hidden at the last level and
@@ -179,15 +172,16 @@ TEST_F(ShellFlow, TheLevelButtonsFollowTheLevelAndTheLevelReached) {
   };
   Entry().level = 3;
   StartAndWait();
-  GameButton* down = m_game->GetLevelDownButton();
-  GameButton* up = m_game->GetLevelUpButton();
+  GameButton* down = DownButton();
+  GameButton* up = UpButton();
   for (const Case& c : {Case{1, 1, false, false, true, false}, Case{3, 1, false, false, true, true},
                         Case{3, 2, true, true, true, true}, Case{3, 3, true, true, true, false},
                         Case{6, 5, true, true, true, true}, Case{6, 6, true, true, false, false},
                         Case{9, 6, true, true, false, false}}) {
     SCOPED_TRACE("reached " + std::to_string(c.reached) + " level " + std::to_string(c.level));
     Entry().level = c.reached;
-    m_game->GetLevelDisplay()->SetValue(c.level);
+    Frame();
+    StepToLevel(static_cast<int32_t>(c.level));
     Frame();
     EXPECT_EQ(test::Shown(down), c.downShown);
     EXPECT_EQ(down->IsEnabled(), c.downOn);
@@ -212,21 +206,27 @@ TEST_F(ShellFlow, LevelButtonsResetScoreAndLooksAndStepOneLevel) {
   for (const Case& c : {Case{true, 1, 2}, Case{true, 2, 3}, Case{false, 3, 2}, Case{false, 2, 1},
                         Case{false, 1, 1}, Case{true, 6, 6}}) {
     SCOPED_TRACE(std::to_string(c.before) + (c.upward ? " up" : " down"));
-    m_game->GetLevelDisplay()->SetValue(c.before);
+    if (m_game->GetLevel() != static_cast<int32_t>(c.before)) {
+      // Beyond the level reached the up button is off: the player has been there.
+      Entry().level = std::max<int32_t>(Entry().level, static_cast<int32_t>(c.before));
+      StepToLevel(static_cast<int32_t>(c.before));
+      RightGuess(), RightGuess();
+    }
     m_game->GetShell(OtherIndex())->Open();
-    m_game->GetBlenny()->SetAnimation(3, 0);
+    Blenny()->SetAnimation(3, 0);
     const int32_t state = m_game->GetState();
-    m_game->OnObjectClicked(c.upward ? m_game->GetLevelUpButton() : m_game->GetLevelDownButton());
+    m_game->OnObjectClicked(c.upward ? UpButton() : DownButton());
     EXPECT_EQ(m_game->GetLevel(), static_cast<int32_t>(c.after));
     EXPECT_EQ(m_game->GetScore(), 0u);
-    EXPECT_EQ(m_game->GetLevelWins(), c.before == c.after ? 2 : 0);
     EXPECT_EQ(m_game->GetState(), c.before == c.after ? state : Game8Node::kReveal);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(m_game->GetShell(k)->GetObject()->GetAnimationId(), GameShell::kRest);
       EXPECT_EQ(m_game->GetShell(k)->GetObject()->GetZ(), m_game->GetShell(0)->GetRestLayer());
     }
-    EXPECT_EQ(m_game->GetBlenny()->GetAnimationId(), 0u);
-    EXPECT_EQ(m_game->GetBlenny()->GetCurrentFrame(), m_game->GetBlenny()->GetFrameCount() - 1);
+    EXPECT_EQ(Blenny()->GetAnimationId(), 0u);
+    EXPECT_EQ(Blenny()->GetCurrentFrame(), Blenny()->GetFrameCount() - 1);
+    Frame();
+    EXPECT_EQ(Wins(), c.before == c.after ? 2 : 0);
     ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
     if (c.before != c.after) RightGuess(), RightGuess();
   }
@@ -246,15 +246,15 @@ TEST_F(ShellFlow, AFirstCompletionPlaysItsPrizeThenRaisesTheLevel) {
   SkipMovie();
   EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
   EXPECT_EQ(m_game->GetLevel(), 2);
-  EXPECT_EQ(m_game->GetLevelWins(), 0);
-  EXPECT_FALSE(m_game->IsLevelComplete());
   EXPECT_EQ(m_game->GetState(), Game8Node::kWaiting);
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 2);
+  EXPECT_EQ(Banner()->GetLevel(), 2);
   EXPECT_TRUE(BannerShows());
   EXPECT_EQ(Music(), "JFB_music_22k");
   EXPECT_EQ(Entry().level, 2);
   EXPECT_EQ(Entry().highScore, 50u);
   EXPECT_EQ(ActivePlayerData.newResult, 1);
+  Frame();
+  EXPECT_EQ(Wins(), 0);
   // One reveal, once the banner has flown.
   const States states = StatesUntil([&] { return Waiting(); });
   EXPECT_EQ(std::count(states.begin(), states.end(), Game8Node::kRevealRunning), 1);
@@ -294,9 +294,10 @@ TEST_F(ShellFlow, TheTopLevelIsPlayedAgain) {
   ASSERT_EQ(m_game->GetLevel(), 6);
   CompleteLevel();
   EXPECT_EQ(m_game->GetLevel(), 6);
-  EXPECT_EQ(m_game->GetLevelWins(), 0);
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+  EXPECT_EQ(Banner()->GetLevel(), 6);
   EXPECT_EQ(Entry().level, 6);
+  Frame();
+  EXPECT_EQ(Wins(), 0);
   ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
   EXPECT_EQ(m_game->GetLevel(), 6);
 }
@@ -308,13 +309,11 @@ TEST_F(ShellFlow, TheFifthPrizeLeadsToTheEndingMovieAndTheClosingLines) {
   Entry().gameValue = 5;
   for (int i = 0; i < 4; ++i) Entry().levelFlags[i] = 1;
   StartAndWait();
-  EXPECT_FALSE(m_game->IsEndingMovieSeen());
   Listen();
   CompleteLevel();
   EXPECT_TRUE(MoviePlays("Prize_Pearl"));
   SkipMovie();
   EXPECT_TRUE(MoviePlays("ShellFMV"));
-  EXPECT_TRUE(m_game->IsEndingMovieSeen());
   EXPECT_EQ(m_game->GetLevel(), 5);
   const size_t mark = Mark();
   SkipMovie();
@@ -323,14 +322,14 @@ TEST_F(ShellFlow, TheFifthPrizeLeadsToTheEndingMovieAndTheClosingLines) {
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetState() != Game8Node::kLastLines; }));
   EXPECT_EQ(LinesSince(mark), Names({"6000", "6001"}));
   EXPECT_EQ(m_game->GetLevel(), 6);
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+  EXPECT_EQ(Banner()->GetLevel(), 6);
   EXPECT_EQ(Entry().level, 6);
   EXPECT_EQ(Entry().levelFlags[4], 1);
   EXPECT_EQ(Movies(), Names({"Prize_Pearl", "ShellFMV"}));
   ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
 
   // Level 5 again: its prize is owned, so no movie at all.
-  m_game->OnObjectClicked(m_game->GetLevelDownButton());
+  m_game->OnObjectClicked(DownButton());
   ASSERT_EQ(m_game->GetLevel(), 5);
   ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
   CompleteLevel();
@@ -338,12 +337,17 @@ TEST_F(ShellFlow, TheFifthPrizeLeadsToTheEndingMovieAndTheClosingLines) {
   EXPECT_EQ(m_game->GetLevel(), 6);
 }
 
-// A player past level 5 on arrival never sees the ending movie.
+// A player past level 5 on arrival never sees the ending movie, also when winning the fifth prize.
 TEST_F(ShellFlow, APlayerPastLevelFiveHasSeenTheEnding) {
   Entry().level = 6;
   Entry().gameValue = 5;
-  StartGame();
-  EXPECT_TRUE(m_game->IsEndingMovieSeen());
+  for (int i = 0; i < 4; ++i) Entry().levelFlags[i] = 1;
+  StartAndWait();
+  Listen();
+  CompleteLevel();
+  ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
+  EXPECT_EQ(Movies(), Names());
+  EXPECT_EQ(m_game->GetLevel(), 6);
 }
 
 // The record on leaving: the level to resume at, the high score only when beaten, the level reached
@@ -401,14 +405,14 @@ TEST_F(ShellFlow, TheBannersEndRevealsOnlyWhileTheShellsWait) {
   CompleteLevel();
   ASSERT_EQ(m_game->GetLevel(), 2);
   ASSERT_TRUE(BannerShows());
-  m_game->OnObjectClicked(m_game->GetLevelDownButton());
+  m_game->OnObjectClicked(DownButton());
   ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
   const bool stillFlying = BannerShows();
   ClickShell(BlennyIndex());
   AnswerUntil([&] { return Waiting(); });
-  EXPECT_EQ(m_game->GetLevelWins(), 1);
+  EXPECT_EQ(Wins(), 1);
   EXPECT_FALSE(BannerShows());
   RightGuess();
-  EXPECT_EQ(m_game->GetLevelWins(), 2);
+  EXPECT_EQ(Wins(), 2);
   EXPECT_TRUE(stillFlying) << "the case this test is about did not arise";
 }

@@ -71,7 +71,7 @@ TEST_F(Shells, TheLayersAndNeighboursComeFromTheTextDataAndTheSides) {
   EXPECT_EQ(middle->GetNeighbourB(), right);
   EXPECT_EQ(right->GetNeighbourA(), middle);
   EXPECT_EQ(right->GetNeighbourB(), left);
-  EXPECT_EQ(GameShell::GetBlenny(), m_game->GetBlenny());
+  EXPECT_EQ(GameShell::GetBlenny(), Blenny());
   EXPECT_EQ(BlennyIndex() >= 0, true);
 }
 
@@ -227,7 +227,7 @@ TEST_F(Shells, OpeningShowsTheBlennyAtEachShellsPlaceAndOpeningTwiceRestartsNoth
     for (int i = 0; i < 3; ++i) m_game->GetShell(i)->SetBlenny(i == c.shell, nullptr);
     GameShell* shell = m_game->GetShell(c.shell);
     SpriteObject* object = shell->GetObject();
-    SpriteObject* blenny = m_game->GetBlenny();
+    SpriteObject* blenny = Blenny();
     blenny->GetSceneObject()->Hide();
     shell->Open();
     EXPECT_EQ(object->GetAnimationId(), GameShell::kOpening);
@@ -295,8 +295,7 @@ TEST_F(Shells, TheTurnParametersFollowLevelAndWins) {
     m_game->SetTxtValue("swaps", row.swaps);
     m_game->SetTxtValue("max_speed", row.maxSpeed);
     m_game->SetTxtValue("num_levels", row.levels);
-    m_game->GetLevelDisplay()->SetValue(row.level);
-    m_game->ComputeTurnParameters();
+    m_game->TurnParametersForTesting(static_cast<int32_t>(row.level));
     EXPECT_EQ(m_game->GetPointsPerWin(), row.points);
     EXPECT_EQ(m_game->GetSwapsToDo(), row.swapCount);
     EXPECT_NEAR(m_game->GetSpeed(), row.speed, 1e-6);
@@ -310,11 +309,10 @@ TEST_F(Shells, WinsSpeedTheSlidesWithinALevel) {
   StartAndWait();
   for (int win = 1; win <= 4; ++win) {
     RightGuess();
-    EXPECT_EQ(m_game->GetLevelWins(), win);
+    EXPECT_EQ(Wins(), win);
     EXPECT_NEAR(m_game->GetSpeed(), (30.0 + win) / 30, 1e-6);
   }
-  m_game->GetLevelDisplay()->SetValue(6);
-  m_game->ComputeTurnParameters();
+  m_game->TurnParametersForTesting(6);
   EXPECT_NEAR(m_game->GetSpeed(), 59.0 / 30, 1e-6);
   EXPECT_EQ(m_game->GetPointsPerWin(), 51);
   EXPECT_EQ(m_game->GetSwapsToDo(), 5);

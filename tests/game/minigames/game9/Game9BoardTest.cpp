@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,26 @@ namespace {
 
 using test::Shown;
 
-class Board : public test::Game9Stage {};
+class Board : public test::Game9Stage {
+protected:
+  // The settings as the generated content's text data gives them, read line by line.
+  Game9Node::Settings ContentSettings() const {
+    Game9Node::Settings settings;
+    std::istringstream lines(ReadContent("Game9", "ConcentrationData.txt"));
+    for (std::string line; std::getline(lines, line);) {
+      const size_t equals = line.find('=');
+      if (equals == std::string::npos) continue;
+      auto trim = [](std::string text) {
+        const size_t first = text.find_first_not_of(" \t\r");
+        const size_t last = text.find_last_not_of(" \t\r");
+        return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+      };
+      Game9Node::ReadSetting(settings, trim(line.substr(0, equals)).c_str(),
+                             trim(line.substr(equals + 1)).c_str());
+    }
+    return settings;
+  }
+};
 
 // The shuffle as the game states it: for i from 1, entries i and rand() % (i + 1) change places.
 template <typename T>
@@ -23,6 +43,9 @@ void Reference(std::vector<T>& list) {
   for (size_t i = 1; i < list.size(); ++i)
     std::swap(list[i], list[static_cast<size_t>(plat::win::rand()) % (i + 1)]);
 }
+
+constexpr const char* kPointDigits[] = {"PointsOnesNum", "PointsTensNum", "PointsHundredsNum",
+                                        "PointsThousandsNum", "PointsTenThousandsNum"};
 
 }  // namespace
 
@@ -32,14 +55,14 @@ TEST_F(Board, BoardsByLevelUseTheirKindsTwiceInShuffledPlacesAndTheNextPicture) 
   StartGame();
   std::vector<int32_t> easy = m_game->GetEasyKinds();
   std::vector<int32_t> all = m_game->GetAllKinds();
-  int32_t sand = m_game->GetSandIndex();
+  const Game9Node::Settings settings = ContentSettings();
+  int32_t sand = SandIndex();
   ASSERT_EQ(sand, 0);
   uint32_t seed = 77;
   for (const int32_t index : {0, 5, 6, 8, 9, 11, 12, 19, 12, 0}) {
     SCOPED_TRACE("index " + std::to_string(index));
-    m_game->GetLevelSelector()->SetIndex(index);
     plat::win::srand(++seed);
-    m_game->NewBoard();
+    m_game->NewBoardForTesting(index);
 
     plat::win::srand(seed);
     std::vector<int32_t> kinds;
@@ -61,17 +84,18 @@ TEST_F(Board, BoardsByLevelUseTheirKindsTwiceInShuffledPlacesAndTheNextPicture) 
 
     EXPECT_EQ(m_game->GetEasyKinds(), easy);
     EXPECT_EQ(m_game->GetAllKinds(), all);
-    EXPECT_EQ(m_game->GetHardKinds(), std::vector<int32_t>({9, 10, 11, 12, 13, 14, 15, 16, 17}));
-    const auto& cards = m_game->GetCards();
+    // The cards by the numbers of their names, the order they were made in.
+    const std::vector<Card*> cards = Cards();
     const bool hard = index >= 9;
     ASSERT_EQ(cards.size(), hard ? 18u : 12u);
-    EXPECT_EQ(m_game->GetCardsLeft(), hard ? 18 : 12);
+    EXPECT_EQ(CardsOnBoard(), hard ? 18 : 12);
     std::map<int32_t, int> counts;
     for (size_t k = 0; k < cards.size(); ++k) {
-      const Game9Node::Cards& card = *cards[k];
+      // Place k holds the card made order[k]-th.
+      const Game9Node::Cards& card = *cards[order[k]];
       EXPECT_EQ(card.GetKind(), made[order[k]]) << k;
       EXPECT_EQ(std::string(card.GetName()), "Card" + std::to_string(order[k])) << k;
-      const Qel::Point2 place = hard ? m_game->GetHardPlacements()[k] : m_game->GetEasyPlacements()[k];
+      const Qel::Point2 place = hard ? settings.hardPlacements[k] : settings.easyPlacements[k];
       EXPECT_EQ(card.GetX(), static_cast<float>(place.X())) << k;
       EXPECT_EQ(card.GetY(), static_cast<float>(place.Y())) << k;
       EXPECT_EQ(card.GetZ(), 400 + static_cast<int32_t>(k));
@@ -84,24 +108,25 @@ TEST_F(Board, BoardsByLevelUseTheirKindsTwiceInShuffledPlacesAndTheNextPicture) 
     EXPECT_EQ(counts.size(), kinds.size());
 
     sand = (sand + 1) % 16;
-    EXPECT_EQ(m_game->GetSandIndex(), sand);
+    EXPECT_EQ(SandIndex(), sand);
     EXPECT_EQ(Entry().gameValue, static_cast<uint32_t>(index + 1));
   }
 }
 
 TEST_F(Board, ThePicturesComeInTurnAndWrapAfterTheSixteenth) {
   StartGame();
-  const auto& sands = m_game->GetSandBackgrounds();
-  ASSERT_EQ(sands.size(), 16u);
+  std::vector<Sand*> sands;
   for (int32_t i = 0; i < 16; ++i) {
-    EXPECT_EQ(std::string(sands[static_cast<size_t>(i)]->GetName()), "SandBackground" + std::to_string(i));
-    EXPECT_EQ(sands[static_cast<size_t>(i)]->GetDepth(), 100 + i);
+    sands.push_back(SandPicture(i));
+    ASSERT_NE(sands.back(), nullptr) << i;
+    EXPECT_EQ(sands.back()->GetDepth(), 100 + i);
   }
+  EXPECT_EQ(SandPicture(16), nullptr);
   for (int board = 0; board < 18; ++board) {
     SCOPED_TRACE("board " + std::to_string(board));
     const auto index = static_cast<size_t>(board % 16);
-    Game9Node::SandBackgrounds* current = m_game->GetCurrentSand();
-    ASSERT_EQ(current, sands[index].get());
+    Game9Node::SandBackgrounds* current = CurrentSand();
+    ASSERT_EQ(current, sands[index]);
     EXPECT_TRUE(Shown(current));
     EXPECT_EQ(current->GetX(), 103.0f);
     EXPECT_EQ(current->GetY(), 198.0f);
@@ -109,10 +134,10 @@ TEST_F(Board, ThePicturesComeInTurnAndWrapAfterTheSixteenth) {
     EXPECT_FALSE(current->IsEnabled());
     for (size_t other = 0; other < sands.size(); ++other) {
       if (other != index) {
-        EXPECT_FALSE(Shown(sands[other].get())) << other;
+        EXPECT_FALSE(Shown(sands[other])) << other;
       }
     }
-    m_game->NewBoard();
+    m_game->NewBoardForTesting(0);
     EXPECT_EQ(current->GetX(), 1000.0f);
     EXPECT_EQ(current->GetRolloverCursor(), 0);
   }
@@ -120,7 +145,6 @@ TEST_F(Board, ThePicturesComeInTurnAndWrapAfterTheSixteenth) {
 
 TEST_F(Board, TheScoreShowsItsDigitsRightAlignedAndParksTheRest) {
   StartGame();
-  Game9Node::PointsDisplay& points = *m_game->GetPointsDisplay();
   struct Case {
     int32_t score;
     std::vector<int> digits;  // ones first
@@ -129,10 +153,10 @@ TEST_F(Board, TheScoreShowsItsDigitsRightAlignedAndParksTheRest) {
                         Case{999, {9, 9, 9}}, Case{1000, {0, 0, 0, 1}}, Case{9999, {9, 9, 9, 9}},
                         Case{10000, {0, 0, 0, 0, 1}}, Case{86420, {0, 2, 4, 6, 8}}}) {
     SCOPED_TRACE(c.score);
-    points.SetScore(c.score);
-    points.Refresh();
+    m_game->SetScoreForTesting(c.score);
+    EXPECT_EQ(Score(), c.score);
     for (int32_t place = 0; place < 5; ++place) {
-      const SpriteObject* digit = points.GetDigit(place);
+      const SpriteObject* digit = Object(kPointDigits[static_cast<size_t>(place)]);
       if (place < static_cast<int32_t>(c.digits.size())) {
         EXPECT_EQ(digit->GetX(), Game9Node::PointsDisplay::kDigitX[static_cast<size_t>(place)]);
         EXPECT_EQ(digit->GetY(), 565.0f);
@@ -143,30 +167,29 @@ TEST_F(Board, TheScoreShowsItsDigitsRightAlignedAndParksTheRest) {
       }
     }
   }
-  EXPECT_EQ(points.GetDigit(0)->GetName(), std::string("PointsOnesNum"));
-  EXPECT_EQ(points.GetDigit(4)->GetName(), std::string("PointsTenThousandsNum"));
 }
 
 TEST_F(Board, TheLevelDigitsStandBetweenTheArrows) {
   Entry().level = 20;
   StartGame();
-  const Game9Node::LevelSelector& selector = *m_game->GetLevelSelector();
+  const SpriteObject* ones = Object("SliderOnesNum");
+  const SpriteObject* tens = Object("SliderTensNum");
   const float lx = 102.0f, ly = 558.0f, rx = 206.0f;
   for (const int32_t level : {1, 9, 10, 15, 20}) {
     SCOPED_TRACE(level);
-    m_game->GetLevelSelector()->SetIndex(level - 1);
-    m_game->NewBoard();
-    EXPECT_EQ(selector.GetOnes()->GetAnimationId(), static_cast<uint32_t>(level % 10));
-    EXPECT_EQ(selector.GetOnes()->GetY(), ly + 7.0f);
+    m_game->NewBoardForTesting(level - 1);
+    EXPECT_EQ(Level(), level);
+    EXPECT_EQ(ones->GetAnimationId(), static_cast<uint32_t>(level % 10));
+    EXPECT_EQ(ones->GetY(), ly + 7.0f);
     if (level < 10) {
-      EXPECT_EQ(selector.GetOnes()->GetX(), (rx - lx) / 3.0f + lx + 28.0f);
-      EXPECT_EQ(selector.GetTens()->GetX(), 1000.0f);
-      EXPECT_EQ(selector.GetTens()->GetY(), 1000.0f);
+      EXPECT_EQ(ones->GetX(), (rx - lx) / 3.0f + lx + 28.0f);
+      EXPECT_EQ(tens->GetX(), 1000.0f);
+      EXPECT_EQ(tens->GetY(), 1000.0f);
     } else {
-      EXPECT_EQ(selector.GetOnes()->GetX(), (rx - lx) / 2.0f + lx + 23.0f);
-      EXPECT_EQ(selector.GetTens()->GetX(), (rx - lx) / 3.0f + lx + 23.0f);
-      EXPECT_EQ(selector.GetTens()->GetY(), ly + 7.0f);
-      EXPECT_EQ(selector.GetTens()->GetAnimationId(), static_cast<uint32_t>(level / 10));
+      EXPECT_EQ(ones->GetX(), (rx - lx) / 2.0f + lx + 23.0f);
+      EXPECT_EQ(tens->GetX(), (rx - lx) / 3.0f + lx + 23.0f);
+      EXPECT_EQ(tens->GetY(), ly + 7.0f);
+      EXPECT_EQ(tens->GetAnimationId(), static_cast<uint32_t>(level / 10));
     }
   }
 }
@@ -174,8 +197,8 @@ TEST_F(Board, TheLevelDigitsStandBetweenTheArrows) {
 // Left shown from level 2 on; right hidden at level 20 and enabled only below the level reached.
 TEST_F(Board, TheArrowsFollowTheIndexAndTheLevelReached) {
   StartGame();
-  GameButton& left = *m_game->GetLeftArrow();
-  GameButton& right = *m_game->GetRightArrow();
+  GameButton& left = *LeftArrow();
+  GameButton& right = *RightArrow();
   EXPECT_EQ(left.GetX(), 102.0f);
   EXPECT_EQ(left.GetY(), 558.0f);
   EXPECT_EQ(left.GetZ(), 605);
@@ -192,8 +215,7 @@ TEST_F(Board, TheArrowsFollowTheIndexAndTheLevelReached) {
         Case{19, 99, true, false, false}}) {
     SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.reached));
     Entry().level = c.reached;
-    m_game->GetLevelSelector()->SetIndex(c.index);
-    m_game->NewBoard();
+    m_game->NewBoardForTesting(c.index);
     EXPECT_EQ(Shown(&left), c.leftShown);
     if (c.leftShown) {
       EXPECT_TRUE(left.IsEnabled());
@@ -202,7 +224,10 @@ TEST_F(Board, TheArrowsFollowTheIndexAndTheLevelReached) {
     if (c.rightShown) {
       EXPECT_EQ(right.IsEnabled(), c.rightEnabled);
     }
-    EXPECT_EQ(m_game->CanRaiseLevel(), c.rightEnabled);
+    // The node takes a click on the right arrow only where it may raise the level.
+    m_game->OnObjectClicked(&right);
+    EXPECT_EQ(Level(), c.index + (c.rightEnabled ? 2 : 1));
+    ASSERT_TRUE(FramesUntil([&] { return !ArrowsLocked(); }, 40));
   }
 }
 
@@ -219,9 +244,9 @@ TEST_F(Board, TheLevelToResumeAtIsReadWithinTheLevelsAndWrittenPerBoard) {
     Entry().gameValue = c.saved;
     Entry().level = 20;
     StartGame();
-    EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), c.index);
+    EXPECT_EQ(Level(), c.index + 1);
     EXPECT_EQ(Entry().gameValue, static_cast<uint32_t>(c.index + 1));
-    EXPECT_EQ(m_game->GetCards().size(), c.index >= 9 ? 18u : 12u);
+    EXPECT_EQ(Cards().size(), c.index >= 9 ? 18u : 12u);
     m_app.Shutdown();
   }
 }

@@ -3,7 +3,10 @@
 // through a text naming what is missing, or plays on with its fallback; it never crashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Game9Stage.h"
 
@@ -16,6 +19,19 @@ protected:
     EditObjectFile("Game9", "GAME9_Concentration.txt", name, newClass);
   }
   void WriteSettings(const std::string& lines) { ReplaceContent("Game9", "ConcentrationData.txt", lines); }
+
+  using Places = std::vector<std::pair<int32_t, int32_t>>;
+  static Places Sorted(Places places) {
+    std::sort(places.begin(), places.end());
+    return places;
+  }
+  // Where the cards of the board lie, in order.
+  Places CardPlaces() const {
+    Places places;
+    for (const Card* card : Cards())
+      places.emplace_back(static_cast<int32_t>(card->GetX()), static_cast<int32_t>(card->GetY()));
+    return Sorted(places);
+  }
 };
 
 }  // namespace
@@ -62,13 +78,9 @@ TEST_F(Content, AMissingRockEndsTheGameAtTheFirstBoardThatNeedsIt) {
   UseContentCopy();
   RemoveContent("Game9", "RockBlennyHard.qela");
   StartAndPlay();
-  for (const int32_t index : {0, 5, 8}) {
-    m_game->GetLevelSelector()->SetIndex(index);
-    m_game->NewBoard();
-  }
-  m_game->GetLevelSelector()->SetIndex(12);
+  for (const int32_t index : {0, 5, 8}) m_game->NewBoardForTesting(index);
   try {
-    m_game->NewBoard();
+    m_game->NewBoardForTesting(12);
     FAIL() << "no text thrown";
   } catch (const char* text) {
     EXPECT_STREQ(text, "Failed to load sprite 'RockBlennyHard'\n");
@@ -80,8 +92,8 @@ TEST_F(Content, WithoutSettingsTheCardsLieAtTheCornerAndPlayGoesOn) {
   UseContentCopy();
   RemoveContent("Game9", "ConcentrationData.txt");
   StartAndPlay();
-  EXPECT_EQ(m_game->GetStayFlippedTime(), 0);
-  for (const auto& card : m_game->GetCards()) {
+  EXPECT_EQ(Timer("timeDelay")->GetDuration(), 0u) << "the cards stay up no time";
+  for (const Card* card : Cards()) {
     EXPECT_EQ(card->GetX(), 0.0f);
     EXPECT_EQ(card->GetY(), 0.0f);
   }
@@ -91,7 +103,7 @@ TEST_F(Content, WithoutSettingsTheCardsLieAtTheCornerAndPlayGoesOn) {
   m_game->OnObjectClicked(pairs[0].first);
   m_game->OnObjectClicked(pairs[0].second);
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetTurnedCount() == 0; }));
-  EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 10);
+  EXPECT_EQ(Score(), 10);
 }
 
 // A short list leaves the places it does not reach at 0; values past the places are ignored.
@@ -102,17 +114,18 @@ TEST_F(Content, ShortAndOverlongPlaceListsFillWhatTheyReach) {
       "EasycardPlacementX = 10, 20, 30\r\nEasycardPlacementY = 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\r\n"
       "hardcardplacementx = (5, 6)\r\n");
   StartGame();
-  EXPECT_EQ(m_game->GetBeginDelayTime(), 50);
-  const auto& easy = m_game->GetEasyPlacements();
-  for (size_t k = 0; k < easy.size(); ++k) {
-    EXPECT_EQ(easy[k].X(), k < 3 ? static_cast<int32_t>(10 * (k + 1)) : 0) << k;
-    EXPECT_EQ(easy[k].Y(), static_cast<int32_t>(k + 1)) << k;
-  }
-  const auto& hard = m_game->GetHardPlacements();
-  EXPECT_EQ(hard[0].X(), 5);
-  EXPECT_EQ(hard[1].X(), 6);
-  EXPECT_EQ(hard[2].X(), 0);
-  for (const auto& card : m_game->GetCards()) EXPECT_LE(card->GetX(), 30.0f);
+  EXPECT_EQ(Timer("timeFlipped")->GetDuration(), 50u);
+  EXPECT_EQ(Timer("timeDelay")->GetDuration(), 300u);
+  // The places as the cards lie on them, the easy board of the first level and a hard one.
+  Places easy;
+  for (int32_t k = 0; k < Game9Node::kEasyPlaceCount; ++k) easy.emplace_back(k < 3 ? 10 * (k + 1) : 0, k + 1);
+  EXPECT_EQ(CardPlaces(), Sorted(easy));
+  for (const Card* card : Cards()) EXPECT_LE(card->GetX(), 30.0f);
+  m_game->NewBoardForTesting(9);
+  Places hard(Game9Node::kHardPlaceCount, {0, 0});
+  hard[0] = {5, 0};
+  hard[1] = {6, 0};
+  EXPECT_EQ(CardPlaces(), Sorted(hard));
 }
 
 // Without the click sound's file the cards still turn.
@@ -122,5 +135,5 @@ TEST_F(Content, AMissingClickSoundTurnsTheCardSilently) {
   StartAndPlay();
   const auto pair = Pairs().front();
   Try(pair.first, pair.second);
-  EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 10);
+  EXPECT_EQ(Score(), 10);
 }

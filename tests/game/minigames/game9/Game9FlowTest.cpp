@@ -22,8 +22,8 @@ class Flow : public test::Game9Stage {
 protected:
   // The won picture is clicked.
   void ClickWonPicture() {
-    ASSERT_EQ(m_game->GetCardsLeft(), -1);
-    ClickOn(m_game->GetCurrentSand());
+    ASSERT_TRUE(BoardWon());
+    ClickOn(CurrentSand());
   }
 };
 
@@ -32,25 +32,25 @@ protected:
 TEST_F(Flow, AFirstVisitHearsSixOpeningLines) {
   Entry().firstTime = 1;
   StartGame();
-  EXPECT_TRUE(m_game->WasFirstVisit());
   EXPECT_EQ(Entry().firstTime, 0);
-  EXPECT_EQ(m_game->GetGuide()->GetAnimationId(), Game9Node::kGuideEntrance);
-  EXPECT_EQ(m_game->GetGuide()->GetX(), 0.0f);
+  EXPECT_EQ(Guide()->GetAnimationId(), Game9Node::kGuideEntrance);
+  EXPECT_EQ(Guide()->GetX(), 0.0f);
   const size_t mark = Mark();
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetGuide()->GetAnimationId() != Game9Node::kGuideEntrance; }));
-  EXPECT_EQ(m_game->GetGuideHead()->GetX(), 0.0f);
-  ASSERT_TRUE(FramesUntil([&] { return !m_game->IsIntroPending(); }, 3000));
+  ASSERT_TRUE(FramesUntil([&] { return Guide()->GetAnimationId() != Game9Node::kGuideEntrance; }));
+  EXPECT_EQ(GuideHead()->GetX(), 0.0f);
+  // The banner once the opening's lines are over.
+  ASSERT_TRUE(FramesUntil([&] { return BannerShows(); }, 3000));
+  EXPECT_FALSE(m_game->GetSpeechQueue()->IsPlaying());
   EXPECT_EQ(LinesSince(mark), Names({"4500", "4501", "45012", "4502", "4503", "4504"}));
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetGuideHead()->GetX(), 1000.0f);
+  EXPECT_EQ(GuideHead()->GetX(), 1000.0f);
   EXPECT_EQ(Music(), "Tiki_Sequence_mix22k");
 }
 
 TEST_F(Flow, ALaterVisitHearsOneOpeningLine) {
   StartGame();
-  EXPECT_FALSE(m_game->WasFirstVisit());
   const size_t again = Mark();
-  ASSERT_TRUE(FramesUntil([&] { return !m_game->IsIntroPending(); }, 3000));
+  ASSERT_TRUE(FramesUntil([&] { return BannerShows(); }, 3000));
+  EXPECT_EQ(Entry().firstTime, 0);
   EXPECT_EQ(LinesSince(again), Names({"4505"}));
 }
 
@@ -60,24 +60,24 @@ TEST_F(Flow, AFirstWinOfLevelOnePlaysItsPrizeOverTheNextBoard) {
   StartAndPlay();
   Listen();
   WinBoard();
-  Game9Node::SandBackgrounds* won = m_game->GetCurrentSand();
+  Game9Node::SandBackgrounds* won = CurrentSand();
   ClickWonPicture();
   EXPECT_EQ(Movies(), Names({"Prize_Conch"}));
   EXPECT_TRUE(MoviePlays("Prize_Conch"));
   EXPECT_EQ(Entry().levelFlags[0], 1);
   EXPECT_EQ(Entry().level, 2);
   EXPECT_EQ(Entry().gameValue, 2u);
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 1);
-  EXPECT_EQ(m_game->GetCardsLeft(), 12);
-  EXPECT_NE(m_game->GetCurrentSand(), won);
+  EXPECT_EQ(Level(), 2);
+  EXPECT_EQ(CardsOnBoard(), 12);
+  EXPECT_NE(CurrentSand(), won);
   EXPECT_EQ(won->GetAnimationId(), Game9Node::SandBackgrounds::kCovered);
-  EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 85) << "the score carries on";
+  EXPECT_EQ(Score(), 85) << "the score carries on";
   EXPECT_EQ(Music(), "");
 
   SkipMovie();
   EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 2);
+  EXPECT_TRUE(BannerShows());
+  EXPECT_EQ(Banner()->GetLevel(), 2);
   EXPECT_EQ(Music(), "Tiki_Sequence_mix22k");
   EXPECT_EQ(Movies(), Names({"Prize_Conch"}));
 }
@@ -90,8 +90,8 @@ TEST_F(Flow, AnOwnedPrizeGoesOnWithMusicAndBanner) {
   WinBoard();
   ClickWonPicture();
   EXPECT_EQ(Movies(), Names{});
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 2);
+  EXPECT_TRUE(BannerShows());
+  EXPECT_EQ(Banner()->GetLevel(), 2);
   EXPECT_EQ(Music(), "Tiki_Sequence_mix22k");
   EXPECT_EQ(Entry().level, 2);
 }
@@ -106,22 +106,21 @@ TEST_F(Flow, TheLastPrizeLeadsToTheEndingMovieAndItsLines) {
   WinBoard();
   ClickWonPicture();
   EXPECT_TRUE(MoviePlays("Prize_Pearl"));
-  EXPECT_TRUE(m_game->IsEndingMoviePending());
   EXPECT_EQ(Entry().levelFlags[4], 1);
+  EXPECT_FALSE(m_game->GetSpeechQueue()->IsPlaying());
   SkipMovie();
   EXPECT_TRUE(MoviePlays("ConcentrationFMV"));
-  EXPECT_FALSE(m_game->IsEndingMoviePending());
-  EXPECT_TRUE(m_game->AreEndingLinesPending());
+  EXPECT_FALSE(m_game->GetSpeechQueue()->IsPlaying()) << "the lines wait for the ending movie";
   const size_t mark = Mark();
   SkipMovie();
   EXPECT_EQ(Movies(), Names({"Prize_Pearl", "ConcentrationFMV"}));
-  EXPECT_TRUE(m_game->AreEndingLinesPlaying());
-  EXPECT_FALSE(m_game->IsBannerShowing());
+  EXPECT_TRUE(m_game->GetSpeechQueue()->IsPlaying());
+  EXPECT_FALSE(BannerShows());
   EXPECT_EQ(m_game->GetSpeechQueue()->GetCurrentSpeaker(), 1u);
-  ASSERT_TRUE(FramesUntil([&] { return !m_game->AreEndingLinesPlaying(); }, 3000));
+  ASSERT_TRUE(FramesUntil([&] { return !m_game->GetSpeechQueue()->IsPlaying(); }, 3000));
   EXPECT_EQ(LinesSince(mark), Names({"6000", "6001"}));
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+  EXPECT_TRUE(BannerShows());
+  EXPECT_EQ(Banner()->GetLevel(), 6);
   EXPECT_EQ(Music(), "Tiki_Sequence_mix22k");
   EXPECT_EQ(Entry().level, 6);
 }
@@ -136,8 +135,8 @@ TEST_F(Flow, AMissingPrizeMovieIsPassedOver) {
   WinBoard();
   ClickWonPicture();
   EXPECT_EQ(Movies(), Names({"Prize_Conch"}));
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 2);
+  EXPECT_TRUE(BannerShows());
+  EXPECT_EQ(Banner()->GetLevel(), 2);
   EXPECT_EQ(Music(), "Tiki_Sequence_mix22k");
   EXPECT_EQ(Entry().levelFlags[0], 1);
 }
@@ -154,13 +153,14 @@ TEST_F(Flow, MissingEndingMoviesLeadToTheLinesAndTheNextLevel) {
   const size_t mark = Mark();
   ClickWonPicture();
   EXPECT_EQ(Movies(), Names({"Prize_Pearl", "ConcentrationFMV"}));
-  EXPECT_TRUE(m_game->AreEndingLinesPlaying());
+  EXPECT_TRUE(m_game->GetSpeechQueue()->IsPlaying());
+  EXPECT_EQ(m_game->GetSpeechQueue()->GetCurrentSpeaker(), 1u);
   m_app.PostCharEvent(' ');
   Frame();
   EXPECT_EQ(LinesSince(mark), Names({"6000"}));
-  EXPECT_FALSE(m_game->AreEndingLinesPlaying());
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 6);
+  EXPECT_FALSE(m_game->GetSpeechQueue()->IsPlaying());
+  EXPECT_TRUE(BannerShows());
+  EXPECT_EQ(Banner()->GetLevel(), 6);
   EXPECT_EQ(Entry().level, 6);
 }
 
@@ -174,9 +174,9 @@ TEST_F(Flow, LaterLevelsLeadStraightOnAndTheLevelReachedOnlyRises) {
   WinBoard();
   ClickWonPicture();
   EXPECT_EQ(Movies(), Names{});
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 6);
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 7);
+  EXPECT_EQ(Level(), 7);
+  EXPECT_TRUE(BannerShows());
+  EXPECT_EQ(Banner()->GetLevel(), 7);
   EXPECT_EQ(Entry().level, 12);
   EXPECT_EQ(Entry().gameValue, 7u);
   EXPECT_EQ(Music(), "Tiki_Sequence_mix22k") << "the music goes on";
@@ -188,32 +188,31 @@ TEST_F(Flow, LaterLevelsLeadStraightOnAndTheLevelReachedOnlyRises) {
   StartAndPlay();
   WinBoard();
   ClickWonPicture();
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 19);
+  EXPECT_EQ(Level(), 20);
   EXPECT_EQ(Entry().level, 20);
-  EXPECT_EQ(m_game->GetCards().size(), 18u);
+  EXPECT_EQ(Cards().size(), 18u);
 }
 
 // The exit button: "5027" with the guide's talking pose, clicks ignored meanwhile, then the leaving
 // pose, whose end shows "loading_gen1" and leads to the hub.
 TEST_F(Flow, TheExitButtonSaysGoodbyeAndLeadsToTheHub) {
   StartAndPlay();
-  GameButton* exit = m_game->GetExitButton();
+  GameButton* exit = ExitButton();
   EXPECT_EQ(exit->GetX(), 5.0f);
   EXPECT_EQ(exit->GetY(), 531.0f);
   EXPECT_EQ(exit->GetZ(), 603);
   const size_t mark = Mark();
   ClickOn(exit);
-  EXPECT_TRUE(m_game->IsExiting());
   EXPECT_FALSE(exit->IsEnabled());
-  EXPECT_EQ(m_game->GetGuide()->GetAnimationId(), Game9Node::kGuideTalk);
+  EXPECT_EQ(Guide()->GetAnimationId(), Game9Node::kGuideTalk);
   EXPECT_EQ(LinesSince(mark), Names({"5027"}));
   Game9Node::Cards* card = OtherCard({});
   ClickOn(card);
   EXPECT_EQ(card->GetAnimationId(), Game9Node::kCardDown);
-  ClickOn(m_game->GetRightArrow());
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 0);
+  ClickOn(RightArrow());
+  EXPECT_EQ(Level(), 1);
 
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetGuide()->GetAnimationId() == Game9Node::kGuideLeaving; }));
+  ASSERT_TRUE(FramesUntil([&] { return Guide()->GetAnimationId() == Game9Node::kGuideLeaving; }));
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetLoadingScreen() != nullptr; }));
   EXPECT_EQ(m_game->GetPendingNodeId(), kNodeHub);
   ASSERT_TRUE(FramesUntil([&] { return NodeManager::Instance().GetCurrentId() == kNodeHub; }));
@@ -222,9 +221,9 @@ TEST_F(Flow, TheExitButtonSaysGoodbyeAndLeadsToTheHub) {
 // Leaving during the entrance, before any line: the goodbye's end still leads to the hub.
 TEST_F(Flow, AnExitDuringTheEntranceStillLeads) {
   StartGame();
-  ASSERT_EQ(m_game->GetGuide()->GetAnimationId(), Game9Node::kGuideEntrance);
-  ClickOn(m_game->GetExitButton());
-  ASSERT_TRUE(m_game->IsExiting());
+  ASSERT_EQ(Guide()->GetAnimationId(), Game9Node::kGuideEntrance);
+  ClickOn(ExitButton());
+  ASSERT_FALSE(ExitButton()->IsEnabled());
   ASSERT_TRUE(FramesUntil([&] { return NodeManager::Instance().GetCurrentId() == kNodeHub; }, 3000));
 }
 
@@ -236,7 +235,7 @@ TEST_F(Flow, EscapeOpensTheExitDialogAndSpaceStopsTheLines) {
   EXPECT_TRUE(m_game->IsFirstFrames());
   m_game->OnChar(27);
   EXPECT_FALSE(m_game->IsExitDialogOpen());
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetGuide()->GetAnimationId() == Game9Node::kGuideTalk; }));
+  ASSERT_TRUE(FramesUntil([&] { return Guide()->GetAnimationId() == Game9Node::kGuideTalk; }));
   EXPECT_TRUE(m_game->GetSpeechQueue()->IsPlaying());
   m_app.PostCharEvent(' ');
   Frame();
@@ -249,7 +248,7 @@ TEST_F(Flow, EscapeOpensTheExitDialogAndSpaceStopsTheLines) {
 
 TEST_F(Flow, TheHelpButtonNarratesTheGamesPage) {
   StartAndPlay();
-  ClickOn(m_game->GetHelpButton());
+  ClickOn(Object<GenericObject>("helpButton"));
   ASSERT_TRUE(m_game->IsHelpScreenOpen());
   EXPECT_EQ(m_game->GetNarrationLineNumber(), 4503);
   EXPECT_EQ(m_game->GetQueuedHelpLineCount(), 1u);

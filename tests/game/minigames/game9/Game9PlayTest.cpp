@@ -10,6 +10,7 @@
 #include "Game9Stage.h"
 #include "framework/GameButton.h"
 #include "framework/GameSound.h"
+#include "frontend/SpeechQueue.h"
 #include "sound/Sound.h"
 
 namespace {
@@ -20,8 +21,8 @@ using test::SeedFor;
 class Play : public test::Game9Stage {
 protected:
   Game9Node::Cards* AnyDownCard() const {
-    for (const auto& card : m_game->GetCards()) {
-      if (card->GetAnimationId() == Game9Node::kCardDown && test::Shown(card.get())) return card.get();
+    for (Game9Node::Cards* card : Cards()) {
+      if (card->GetAnimationId() == Game9Node::kCardDown && test::Shown(card)) return card;
     }
     return nullptr;
   }
@@ -32,11 +33,24 @@ protected:
     m_game->OnObjectClicked(card);
     ASSERT_EQ(card->GetAnimationId(), Game9Node::kCardTurningUp);
   }
-  uint32_t GuidePose() const { return m_game->GetGuide()->GetAnimationId(); }
+  uint32_t GuidePose() const { return Guide()->GetAnimationId(); }
+  // Whether the guide watches a card, as the end of its rest shows it: a watching guide rests on,
+  // one that does not gives way to its first idle for a draw of 0 of 50 (or starts watching a single
+  // card up). Its pose is given back afterwards, from its first frame.
+  bool GuideWatches() {
+    SpriteObject* guide = Guide();
+    const uint32_t pose = guide->GetAnimationId();
+    guide->SetAnimation(Game9Node::kGuideRest, 0);
+    plat::win::srand(SeedFor(0, 50));
+    m_game->OnAnimationEnded(guide);
+    const bool watching = guide->GetAnimationId() == Game9Node::kGuideRest;
+    guide->SetAnimation(pose, 0);
+    return watching;
+  }
   // The guide rests and is silent, so that the remark rules apply.
   void QuietGuide() {
     m_game->StopSpeech();
-    m_game->GetGuide()->SetAnimation(Game9Node::kGuideRest, 0);
+    Guide()->SetAnimation(Game9Node::kGuideRest, 0);
   }
 };
 
@@ -45,34 +59,34 @@ protected:
 // Cards stay face down through the entrance, the opening line and the banner; then they turn.
 TEST_F(Play, CardsTurnOnlyAfterTheEntranceTheOpeningLineAndTheBanner) {
   StartGame();
-  Game9Node::Cards* card = m_game->GetCards().front().get();
+  Game9Node::Cards* card = Cards().front();
   ASSERT_TRUE(FramesUntil([&] { return CardsEnabled(); }));
   EXPECT_EQ(GuidePose(), Game9Node::kGuideEntrance);
   ClickOn(card);
   EXPECT_EQ(card->GetAnimationId(), Game9Node::kCardDown) << "during the entrance";
 
   ASSERT_TRUE(FramesUntil([&] { return GuidePose() == Game9Node::kGuideTalk; }));
-  EXPECT_TRUE(m_game->IsIntroPending());
+  EXPECT_TRUE(m_game->GetSpeechQueue()->IsPlaying());
   ClickOn(card);
   EXPECT_EQ(card->GetAnimationId(), Game9Node::kCardDown) << "during the opening line";
 
   m_app.PostCharEvent(' ');
   Frame();
-  EXPECT_FALSE(m_game->IsIntroPending());
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 1);
-  EXPECT_EQ(m_game->GetGuideHead()->GetX(), 1000.0f);
+  EXPECT_FALSE(m_game->GetSpeechQueue()->IsPlaying());
+  EXPECT_TRUE(BannerShows());
+  EXPECT_EQ(Banner()->GetLevel(), 1);
+  EXPECT_EQ(GuideHead()->GetX(), 1000.0f);
   ClickOn(card);
   EXPECT_EQ(card->GetAnimationId(), Game9Node::kCardDown) << "during the banner";
 
-  ASSERT_TRUE(FramesUntil([&] { return !m_game->IsBannerShowing(); }));
+  ASSERT_TRUE(FramesUntil([&] { return !BannerShows(); }));
   const size_t mark = Mark();
   ClickOn(card);
   EXPECT_EQ(card->GetAnimationId(), Game9Node::kCardTurningUp);
-  EXPECT_EQ(m_game->GetFirstCard(), card);
-  EXPECT_EQ(card->GetZ(), 500);
+  EXPECT_EQ(m_game->GetTurnedCount(), 1);
+  EXPECT_EQ(card->GetZ(), 500) << "raised as the try's first";
   EXPECT_EQ(StartedSince(mark), std::vector<std::string>({"clickcard"}));
-  const Qel::Sound* click = m_game->GetCardClickSound()->GetEngineSound();
+  const Qel::Sound* click = m_game->GetSounds().Find("clickcard")->GetEngineSound();
   ASSERT_NE(click, nullptr);
   EXPECT_GE(click->GetFrequency(), 10000u);
   EXPECT_LT(click->GetFrequency(), 20000u);
@@ -91,7 +105,8 @@ TEST_F(Play, ACardTakesAClickWhosePointerJumpedOntoItInTheSameFrame) {
   Click(x, y);
   Frame();
   EXPECT_EQ(card->GetAnimationId(), Game9Node::kCardTurningUp);
-  EXPECT_EQ(m_game->GetFirstCard(), card);
+  EXPECT_EQ(m_game->GetTurnedCount(), 1);
+  EXPECT_EQ(card->GetZ(), 500) << "raised as the try's first";
 }
 
 TEST_F(Play, NoThirdCardWhileTwoAreUpAndNoFaceUpCardAgain) {
@@ -107,8 +122,9 @@ TEST_F(Play, NoThirdCardWhileTwoAreUpAndNoFaceUpCardAgain) {
   ClickOn(a);
   EXPECT_EQ(m_game->GetTurnedCount(), 1) << "nor a face-up one";
   ClickOn(b);
-  EXPECT_EQ(m_game->GetSecondCard(), b);
-  EXPECT_EQ(b->GetZ(), 501);
+  EXPECT_EQ(m_game->GetTurnedCount(), 2);
+  EXPECT_EQ(b->GetAnimationId(), Game9Node::kCardTurningUp);
+  EXPECT_EQ(b->GetZ(), 501) << "raised as the try's second";
   Game9Node::Cards* third = OtherCard({a, b});
   ClickOn(third);
   EXPECT_EQ(third->GetAnimationId(), Game9Node::kCardDown);
@@ -120,8 +136,8 @@ TEST_F(Play, NoThirdCardWhileTwoAreUpAndNoFaceUpCardAgain) {
   EXPECT_EQ(b->GetAnimationId(), Game9Node::kCardDown);
   EXPECT_EQ(a->GetZ(), depthA);
   EXPECT_EQ(b->GetZ(), depthB);
-  EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 0);
-  EXPECT_EQ(m_game->GetCardsLeft(), 12);
+  EXPECT_EQ(Score(), 0);
+  EXPECT_EQ(CardsOnBoard(), 12);
   ClickOn(third);
   EXPECT_EQ(third->GetAnimationId(), Game9Node::kCardTurningUp);
 }
@@ -136,7 +152,7 @@ TEST_F(Play, AMatchScoresPoofsAndDrawsTheGuidesLine) {
   for (int r = 0; r <= 13; ++r) {
     SCOPED_TRACE("r " + std::to_string(r));
     if (Pairs().size() < 3) {
-      m_game->NewBoard();
+      m_game->NewBoardForTesting(Level() - 1);
       ASSERT_TRUE(FramesUntil([&] { return CardsEnabled(); }));
     }
     const auto pair = Pairs().front();
@@ -145,7 +161,7 @@ TEST_F(Play, AMatchScoresPoofsAndDrawsTheGuidesLine) {
     const size_t mark = Mark();
     MatchTimerNowWithDraw(r, 14);
     score += 10;
-    EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), score);
+    EXPECT_EQ(Score(), score);
     EXPECT_EQ(pair.first->GetAnimationId(), Game9Node::kCardVanishing);
     Frame();
     const std::vector<std::string> started = StartedSince(mark);
@@ -159,14 +175,14 @@ TEST_F(Play, AMatchScoresPoofsAndDrawsTheGuidesLine) {
   }
 
   // The last pair: no remark even for a draw that would give one.
-  m_game->NewBoard();
+  m_game->NewBoardForTesting(Level() - 1);
   ASSERT_TRUE(FramesUntil([&] { return CardsEnabled(); }));
   const auto pairs = Pairs();
   for (size_t i = 0; i + 1 < pairs.size(); ++i) {
     Try(pairs[i].first, pairs[i].second);
     m_game->StopSpeech();
   }
-  EXPECT_EQ(m_game->GetCardsLeft(), 2);
+  EXPECT_EQ(CardsOnBoard(), 2);
   TurnUp(pairs.back().first, pairs.back().second);
   QuietGuide();
   const size_t mark = Mark();
@@ -194,7 +210,7 @@ TEST_F(Play, AMissTurnsBackAndDrawsTheGuidesLine) {
     EXPECT_EQ(LinesSince(mark), r < 4 ? Lines{table[static_cast<size_t>(r)]} : Lines{});
     m_game->StopSpeech();
     ASSERT_TRUE(FramesUntil([&] { return m_game->GetTurnedCount() == 0; }));
-    EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 0);
+    EXPECT_EQ(Score(), 0);
   }
 }
 
@@ -208,8 +224,8 @@ TEST_F(Play, AWonBoardRevealsItsPictureAndScoresTheBonus) {
   m_game->StopSpeech();
   const size_t mark = Mark();
   TurnUp(pairs.back().first, pairs.back().second);
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetCardsLeft() == 0; }));
-  Game9Node::SandBackgrounds* sand = m_game->GetCurrentSand();
+  ASSERT_TRUE(FramesUntil([&] { return CardsOnBoard() == 0; }));
+  Game9Node::SandBackgrounds* sand = CurrentSand();
   EXPECT_EQ(sand->GetAnimationId(), Game9Node::SandBackgrounds::kRevealed);
   EXPECT_TRUE(sand->IsEnabled());
   const std::vector<std::string> started = StartedSince(mark);
@@ -217,8 +233,8 @@ TEST_F(Play, AWonBoardRevealsItsPictureAndScoresTheBonus) {
   EXPECT_EQ(LinesSince(mark), Lines{}) << "no remark for the last pair";
   EXPECT_EQ(ActivePlayerData.newResult, 0);
 
-  ASSERT_TRUE(FramesUntil([&] { return m_game->GetCardsLeft() == -1; }));
-  EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 6 * 10 + 25);
+  ASSERT_TRUE(FramesUntil([&] { return BoardWon(); }));
+  EXPECT_EQ(Score(), 6 * 10 + 25);
   EXPECT_EQ(Entry().highScore, 85u);
   EXPECT_EQ(ActivePlayerData.newResult, 1);
   EXPECT_EQ(sand->GetRolloverCursor(), 1);
@@ -238,7 +254,7 @@ TEST_F(Play, TheCheerIsTheDrawsAndAHigherHighScoreStays) {
     plat::win::srand(SeedFor(r, 4));
     m_game->StopSpeech();
     const size_t mark = Mark();
-    m_game->OnTimer(m_game->GetWinTimer());
+    m_game->OnTimer(Timer("timeWin"));
     Frame();
     EXPECT_EQ(LinesSince(mark), Lines{"452" + std::to_string(3 + r)});
   }
@@ -250,9 +266,9 @@ TEST_F(Play, AnEighteenCardBoardNeedsNineMatches) {
   Entry().gameValue = 10;
   StartAndPlay();
   ASSERT_EQ(Pairs().size(), 9u);
-  m_game->GetPointsDisplay()->SetScore(40);
+  m_game->SetScoreForTesting(40);
   WinBoard();
-  EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 40 + 9 * 10 + 25);
+  EXPECT_EQ(Score(), 40 + 9 * 10 + 25);
 }
 
 // The guide's own rules, each draw seeded: rest gives way to 1, 6 or rest again, or to watching
@@ -261,7 +277,7 @@ TEST_F(Play, AnEighteenCardBoardNeedsNineMatches) {
 TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
   StartAndPlay();
   QuietGuide();
-  SpriteObject* guide = m_game->GetGuide();
+  SpriteObject* guide = Guide();
   struct Case {
     uint32_t ended;
     int r, m;
@@ -274,7 +290,7 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
     plat::win::srand(SeedFor(c.r, c.m));
     m_game->OnAnimationEnded(guide);
     EXPECT_EQ(guide->GetAnimationId(), c.next);
-    EXPECT_EQ(m_game->GetGuideWatching(), 0);
+    EXPECT_FALSE(GuideWatches());
   }
 
   // One card up: the guide starts watching; watching goes on while it is the only one.
@@ -283,7 +299,7 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
   guide->SetAnimation(Game9Node::kGuideRest, 0);
   m_game->OnAnimationEnded(guide);
   EXPECT_EQ(guide->GetAnimationId(), Game9Node::kGuideStartWatching);
-  EXPECT_EQ(m_game->GetGuideWatching(), 1);
+  EXPECT_TRUE(GuideWatches());
   for (const Case& c :
        {Case{9, 0, 7, 10}, Case{9, 1, 7, 10}, Case{9, 2, 7, 11}, Case{9, 3, 7, 9}, Case{9, 6, 7, 9}}) {
     SCOPED_TRACE("watching r " + std::to_string(c.r));
@@ -297,14 +313,14 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
   m_game->OnAnimationEnded(guide);
   EXPECT_EQ(guide->GetAnimationId(), Game9Node::kGuideRest);
   Game9Node::Cards* other = nullptr;
-  for (const auto& candidate : m_game->GetCards()) {
-    if (candidate.get() != card && candidate->GetKind() != card->GetKind()) other = candidate.get();
+  for (Game9Node::Cards* candidate : Cards()) {
+    if (candidate != card && candidate->GetKind() != card->GetKind()) other = candidate;
   }
   TurnWithoutFrames(other);
   guide->SetAnimation(Game9Node::kGuideWatching, 0);
   m_game->OnAnimationEnded(guide);
   EXPECT_EQ(guide->GetAnimationId(), Game9Node::kGuideStopWatching);
-  EXPECT_EQ(m_game->GetGuideWatching(), 0);
+  EXPECT_FALSE(GuideWatches());
 
   // A miss: 7 for a draw of 0 of 5, nothing else for 1.
   ASSERT_TRUE(FramesUntil([&] {
@@ -339,16 +355,16 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
   for (const int r : {0, 1, 3}) {
     SCOPED_TRACE("match r " + std::to_string(r));
     const auto pair = Pairs().front();
-    m_game->GetMatchTimer()->Stop(false);
+    Timer("timeDelay")->Stop(false);
     TurnUp(pair.first, pair.second);
     QuietGuide();
     MatchTimerNowWithDraw(13, 14);
-    m_game->GetGuide()->SetAnimation(Game9Node::kGuideRest, 0);
+    Guide()->SetAnimation(Game9Node::kGuideRest, 0);
     m_game->OnAnimationEnded(pair.first);
     plat::win::srand(SeedFor(r, 4));
     m_game->OnAnimationEnded(pair.second);
     EXPECT_EQ(guide->GetAnimationId(), r == 0 ? Game9Node::kGuideBigCheer : Game9Node::kGuideCheer);
-    EXPECT_EQ(m_game->GetGuideWatching(), 0);
+    EXPECT_FALSE(GuideWatches());
   }
 }
 
@@ -357,30 +373,30 @@ TEST_F(Play, TheGuideFollowsItsRulesByTheDraw) {
 TEST_F(Play, TheArrowsStepALevelAndLockForAMoment) {
   Entry().level = 3;
   StartAndPlay();
-  m_game->GetPointsDisplay()->SetScore(70);
-  GameButton* right = m_game->GetRightArrow();
-  GameButton* left = m_game->GetLeftArrow();
-  Game9Node::SandBackgrounds* before = m_game->GetCurrentSand();
+  m_game->SetScoreForTesting(70);
+  GameButton* right = RightArrow();
+  GameButton* left = LeftArrow();
+  Game9Node::SandBackgrounds* before = CurrentSand();
   ClickOn(right);
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 1);
-  EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 0);
-  EXPECT_TRUE(m_game->IsBannerShowing());
-  EXPECT_EQ(m_game->GetBanner()->GetLevel(), 2);
-  EXPECT_NE(m_game->GetCurrentSand(), before);
+  EXPECT_EQ(Level(), 2);
+  EXPECT_EQ(Score(), 0);
+  EXPECT_TRUE(BannerShows());
+  EXPECT_EQ(Banner()->GetLevel(), 2);
+  EXPECT_NE(CurrentSand(), before);
   EXPECT_EQ(Entry().gameValue, 2u);
-  EXPECT_TRUE(m_game->IsLevelChangeLocked());
+  EXPECT_TRUE(ArrowsLocked());
   ClickOn(right);
   ClickOn(left);
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 1) << "locked";
-  ASSERT_TRUE(FramesUntil([&] { return !m_game->IsLevelChangeLocked(); }, 40));
+  EXPECT_EQ(Level(), 2) << "locked";
+  ASSERT_TRUE(FramesUntil([&] { return !ArrowsLocked(); }, 40));
   ClickOn(right);
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 2);
-  ASSERT_TRUE(FramesUntil([&] { return !m_game->IsLevelChangeLocked(); }, 40));
+  EXPECT_EQ(Level(), 3);
+  ASSERT_TRUE(FramesUntil([&] { return !ArrowsLocked(); }, 40));
   EXPECT_FALSE(right->IsEnabled());
   ClickOn(right);
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 2) << "level 3 is the highest reached";
+  EXPECT_EQ(Level(), 3) << "level 3 is the highest reached";
   ClickOn(left);
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 1);
+  EXPECT_EQ(Level(), 2);
   EXPECT_EQ(Entry().level, 3) << "stepping down takes nothing back";
 
   // At the top: 19 to 20, and the right arrow goes.
@@ -388,12 +404,12 @@ TEST_F(Play, TheArrowsStepALevelAndLockForAMoment) {
   Entry().level = 99;
   Entry().gameValue = 19;
   StartAndPlay();
-  ClickOn(m_game->GetRightArrow());
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 19);
-  EXPECT_FALSE(test::Shown(m_game->GetRightArrow()));
-  ASSERT_TRUE(FramesUntil([&] { return !m_game->IsLevelChangeLocked(); }, 40));
-  m_game->OnObjectClicked(m_game->GetRightArrow());
-  EXPECT_EQ(m_game->GetLevelSelector()->GetIndex(), 19);
+  ClickOn(RightArrow());
+  EXPECT_EQ(Level(), 20);
+  EXPECT_FALSE(test::Shown(RightArrow()));
+  ASSERT_TRUE(FramesUntil([&] { return !ArrowsLocked(); }, 40));
+  m_game->OnObjectClicked(RightArrow());
+  EXPECT_EQ(Level(), 20);
 }
 
 // Tries whose cards take different times: the try lasts until the second card is down or gone, a
@@ -404,8 +420,8 @@ TEST_F(Play, ATryLastsUntilTheSlowerCardHasSettled) {
   Game9Node::Cards* const a = mismatch.first;
   Game9Node::Cards* const b = mismatch.second;
   TurnUp(a, b);
-  m_game->GetMatchTimer()->Stop(false);
-  m_game->OnTimer(m_game->GetMatchTimer());
+  Timer("timeDelay")->Stop(false);
+  m_game->OnTimer(Timer("timeDelay"));
   b->SetAnimationSpeed(0.25f);
   ASSERT_TRUE(FramesUntil([&] { return a->GetAnimationId() == Game9Node::kCardDown; }));
   EXPECT_EQ(b->GetAnimationId(), Game9Node::kCardTurningDown);
@@ -419,18 +435,18 @@ TEST_F(Play, ATryLastsUntilTheSlowerCardHasSettled) {
   // The same for a pair that vanishes at different speeds.
   const auto pair = Pairs().front();
   TurnUp(pair.first, pair.second);
-  m_game->GetMatchTimer()->Stop(false);
-  m_game->OnTimer(m_game->GetMatchTimer());
+  Timer("timeDelay")->Stop(false);
+  m_game->OnTimer(Timer("timeDelay"));
   pair.second->SetAnimationSpeed(0.25f);
   ASSERT_TRUE(FramesUntil([&] { return pair.first->GetX() == 1000.0f; }));
-  EXPECT_EQ(m_game->GetCardsLeft(), 11);
+  EXPECT_EQ(CardsOnBoard(), 11);
   third = OtherCard({pair.first, pair.second});
   ClickOn(third);
   EXPECT_EQ(third->GetAnimationId(), Game9Node::kCardDown);
   ASSERT_TRUE(FramesUntil([&] { return m_game->GetTurnedCount() == 0; }));
-  EXPECT_EQ(m_game->GetCardsLeft(), 10);
+  EXPECT_EQ(CardsOnBoard(), 10);
   EXPECT_EQ(pair.second->GetX(), 1000.0f);
 
   WinBoard();
-  EXPECT_EQ(m_game->GetPointsDisplay()->GetScore(), 85);
+  EXPECT_EQ(Score(), 85);
 }
