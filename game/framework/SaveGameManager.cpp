@@ -14,6 +14,7 @@
 #include "framework/CurrentPlayer.h"
 #include "framework/SaveInputStream.h"
 #include "framework/SaveOutputStream.h"
+#include "platform/win/kernel/Files.h"
 
 namespace {
 
@@ -38,6 +39,20 @@ std::string ExceptionText() {
   } catch (...) {
     return "an unknown error";
   }
+}
+
+std::shared_ptr<Qel::IFileSpec> SlotSpec(const char* name) {
+  std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
+  if (spec) spec->SetPath(name);
+  return spec;
+}
+
+// Why the slot's file did not open, as the file layer sees it; error is what the open left in errno,
+// told only where the file layer finds no obstacle of its own.
+std::string WhyNotOpened(const char* name, int error) {
+  const std::string why = Qel::WhyNotOpened(SlotSpec(name));
+  if (why != "it cannot be read" || !error) return why;
+  return why + " (" + std::strerror(error) + ")";
 }
 
 void TraceException(const char* operation, const char* name) {
@@ -106,12 +121,11 @@ bool SaveGameManager::Load(uint32_t slot, bool tell) {
     errno = 0;
     if (!in.Open(name)) {
       const int error = errno;
+      failure = WhyNotOpened(name, error);
       if (!tell) {
-        Qel::Trace("WARN: SaveGameManager: %s cannot be opened\n", name);
+        Qel::Trace("WARN: SaveGameManager: %s cannot be opened: %s\n", name, failure.c_str());
         return false;
       }
-      failure =
-          std::string("it cannot be opened") + (error ? std::string(" (") + std::strerror(error) + ")" : "");
     } else if (!CurrentPlayer::Instance().Read(in)) {
       if (!tell) {
         Qel::Trace("ERROR: SaveGameManager: %s is shorter than a save (%u bytes); it is not loaded\n", name,
@@ -135,8 +149,12 @@ bool SaveGameManager::SlotExists(uint32_t slot) {
   const char* name = SlotFileName(slot, "probe");
   if (!name) return false;
   try {
-    SaveInputStream in;
-    return in.Open(name);
+    // A file that is there but cannot be read is a player all the same: taken for an empty slot, it
+    // would be replaced by a new player's first save. A folder is never a save.
+    const std::shared_ptr<Qel::IFileSpec> spec = SlotSpec(name);
+    if (!spec) return false;
+    const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str());
+    return obstacle != plat::win::ReadObstacle::kMissing && obstacle != plat::win::ReadObstacle::kFolder;
   } catch (...) {
     TraceException("probing", name);
     return false;
@@ -147,10 +165,8 @@ void SaveGameManager::DeleteSlot(uint32_t slot) {
   const char* name = SlotFileName(slot, "delete");
   if (!name) return;
   try {
-    std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
-    if (!spec) return;
-    spec->SetPath(name);
-    Qel::DeleteFileSpec(spec);
+    const std::shared_ptr<Qel::IFileSpec> spec = SlotSpec(name);
+    if (spec) Qel::DeleteFileSpec(spec);
   } catch (...) {
     TraceException("deleting", name);
   }

@@ -35,7 +35,8 @@ public:
   // As LoadSlot, for the player who pressed play on the slot: a failure is told on stderr, naming
   // the file and why, whether or not the trace is on, instead of on the trace.
   bool LoadSlotToPlay(uint32_t slot);
-  // Whether the slot's file opens for reading; creates nothing.
+  // Whether a file stands at the slot's path, whether or not it can be read (a folder is not a save);
+  // creates nothing.
   bool SlotExists(uint32_t slot);
   // Deletes the slot's file when there is one.
   void DeleteSlot(uint32_t slot);

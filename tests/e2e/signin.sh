@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sign-in screen on the generated content, played on an X server (run under xvfb-run): the title
 # sequence skipped by keys, then the screen as a player meets it.
-# Usage: signin.sh <pilo> <content folder> <play|captions-off|exit|full-screen|no-alpha|corrupt-save|no-objects|
-#                                            no-sprite|cut-sprite|cut-archive>
+# Usage: signin.sh <pilo> <content folder> <play|captions-off|exit|full-screen|no-alpha|corrupt-save|
+#                                            unreadable-save|no-objects|no-sprite|cut-sprite|cut-archive>
 #   play:         the six unused slot buttons where they stand, in the manifest's colours, and the play
 #                 button in its active look while "0010" speaks; slot 2, then play: the hub becomes the
 #                 node and saves slot 2 on arrival (542 bytes, signed in, slot number 2); a terminate
@@ -15,6 +15,8 @@
 #   no-alpha:     graphics = 0 (SDL without alpha blending): the "_sdl" slot buttons of "SignInObjs_sdl";
 #   corrupt-save: a "SaveGame3.sav" cut short: slot 3 shows as used, play on it stays on the screen with
 #                 an "ERROR:" line naming the file, which is left as it was;
+#   unreadable-save: a pipe as "SaveGame3.sav", which the game never opens: the same, the line saying
+#                 that it is not a regular file, and the pipe stays;
 #   no-objects:   content without "SignInObjs": the "Error" text names the missing object and the file;
 #   no-sprite:    content without the sprite "Char0UnUsed": the "Error" text names it;
 #   cut-sprite:   the sprite file "Char2UnUsed.qela" cut to 10 bytes: the "Error" text names the sprite;
@@ -190,6 +192,22 @@ corrupt-save)
   ! grep -q '^INFO: Node 6 ' "$work/stderr" && ! grep -qxF "$invalid_node" "$work/stderr" ||
     fail "the damaged slot was played"
   cmp -s "$content/saves/short.sav" "$work/SaveGame3.sav" || fail "SaveGame3.sav was changed"
+  ;;
+unreadable-save)
+  mkfifo "$work/SaveGame3.sav" || fail "cannot make a pipe"
+  harness_start PILO_FRAME_MS=20
+  reach_signin
+  mapfile -t looks < <(slot_sprites UnUsed UnUsed UnUsed Used UnUsed UnUsed)
+  wait_screen 20 sprites "$manifest" "${looks[@]}"
+  wait_trace_re "^INFO: Sound '00[56]0' starts\\.\$"
+  click $((signin_slot_x[3] + 50)) $((signin_slot_y[3] + 50))
+  wait_screen 20 sprites "$manifest" "SignIn_portrait:3@494,114"
+  click 620 420
+  wait_trace "ERROR: The saved game $work/SaveGame3.sav cannot be played: it is not a regular file; the file is kept as it is."
+  wait_screen 20 sprites "$manifest" "${looks[@]}" "SignIn_portrait:3@494,114"
+  leave_by_the_exit_dialog
+  ! grep -q '^INFO: Node 6 ' "$work/stderr" || fail "the unreadable slot was played"
+  [ -p "$work/SaveGame3.sav" ] || fail "SaveGame3.sav was replaced"
   ;;
 no-objects)
   harness_content_without universal/SignIn.qel universal/SignIn/SignInObjs.txt

@@ -13,6 +13,11 @@ namespace Qel {
 inline constexpr uint32_t kMaxTextResourceSize = 8u << 20;
 // Any other resource loaded whole into memory.
 inline constexpr uint32_t kMaxWholeResourceSize = 128u << 20;
+// The rows all images of one sprite file declare, inflated or decoded: each image is bounded on its
+// own, but compressed and run-length images declare far more pixels than their bytes, so a file of a
+// few megabytes could otherwise ask for gigabytes. The largest sprites hold a few dozen full-screen
+// frames (under 40 MiB); this is 140 frames of 800 x 600 at 32 bits.
+inline constexpr uint64_t kMaxSpriteImageBytes = uint64_t{256} << 20;
 
 inline constexpr uint32_t MaxWholeResourceSize(uint32_t type) {
   return type == kTypeText ? kMaxTextResourceSize : kMaxWholeResourceSize;

@@ -109,9 +109,17 @@ const char* Deliver(std::shared_ptr<DrawingSurface>& out, DrawingSurface* surfac
   return nullptr;
 }
 
+// Null when the record's rows fit the budget, which then loses them; there is no budget without one.
+const char* TakeFromBudget(const Record& r, uint64_t* rowBudget) {
+  if (!rowBudget) return nullptr;
+  if (r.rowBytes > *rowBudget) return kRowsPastBudget;
+  *rowBudget -= r.rowBytes;
+  return nullptr;
+}
+
 // Null when out was set; else why the record was refused.
 const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
-                       bool keepCompressed) {
+                       bool keepCompressed, uint64_t* rowBudget) {
   uint8_t header[kHeaderBytes];
   if (!ReadExactly(stream, header, sizeof header)) return "truncated header";
   Record r;
@@ -128,6 +136,7 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
   if (r.compression != kZlib) {
     // Raw rows follow the flag directly.
     if (r.rowBytes > BytesLeft(stream)) return "rows beyond the stream";
+    if (!refusal) refusal = TakeFromBudget(r, rowBudget);
     if (refusal) {
       Skip(stream, r.rowBytes);
       return refusal;
@@ -145,6 +154,7 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
   if (length > BytesLeft(stream)) return "compressed length beyond the stream";
   if (!refusal && r.rowBytes > length * kMaxInflateRatio)
     refusal = "rows beyond what the compressed length holds";
+  if (!refusal) refusal = TakeFromBudget(r, rowBudget);
   if (refusal || !device) {
     Skip(stream, length);
     return refusal ? refusal : "no device";
@@ -186,8 +196,8 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
 }  // namespace
 
 bool ReadFrameImage(int32_t, std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
-                    bool keepCompressed, const char** failure) {
-  const char* refusal = ReadRecord(out, device, stream, keepCompressed);
+                    bool keepCompressed, const char** failure, uint64_t* rowBudget) {
+  const char* refusal = ReadRecord(out, device, stream, keepCompressed, rowBudget);
   if (failure) *failure = refusal;
   return !refusal;
 }

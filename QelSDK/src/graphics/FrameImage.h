@@ -22,7 +22,15 @@ class Stream;
 // receives why (a text that lives as long as the program), for the caller's message, which names the
 // sprite. Whenever the record's own length is known the stream is left at its end, so the next record
 // can still be read.
+//
+// rowBudget, when given, is how many bytes of rows the caller's file may still hold: a record whose
+// rows pass it is refused with kRowsPastBudget (its bytes passed over, nothing allocated), and a
+// record that is taken has its rows subtracted from it.
 bool ReadFrameImage(int32_t version, std::shared_ptr<DrawingSurface>& out, DisplayDevice* device,
-                    Stream& stream, bool keepCompressed, const char** failure = nullptr);
+                    Stream& stream, bool keepCompressed, const char** failure = nullptr,
+                    uint64_t* rowBudget = nullptr);
+
+// The failure of a record whose rows pass the budget, compared by address.
+inline constexpr char kRowsPastBudget[] = "rows past what the file may still hold";
 
 }  // namespace Qel

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/LittleEndian.h"
+#include "core/ResourceLimits.h"
 #include "core/Stream.h"
 #include "core/Trace.h"
 #include "graphics/FrameImage.h"
@@ -175,12 +176,22 @@ bool SpriteFileReader::ReadImageTable(SpriteData& out) {
   return ReadImages(out);
 }
 
+bool SpriteFileReader::FailPastBudget(size_t image, size_t count) {
+  return Fail("its images hold more than " + std::to_string(kMaxSpriteImageBytes >> 20) +
+              " MiB of pixels (image " + std::to_string(image + 1) + " of " + std::to_string(count) +
+              " passes the limit)");
+}
+
 bool SpriteFileReader::ReadImages(SpriteData& out) {
   const size_t count = out.m_images.size();
+  // Shared by every image of the file, so that the file as a whole cannot ask for more.
+  uint64_t budget = kMaxSpriteImageBytes;
   if (m_version >= 7) {
     for (size_t i = 0; i < count; ++i) {
       const char* why = nullptr;
-      if (!ReadFrameImage(m_version, out.m_images[i].m_surface, m_device, m_stream, m_keepCompressed, &why)) {
+      if (!ReadFrameImage(m_version, out.m_images[i].m_surface, m_device, m_stream, m_keepCompressed, &why,
+                          &budget)) {
+        if (why == kRowsPastBudget) return FailPastBudget(i, count);
         Trace("WARN: %s: image %zu could not be read (%s): frames showing it draw nothing\n", m_label.c_str(),
               i + 1, why);
       }
@@ -195,7 +206,9 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
     return Fail(std::to_string(sets) + " image sets for " + std::to_string(count) + " images");
   }
   for (size_t i = 0; i < static_cast<size_t>(sets); ++i) {
-    if (!ReadStoredImageSet(out.m_images[i].m_surface, m_device, m_stream)) {
+    const char* why = nullptr;
+    if (!ReadStoredImageSet(out.m_images[i].m_surface, m_device, m_stream, &why, &budget)) {
+      if (why == kRowsPastBudget) return FailPastBudget(i, static_cast<size_t>(sets));
       Trace("WARN: %s: image set %zu gave no image: frames showing it draw nothing\n", m_label.c_str(),
             i + 1);
     }

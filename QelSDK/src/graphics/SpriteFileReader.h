@@ -24,7 +24,9 @@ public:
   // False when the file is cut short in its own records, or holds a negative count, more image sets
   // than images or an image number outside the table; GetFailure then says which. An image that cannot
   // be made only leaves its surface null, with a warning that names the file, the image and why, and a
-  // stored-image set cut short in its pixels still gives what it holds.
+  // stored-image set cut short in its pixels still gives what it holds. Images that together declare
+  // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
+  // allocated.
   bool Read(SpriteData& out);
 
   const std::string& GetFailure() const { return m_failure; }
@@ -37,6 +39,8 @@ private:
   bool ReadImageTable(SpriteData& out);
   bool ReadImages(SpriteData& out);
   bool CheckImageNumbers(const SpriteData& data);
+  // The file's images together ask for more than a sprite may hold; image is the one that passed.
+  bool FailPastBudget(size_t image, size_t count);
 
   bool Read8(uint8_t& out);
   bool Read16(int16_t& out);

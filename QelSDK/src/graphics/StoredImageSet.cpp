@@ -8,6 +8,7 @@
 #include "core/Trace.h"
 #include "graphics/DisplayDevice.h"
 #include "graphics/DrawingSurface.h"
+#include "graphics/FrameImage.h"
 #include "graphics/SquishImageSet.h"
 #include "graphics/SquishStream.h"
 
@@ -21,7 +22,9 @@ constexpr uint64_t kMaxSetBytes = 16u << 20;
 
 }  // namespace
 
-bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream) {
+bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
+                        const char** failure, uint64_t* rowBudget) {
+  if (failure) *failure = nullptr;
   SquishStream file(&stream);
   SquishImageSet set;
   if (!set.Read(file)) Trace("WARN: stored image set read in part: %zu images.\n", set.GetImageCount());
@@ -30,6 +33,13 @@ bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* dev
   if (size > kMaxSetBytes) {
     Trace("WARN: stored image set of %d x %d refused: too large.\n", layout.width, layout.height);
     return false;
+  }
+  if (rowBudget) {
+    if (size > *rowBudget) {
+      if (failure) *failure = kRowsPastBudget;
+      return false;
+    }
+    *rowBudget -= size;
   }
   if (!device) return false;
   std::vector<uint8_t> buffer;

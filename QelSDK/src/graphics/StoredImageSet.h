@@ -1,6 +1,7 @@
 // The surface of one stored-image set, the image encoding of sprite files below version 7.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace Qel {
@@ -14,6 +15,12 @@ class Stream;
 // read or decode part way still gives a surface of what was decoded (a WARN line says so). False, out
 // unchanged, when no surface is made: the set is too large to hold, or the device refused it (sets of 8
 // or 24 bits have the empty format, which no device makes).
-bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream);
+//
+// rowBudget, when given, is how many bytes of buffer the caller's file may still hold: a set whose
+// buffer passes it is refused before the buffer is allocated, with failure (when given) set to
+// kRowsPastBudget, and a set that is taken has its buffer subtracted from it. Other failures are
+// traced here and leave failure null.
+bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
+                        const char** failure = nullptr, uint64_t* rowBudget = nullptr);
 
 }  // namespace Qel

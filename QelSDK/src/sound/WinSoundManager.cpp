@@ -53,9 +53,22 @@ std::string WinSoundManager::WavePath(const std::string& name) const {
   return path;
 }
 
+bool WinSoundManager::HasDevice() {
+  if (GetDirectSound()) return true;
+  // Every sound fails alike without a device, and each says so in its own fixed words: the reason is
+  // told once, before the first of them, rather than doubling every one.
+  if (!m_toldNoDevice) {
+    Trace(
+        "ERROR: WinSoundManager: there is no sound device, so no sound can be loaded (told for the first "
+        "sound only)\n");
+    m_toldNoDevice = true;
+  }
+  return false;
+}
+
 std::unique_ptr<CSound> WinSoundManager::CreateSoundBuffer(const std::string& name) {
   std::unique_ptr<CSound> sound;
-  if (!GetDirectSound()) return sound;
+  if (!HasDevice()) return sound;
   const std::string path = WavePath(name);
   if (path.empty()) return sound;
   if (plat::win::FAILED(
@@ -68,7 +81,7 @@ std::unique_ptr<CSound> WinSoundManager::CreateSoundBuffer(const std::string& na
 std::unique_ptr<CStreamingSound> WinSoundManager::CreateStreamBuffer(const std::string& name,
                                                                      plat::win::HANDLE event) {
   std::unique_ptr<CStreamingSound> stream;
-  if (!GetDirectSound()) return stream;
+  if (!HasDevice()) return stream;
   const std::string path = WavePath(name);
   if (path.empty()) return stream;
   CWaveStream wave;

@@ -46,9 +46,12 @@ private:
   ~WinSoundManager() override;
 
   std::string WavePath(const std::string& name) const;
+  // Whether a device is open; the first call without one traces why no sound loads.
+  bool HasDevice();
 
   std::unique_ptr<CSoundDevice> m_device;
   int32_t m_initResult = 0;
+  bool m_toldNoDevice = false;
 };
 
 }  // namespace Qel

@@ -14,6 +14,7 @@
 #include "SpriteFileTestSupport.h"
 #include "core/EventManager.h"
 #include "core/IEventListener.h"
+#include "core/ResourceLimits.h"
 #include "graphics/Animation.h"
 #include "graphics/DrawingSurface.h"
 #include "graphics/FramePauseEvent.h"
@@ -23,6 +24,7 @@
 #include "graphics/LoadSpriteFromStream.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteData.h"
+#include "graphics/SpriteFileReader.h"
 #include "graphics/SpriteLoader.h"
 #include "sound/Sound.h"
 
@@ -465,5 +467,87 @@ TEST_F(SpriteFiles, BadZlibStreamsAndLyingSizesLeaveImagesWithoutSurfaces) {
     Qel::SpriteData data;
     ASSERT_NE(Load(fixture::WriteSpriteFile(old), &data), nullptr);
     for (size_t i = 0; i < lying; ++i) EXPECT_NE(data.m_images[i].m_surface, nullptr) << "image " << i;
+  }
+}
+
+namespace {
+
+void PutLE16(std::string& out, uint32_t value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void PutLE32(std::string& out, uint32_t value) {
+  PutLE16(out, value & 0xFFFF);
+  PutLE16(out, value >> 16);
+}
+
+// A file of one animation showing image 1 and `count` images, each declaring rows far beyond its bytes:
+// from version 7 a zlib record of 4096 x 4096 at 32 bits with the fewest bytes deflate could hold it
+// in (64 MiB), below it an image set of 2048 x 2048 at 32 bits holding no image (16 MiB, all
+// transparent). The writer would make the pixels; these hold none.
+std::string FileOfLargeImages(int32_t version, uint32_t count) {
+  std::string out = "QSPR";
+  PutLE32(out, static_cast<uint32_t>(version));
+  if (version < 7) out.append(8, '\0');
+  PutLE16(out, 80);
+  if (version < 7) out.append(2, '\0');
+  PutLE16(out, 1);                    // animations
+  PutLE16(out, 1);                    // frames
+  PutLE32(out, 0);                    // flags
+  if (version >= 5) PutLE16(out, 0);  // play mode
+  out.push_back('\0');                // name
+  PutLE16(out, 1);                    // the frame's image
+  PutLE32(out, 0);                    // its flags
+  PutLE16(out, count);
+  for (uint32_t i = 0; i < count; ++i) out.append(version < 5 ? 4 : version < 7 ? 12 : 8, '\0');
+  if (version >= 7) {
+    constexpr uint32_t kSide = 4096;
+    constexpr uint32_t kLength = (kSide * kSide * 4 + 1031) / 1032;
+    for (uint32_t i = 0; i < count; ++i) {
+      for (uint32_t field :
+           {32u, 0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u, kSide, kSide, kSide * 4, 1u, kLength}) {
+        PutLE32(out, field);
+      }
+      out.append(kLength, 'x');
+    }
+    return out;
+  }
+  out.append(10, '\0');
+  PutLE16(out, count);  // sets
+  for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t field : {2048u, 2048u, 32u, 0u}) PutLE16(out, field);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Each image is bounded on its own, and the file's images together are bounded too: compressed images
+// and empty sets declare far more pixels than their bytes. The file is refused at the image that
+// passes the limit, before anything is allocated for it; a file right at the limit reads. No device,
+// so that the test allocates nothing for the images it lets through.
+TEST(SpriteFileLimits, AFileWhoseImagesTogetherPassTheLimitIsRefusedAtTheImageThatPassesIt) {
+  static_assert(Qel::kMaxSpriteImageBytes == uint64_t{256} << 20, "the cases fill 256 MiB");
+  const struct {
+    int32_t version;
+    uint32_t count;
+    const char* failure;  // empty: read
+  } cases[] = {
+      {7, 4, ""},
+      {7, 5, "its images hold more than 256 MiB of pixels (image 5 of 5 passes the limit)"},
+      {6, 16, ""},
+      {6, 17, "its images hold more than 256 MiB of pixels (image 17 of 17 passes the limit)"},
+      {4, 40, "its images hold more than 256 MiB of pixels (image 17 of 40 passes the limit)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("version " + std::to_string(c.version) + ", " + std::to_string(c.count) + " images");
+    const auto stream = StreamOver(FileOfLargeImages(c.version, c.count));
+    Qel::SpriteFileReader reader(*stream, nullptr, false, "sprite 'Large'");
+    Qel::SpriteData data;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(reader.Read(data), c.failure[0] == '\0');
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reader.GetFailure(), c.failure);
   }
 }

@@ -302,7 +302,7 @@ TEST_F(OneSound, ALoopingStreamPlaysOn) {
   EXPECT_TRUE(log.Of(SoundFinished).empty());
 }
 
-TEST(SoundWithoutDevice, StaysUnloadedAndDoesNotPlay) {
+TEST(SoundWithoutDevice, StaysUnloadedAndDoesNotPlayAndTheTraceSaysWhyOnce) {
   setenv("PILO_TRACE", "1", 1);  // for this case only
   test::SoundStage stage(false);
   stage.AddWave("tone", test::Tone(100));
@@ -316,8 +316,12 @@ TEST(SoundWithoutDevice, StaysUnloadedAndDoesNotPlay) {
   EXPECT_FALSE(Qel::WinSoundManager::Instance()->PlaySound(sound, true));
   EXPECT_FALSE(sound->IsPlaying());
   EXPECT_EQ(sound->GetLengthMs(), 0u);
-  EXPECT_NE(trace.find("Sound::Load - ERROR: sound failed to load, probably a bad filename (tone)"),
-            std::string::npos);
+  // Why comes once, before the first sound's fixed line, not before every one.
+  const std::string fixed = "Sound::Load - ERROR: sound failed to load, probably a bad filename (tone)\n";
+  EXPECT_EQ(trace,
+            "ERROR: WinSoundManager: there is no sound device, so no sound can be loaded (told for the first "
+            "sound only)\n" +
+                fixed + fixed);
 }
 
 // A wave that is there but cannot be played says why on the line before the fixed one, whether it is

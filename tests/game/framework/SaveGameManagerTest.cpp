@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -351,6 +353,56 @@ TEST_F(SaveSlots, ASlotThatCannotBePlayedIsToldOnlyWhenPlayed) {
       EXPECT_EQ(InMemory(), FileBytes::Of(77).bytes);
     }
     EXPECT_EQ(test::ReadFile(SlotFile(1)), c.bytes);
+  }
+  if (traceBefore) {
+    setenv("PILO_TRACE", traceSetting.c_str(), 1);
+  } else {
+    unsetenv("PILO_TRACE");
+  }
+}
+
+// A save that is there but cannot be read is a player, not an empty slot, so that no new player's
+// first save replaces it; played, it is told with the reason, and the file stays as it was. A folder
+// in the slot's place is no save. Root reads a file without read permission, so that case holds for
+// other users only (the pipe is what root meets).
+TEST_F(SaveSlots, ASaveThatCannotBeReadIsAUsedSlotThatIsToldWhenPlayed) {
+  const std::string folder = fs::current_path().string();
+  const struct {
+    const char* what;
+    void (*make)(const std::string& name);
+    bool used;
+    std::string line;
+    bool bindsRoot;  // false: root, whom no permission bits stop, reads it
+  } cases[] = {
+      {"a pipe", [](const std::string& name) { ASSERT_EQ(mkfifo(name.c_str(), 0600), 0); }, true,
+       "it is not a regular file", true},
+      {"no read permission",
+       [](const std::string& name) {
+         test::WriteFile(name, FileBytes::Of(5).bytes);
+         fs::permissions(name, fs::perms::owner_write);
+       },
+       true, "it cannot be read (no permission)", false},
+      {"a folder", [](const std::string& name) { fs::create_directory(name); }, false, "it is a folder",
+       true},
+  };
+  const char* traceBefore = std::getenv("PILO_TRACE");
+  const std::string traceSetting = traceBefore ? traceBefore : "";
+  setenv("PILO_TRACE", "0", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.bindsRoot && geteuid() == 0) continue;
+    c.make(SlotFile(2));
+    Fill(m_player, 77);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_saves.SlotExists(2), c.used);
+    EXPECT_FALSE(m_saves.LoadSlot(2));
+    EXPECT_FALSE(m_saves.LoadSlotToPlay(2));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "ERROR: The saved game " + folder + "/SaveGame2.sav cannot be played: " + c.line +
+                        "; the file is kept as it is.\n");
+    EXPECT_EQ(InMemory(), FileBytes::Of(77).bytes);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(SlotFile(2))));
+    fs::remove(SlotFile(2));
   }
   if (traceBefore) {
     setenv("PILO_TRACE", traceSetting.c_str(), 1);

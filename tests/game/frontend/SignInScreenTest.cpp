@@ -4,6 +4,7 @@
 // the bobbing, the fish, the optional decoration and version text, damaged saves, a chain cut short,
 // and definition files without the objects the screen needs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -758,6 +759,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadSave,
                          [](const testing::TestParamInfo<BadSaveCase>& test) {
                            return std::string(test.param.what);
                          });
+
+// A save that is there but cannot be read (here a pipe, which the game never opens) is a player, not
+// an empty slot: its button shows it used, and play on it stays here and tells why, so that no new
+// player's first save takes its place.
+TEST_F(SignIn, ASaveThatCannotBeReadShowsAsUsedAndIsNeverReplaced) {
+  ASSERT_EQ(mkfifo(SlotFile(3).c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  Start();
+  EXPECT_EQ(m_screen->GetSlotButton(3)->GetName(), std::string("Char3Used"));
+  ClickSlot(3);
+  ClickOn(m_screen->GetPlayButton());
+  Frames(5);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(NodeManager::Instance().GetCurrentId(), kNodeSignIn);
+  EXPECT_EQ(m_screen->GetLoadingScreen(), nullptr);
+  EXPECT_EQ(SaveGameManager::Instance().GetCurrentSlot(), SaveGameManager::kNoSlot);
+  EXPECT_NE(
+      trace.find("SaveGame3.sav cannot be played: it is not a regular file; the file is kept as it is.\n"),
+      std::string::npos)
+      << trace;
+  EXPECT_TRUE(std::filesystem::is_fifo(SlotFile(3)));
+}
 
 TEST_F(SignIn, APlayerBackFromTheHubFindsTheSlotPlayedSelectedAndAnyOtherNumberSelectsNothing) {
   UseSave("level2.sav", 2);
