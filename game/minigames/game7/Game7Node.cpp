@@ -186,7 +186,7 @@ void Game7Node::LoadLevelData() {
   // Without its level table the game has nothing to play: the timers and the traffic all stand on it.
   if (!LoadTxtData(kLevelDataName)) ThrowErrorText("Text data '%s' missing\n", kLevelDataName);
   m_levelTable->WarnOfBrokenLimits(kLevelDataName);
-  m_turtle->SetStart(m_levelTable->m_startX, m_levelTable->m_startY);
+  m_turtle->SetStart(m_levelTable->GetStartX(), m_levelTable->GetStartY());
 }
 
 void Game7Node::FindObjects(const char* objectFile) {
@@ -352,7 +352,8 @@ void Game7Node::RunTimers() {
       m_vortexSoundCut = false;
       flowing->Play(false, true);
     }
-    const float height = m_levelTable->m_vortexY[static_cast<size_t>(RandomDraw() % kVortexHeightCount)];
+    const float height =
+        m_levelTable->GetVortexHeights()[static_cast<size_t>(RandomDraw() % kVortexHeightCount)];
     m_vortex->SetPosition(m_vortex->GetX(), height);
     m_vortex->MoveToward(kVortexExitX, height, level.CombinedSpeed() - kVortexSlowdown);
     m_levelStartTime = Now();

@@ -63,7 +63,7 @@ void Game7Node::BuildObstaclePool() {
     while (held[k] < level.m_counts[k]) {
       const std::string name = "Obstacle" + std::to_string(m_obstacles.size());
       auto obstacle = std::make_unique<Obstacles>(name.c_str(), Obstacles::SpriteOf(kind, NextDraw()), kind,
-                                                  m_levelTable->m_pointValues[k]);
+                                                  m_levelTable->GetPointValues()[k]);
       SetShown(obstacle.get(), false);
       obstacle->CenterAnchor();
       AddObject(obstacle.get());
@@ -88,12 +88,12 @@ void Game7Node::ReleaseObstacle() {
     // Every obstacle is in play: this release lets the chance pass.
     if (!chosen) return;
     const int32_t index = m_levelTable->DrawLane(m_lastReleased->GetLaneY(), [] { return NextDraw(); });
-    lane = m_levelTable->m_laneY[static_cast<size_t>(index)];
+    lane = m_levelTable->GetLaneHeights()[static_cast<size_t>(index)];
   } else {
     // A level without traffic has nothing to release.
     if (m_obstacles.empty()) return;
     chosen = m_obstacles.front().get();
-    lane = m_levelTable->m_laneY[static_cast<size_t>(NextDraw() % kLaneCount)];
+    lane = m_levelTable->GetLaneHeights()[static_cast<size_t>(NextDraw() % kLaneCount)];
   }
   m_lastReleased = chosen;
   Obstacles& released = *chosen;

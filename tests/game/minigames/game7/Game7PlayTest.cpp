@@ -385,7 +385,7 @@ TEST_F(Game7Play, ThePoolHoldsEachLevelsCountsAndNeverShrinks) {
     SetLevelLine(key, "");
   StartPlaying(1);
   const std::vector<int32_t> firstKinds = {1, 1, 6, 8, 8, 8};
-  const auto& table = m_game->GetLevelTable()->m_pointValues;
+  const auto& table = m_game->GetLevelTable()->GetPointValues();
   const auto& pool = m_game->GetObstacles();
   ASSERT_EQ(pool.size(), firstKinds.size());
   std::set<std::string> names;
@@ -419,7 +419,7 @@ TEST_F(Game7Play, ReleasesChangeLaneEveryTimeAndPreferAnotherKind) {
   OnlyTraffic({{"numTurtles", 2}, {"numBoots", 2}, {"numGoodie1", 2}});
   QuietTimers();
   StartPlaying();
-  const auto& lanes = m_game->GetLevelTable()->m_laneY;
+  const auto& lanes = m_game->GetLevelTable()->GetLaneHeights();
   float lastLane = -1.0f;
   int32_t lastKind = -1;
   for (int round = 0; round < 60; ++round) {
@@ -686,7 +686,7 @@ TEST_F(Game7Play, EachKindScoresItsPointsPlaysItsSoundsAndOnlyObstaclesHurt) {
       {8, {"goodiePickup"}, false},   {9, {"goodiePickup"}, false},
       {10, {"goodiePickup"}, false},
   };
-  const auto& points = m_game->GetLevelTable()->m_pointValues;
+  const auto& points = m_game->GetLevelTable()->GetPointValues();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     HideAll();
