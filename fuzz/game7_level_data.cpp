@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   for (int lane = 0; lane < Game7Node::kLaneCount; ++lane) {
     draws = 0;
-    const int32_t drawn = table.DrawLane(table.m_laneY[static_cast<size_t>(lane)], walk);
+    const int32_t drawn = table.DrawLane(table.GetLaneHeights()[static_cast<size_t>(lane)], walk);
     Require(drawn >= 0 && drawn < Game7Node::kLaneCount);
     Require(draws <= Game7Node::kLaneCount);
   }

@@ -2,6 +2,7 @@
 #include "frontend/SignInScreen.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/Color.h"
@@ -80,16 +81,34 @@ struct Placed {
   float y;
   int32_t z;
 };
-constexpr Placed kFakePortraitAt{494, 114, 1000};
+// An object the screen makes itself: its name, its sprite (or font) and where it stands.
+struct Made {
+  const char* name;
+  const char* sprite;
+  Placed at;
+};
+// A clickable area over the portrait, shown with it: a click on the portrait plays.
+constexpr Made kFakePortrait{"FakePortrait", "blank", {494, 114, 1000}};
 constexpr int32_t kFakePortraitWidth = 217;
 constexpr int32_t kFakePortraitHeight = 245;
-constexpr Placed kExitButtonAt{5, 531, 14};
-constexpr Placed kFishAt{0, 0, 50};
-constexpr Placed kHelpButtonAt{511, 531, 252};
-constexpr Placed kVersionTextAt{0, 0, 8000};
-constexpr float kBubbleStreamX[SignInScreen::kBubbleStreamCount] = {-36, 108, -386, -164, 334};
+constexpr Made kFish{"FEFloaterFish1", "SignIn_fishAmbients", {0, 0, 50}};
+// The buttons in the bottom corners, each with the sound of its click.
+struct CornerButton {
+  Made made;
+  const char* clickSound;
+};
+constexpr CornerButton kExitButton{{"ExitBtnSI", "ActBackArrow", {5, 531, 14}}, "ButtonDown4"};
+constexpr CornerButton kHelpButton{{"SIHelpm7tk", "HelpButton", {511, 531, 252}}, "ButtonDown"};
 // Each stream in front of the one before, but for two that stand further back among the scenery.
-constexpr int32_t kBubbleStreamDepths[SignInScreen::kBubbleStreamCount] = {60, 301, 30, 303, 304};
+constexpr Made kBubbleStreams[SignInScreen::kBubbleStreamCount] = {
+    {"SIAmbBubbleStrm0", "Catch_bubblestream", {-36, 0, 60}},
+    {"SIAmbBubbleStrm1", "Catch_bubblestream2", {108, 0, 301}},
+    {"SIAmbBubbleStrm2", "Catch_bubblestream", {-386, 0, 30}},
+    {"SIAmbBubbleStrm3", "Catch_bubblestream2", {-164, 0, 303}},
+    {"SIAmbBubbleStrm4", "Catch_bubblestream", {334, 0, 304}},
+};
+// The build number over everything, in cheat mode only.
+constexpr Made kVersionText{"FENameDisplay", "arial", {0, 0, 8000}};
 constexpr int32_t kVersionTextSize = 12;
 
 bool IsNamed(const GameSound* sound, const Line& line) {
@@ -102,6 +121,21 @@ bool IsShown(const GenericObject* object) {
 
 void Place(GenericObject& object, const Placed& at) {
   object.SetPositionAndZ(at.x, at.y, at.z);
+}
+
+// A sprite object of the row, placed; the screen's own objects run by the game clock.
+template <typename T>
+std::unique_ptr<T> Make(const Made& row) {
+  auto object = std::make_unique<T>(row.name, row.sprite, SpriteObject::kClockGame);
+  Place(*object, row.at);
+  return object;
+}
+
+std::unique_ptr<ActiveGameButton> MakeCornerButton(const CornerButton& row) {
+  auto button = Make<ActiveGameButton>(row.made);
+  button->SetClickSound(row.clickSound);
+  button->SetRolloverCursor(kHandCursor);
+  return button;
 }
 
 SaveGameManager& Saves() {
@@ -145,17 +179,36 @@ void SignInScreen::Activate() {
   ProgressNode::Activate();
   SetQuitAllowed(false);
   SetName("SignIn");
+  LoadScreenObjects();
+  StartMusic();
+  FindScreenObjects();
+  CreateOwnObjects();
+  if (!GetApp().IsLowSpec()) CreateBubbleStreams();
+  RefreshSlots();
+  if (GetApp().GetOptions().IsCheatMode()) CreateVersionText();
+
+  LoadCaptions(kCaptions);
+  gCaptionsOn = RecordCaptions();
+  StartGreeting();
+  TakeBackPlayer();
+}
+
+void SignInScreen::LoadScreenObjects() {
   Qel::DatabaseManager::GetInstance()->AddDatabase(kDatabase);
   m_databaseAdded = true;
-  const char* file = ObjectFile();
-  LoadObjects(file);
+  LoadObjects(ObjectFile());
   LoadTxtData(kTextData);
+}
 
+void SignInScreen::StartMusic() {
   MusicManager& music = MusicManager::Instance();
   music.QueueMusic(kMusic, true);
   music.PlayNext(true);
+}
 
+void SignInScreen::FindScreenObjects() {
   // Every object the screen works with is checked before any is touched.
+  const char* file = ObjectFile();
   m_portrait = RequireObject<SpriteObject>("portrait", file);
   m_playButton = RequireObject<ActiveGameButton>("Playbut", file);
   m_deleteButton = RequireObject<ActiveGameButton>("Deletebut", file);
@@ -164,64 +217,38 @@ void SignInScreen::Activate() {
   m_playButton->Disable();
   SetShown(m_deleteButton, false);
   m_captionToggle->SetAnimation(RecordCaptions() ? kToggleOn : kToggleOff, 0);
+}
 
-  {
-    auto fakePortrait = std::make_unique<Clickable>("FakePortrait", "blank", SpriteObject::kClockGame);
-    Place(*fakePortrait, kFakePortraitAt);
-    fakePortrait->SetHotspotSize(kFakePortraitWidth, kFakePortraitHeight);
-    fakePortrait->SetRolloverCursor(kHandCursor);
-    SetShown(fakePortrait.get(), false);
-    Keep(m_fakePortrait, std::move(fakePortrait));
-  }
-  {
-    auto exitButton =
-        std::make_unique<ActiveGameButton>("ExitBtnSI", "ActBackArrow", SpriteObject::kClockGame);
-    Place(*exitButton, kExitButtonAt);
-    exitButton->SetClickSound("ButtonDown4");
-    exitButton->SetRolloverCursor(kHandCursor);
-    Keep(m_exitButton, std::move(exitButton));
-  }
-  {
-    auto fish = std::make_unique<Ambient>("FEFloaterFish1", "SignIn_fishAmbients", SpriteObject::kClockGame);
-    Place(*fish, kFishAt);
-    fish->SetAnimation(kFishFirstAnimation, 0);
-    Keep(m_floaterFish, std::move(fish));
-  }
-  {
-    auto helpButton =
-        std::make_unique<ActiveGameButton>("SIHelpm7tk", "HelpButton", SpriteObject::kClockGame);
-    Place(*helpButton, kHelpButtonAt);
-    helpButton->SetRolloverCursor(kHandCursor);
-    helpButton->SetClickSound("ButtonDown");
-    Keep(m_helpButton, std::move(helpButton));
-  }
-  if (!GetApp().IsLowSpec()) {
-    for (int32_t i = 0; i < kBubbleStreamCount; ++i) {
-      const std::string name = "SIAmbBubbleStrm" + std::to_string(i);
-      const char* sprite = i % 2 == 0 ? "Catch_bubblestream" : "Catch_bubblestream2";
-      auto stream = std::make_unique<Ambient>(name.c_str(), sprite, SpriteObject::kClockGame);
-      stream->SetPositionAndZ(kBubbleStreamX[i], 0, kBubbleStreamDepths[i]);
-      Keep(m_bubbleStreams[static_cast<size_t>(i)], std::move(stream));
-    }
-  }
+void SignInScreen::CreateOwnObjects() {
+  auto fakePortrait = Make<Clickable>(kFakePortrait);
+  fakePortrait->SetHotspotSize(kFakePortraitWidth, kFakePortraitHeight);
+  fakePortrait->SetRolloverCursor(kHandCursor);
+  SetShown(fakePortrait.get(), false);
+  Keep(m_fakePortrait, std::move(fakePortrait));
 
-  RefreshSlots();
+  Keep(m_exitButton, MakeCornerButton(kExitButton));
+  auto fish = Make<Ambient>(kFish);
+  fish->SetAnimation(kFishFirstAnimation, 0);
+  Keep(m_floaterFish, std::move(fish));
+  Keep(m_helpButton, MakeCornerButton(kHelpButton));
+}
 
-  if (GetApp().GetOptions().IsCheatMode()) {
-    auto text = std::make_unique<TextObject>("FENameDisplay", "arial", kVersionTextSize);
-    Place(*text, kVersionTextAt);
-    text->SetColor(Qel::Color(0, 0, 0, 255));
-    char version[32];
-    std::snprintf(version, sizeof(version), "BUILD VERSION : %i :", kBuildVersion);
-    text->SetText(version);
-    Keep(m_versionText, std::move(text));
-  }
+void SignInScreen::CreateBubbleStreams() {
+  for (size_t i = 0; i < m_bubbleStreams.size(); ++i)
+    Keep(m_bubbleStreams[i], Make<Ambient>(kBubbleStreams[i]));
+}
 
-  LoadCaptions(kCaptions);
-  gCaptionsOn = RecordCaptions();
+void SignInScreen::CreateVersionText() {
+  auto text = std::make_unique<TextObject>(kVersionText.name, kVersionText.sprite, kVersionTextSize);
+  Place(*text, kVersionText.at);
+  text->SetColor(Qel::Color(0, 0, 0, 255));
+  char version[32];
+  std::snprintf(version, sizeof(version), "BUILD VERSION : %i :", kBuildVersion);
+  text->SetText(version);
+  Keep(m_versionText, std::move(text));
+}
 
-  StartGreeting();
-
+void SignInScreen::TakeBackPlayer() {
   Saves().SetCurrentSlot(SaveGameManager::kNoSlot);
   if (!ActivePlayerData.signedIn) {
     ActivePlayerData = PlayerData();

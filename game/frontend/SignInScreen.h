@@ -107,6 +107,16 @@ public:
   bool IsLeaving() const { return m_quitting; }
 
 private:
+  // Activation, step by step.
+  void LoadScreenObjects();
+  void StartMusic();
+  void FindScreenObjects();
+  // The fake portrait, the exit and help buttons and the fish.
+  void CreateOwnObjects();
+  void CreateBubbleStreams();
+  void CreateVersionText();
+  // A player back from the hub finds the slot played last selected; anyone else a fresh record.
+  void TakeBackPlayer();
   // The object-definition file this display loads.
   static const char* ObjectFile();
   bool SelectedSlotExists();

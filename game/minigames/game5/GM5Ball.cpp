@@ -40,12 +40,8 @@ constexpr int32_t kNoJellyDistance = 10000;
 template <size_t N>
 void SpawnBubble(std::array<Game5Node::GM5BallBubbles, N>& bubbles, int32_t x, int32_t y) {
   for (Game5Node::GM5BallBubbles& bubble : bubbles) {
-    if (bubble.m_inUse || !bubble.m_sprite) continue;
-    bubble.m_inUse = true;
-    bubble.m_x = static_cast<float>(x - kBubbleOffsetX);
-    bubble.m_y = static_cast<float>(y - kBubbleOffsetY);
-    bubble.m_sprite->SetPosition(bubble.m_x, bubble.m_y);
-    bubble.m_sprite->SetAnimation(0, 0);
+    if (!bubble.CanRise()) continue;
+    bubble.Rise(x, y);
     return;
   }
 }
@@ -53,12 +49,44 @@ void SpawnBubble(std::array<Game5Node::GM5BallBubbles, N>& bubbles, int32_t x, i
 template <size_t N>
 int32_t IndexOfSprite(const std::array<Game5Node::GM5BallBubbles, N>& bubbles, const void* sprite) {
   for (size_t i = 0; i < N; ++i) {
-    if (sprite && bubbles[i].m_sprite == sprite) return static_cast<int32_t>(i);
+    if (sprite && bubbles[i].GetSprite() == sprite) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
+template <size_t N>
+const Game5Node::GM5BallBubbles& BubbleAt(const std::array<Game5Node::GM5BallBubbles, N>& bubbles,
+                                          int32_t index) {
+  static const Game5Node::GM5BallBubbles kNone;
+  return index >= 0 && static_cast<size_t>(index) < N ? bubbles[static_cast<size_t>(index)] : kNone;
+}
+
 }  // namespace
+
+void Game5Node::GM5BallBubbles::Rise(int32_t x, int32_t y) {
+  m_inUse = true;
+  m_x = static_cast<float>(x - kBubbleOffsetX);
+  m_y = static_cast<float>(y - kBubbleOffsetY);
+  if (!m_sprite) return;
+  m_sprite->SetPosition(m_x, m_y);
+  m_sprite->SetAnimation(0, 0);
+}
+
+const Game5Node::GM5BallBubbles& Game5Node::GM5BallBubblesMgr::GetBubble(int32_t index) const {
+  return BubbleAt(m_bubbles, index);
+}
+
+void Game5Node::GM5BallBubblesMgr::Clear() {
+  for (GM5BallBubbles& bubble : m_bubbles) bubble = GM5BallBubbles();
+}
+
+const Game5Node::GM5BallBubbles& Game5Node::GM5DeflectBubblesMgr::GetBubble(int32_t index) const {
+  return BubbleAt(m_bubbles, index);
+}
+
+void Game5Node::GM5DeflectBubblesMgr::Clear() {
+  for (GM5BallBubbles& bubble : m_bubbles) bubble = GM5BallBubbles();
+}
 
 Game5Node::BallSpeed Game5Node::BallSpeedFor(int32_t level) {
   return kBallSpeeds[std::clamp(level, 1, kLevelCount) - 1];
@@ -113,7 +141,7 @@ void Game5Node::GM5BallBubblesMgr::Spawn(int32_t x, int32_t y) {
 }
 
 void Game5Node::GM5BallBubblesMgr::Free(int32_t index) {
-  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].m_inUse = false;
+  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].Free();
 }
 
 int32_t Game5Node::GM5BallBubblesMgr::IndexOf(const void* sprite) const {
@@ -121,7 +149,7 @@ int32_t Game5Node::GM5BallBubblesMgr::IndexOf(const void* sprite) const {
 }
 
 void Game5Node::GM5BallBubblesMgr::SetSprite(int32_t index, Ambient* sprite) {
-  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].m_sprite = sprite;
+  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].SetSprite(sprite);
 }
 
 void Game5Node::GM5DeflectBubblesMgr::Spawn(int32_t x, int32_t y) {
@@ -129,7 +157,7 @@ void Game5Node::GM5DeflectBubblesMgr::Spawn(int32_t x, int32_t y) {
 }
 
 void Game5Node::GM5DeflectBubblesMgr::Free(int32_t index) {
-  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].m_inUse = false;
+  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].Free();
 }
 
 int32_t Game5Node::GM5DeflectBubblesMgr::IndexOf(const void* sprite) const {
@@ -137,7 +165,7 @@ int32_t Game5Node::GM5DeflectBubblesMgr::IndexOf(const void* sprite) const {
 }
 
 void Game5Node::GM5DeflectBubblesMgr::SetSprite(int32_t index, Ambient* sprite) {
-  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].m_sprite = sprite;
+  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].SetSprite(sprite);
 }
 
 void Game5Node::GM5Ball::Attach(Ambient* sprite) {
@@ -192,6 +220,34 @@ void Game5Node::GM5Ball::PlayBounceAnimation() {
   if (animation <= kLastFlightAnimation) m_sprite->SetAnimation(animation + kBounceAnimationStep, 0);
 }
 
+void Game5Node::GM5Ball::Detach() {
+  m_sprite = nullptr;
+  m_trail.Clear();
+  m_bounceBubbles.Clear();
+}
+
+void Game5Node::GM5Ball::StartAt(float x, float y) {
+  MoveTo(x, y);
+  m_prevX = GetX();
+  m_prevY = GetY();
+}
+
+void Game5Node::GM5Ball::MoveTo(float x, float y) {
+  m_path.SetPosition(x, y);
+}
+
+void Game5Node::GM5Ball::SetHeading(int32_t heading) {
+  m_path.SetAngle(heading);
+}
+
+void Game5Node::GM5Ball::SetSpeed(float speed) {
+  m_path.SetSpeed(speed);
+}
+
+void Game5Node::GM5Ball::ResetStepClock() {
+  m_path.ResetStepClock();
+}
+
 bool Game5Node::GM5Ball::IsOffScreen() const {
   const int32_t x = GetX();
   const int32_t y = GetY();
@@ -207,34 +263,33 @@ Game5Node::Gm5Room::Gm5Room() {
   m_bulkheads[0].SetBounds(37, 106, 800, 600);
   m_bulkheads[1].Set({668, -36}, 208.0f);
   m_bulkheads[1].SetBounds(0, 106, 762, 600);
-  m_ceiling.m_rect.SetWithSide({-100, -24}, {1000, 120}, 0);
-  m_leftWall.m_rect.SetWithSide({-90, -100}, {126, 800}, 3);
-  m_rightWall.m_rect.SetWithSide({764, -100}, {126, 800}, 2);
+  m_ceiling.Set({-100, -24}, {1000, 120}, 0);
+  m_leftWall.Set({-90, -100}, {126, 800}, 3);
+  m_rightWall.Set({764, -100}, {126, 800}, 2);
 }
 
 Game5Node::Gm5Room::Bounces Game5Node::Gm5Room::BouncePass(
     GM5Ball& ball, const std::function<bool(Qel::Point2)>& jellyfishStep) {
   Bounces bounces;
   const Qel::Point2 p = ball.GetPoint();
-  AngularMotionPath& path = ball.m_path;
 
-  if (m_ceiling.m_rect.Contains(p)) {
+  if (m_ceiling.Contains(p)) {
     bounces.wall = true;
-    path.SetAngle(m_ceiling.m_rect.Deflect(path.GetHeading()));
+    ball.SetHeading(m_ceiling.Deflect(ball.GetHeading()));
     ball.PlayBounceAnimation();
-    ball.m_bounceBubbles.Spawn(p.X(), p.Y());
+    ball.GetBounceBubbles().Spawn(p.X(), p.Y());
     return bounces;
   }
   // The side walls put the ball just off their edge, so that the next pass does not turn it again.
   for (auto [wall, off] : {std::pair{&m_rightWall, -1}, std::pair{&m_leftWall, 1}}) {
-    if (!wall->m_rect.Contains(p)) continue;
+    if (!wall->Contains(p)) continue;
     bounces.wall = true;
-    path.SetAngle(wall->m_rect.Deflect(path.GetHeading()));
+    ball.SetHeading(wall->Deflect(ball.GetHeading()));
     ball.PlayBounceAnimation();
-    const Qel::Point2 edge = wall->m_rect.GetEdgePoint(p);
-    path.SetPosition(static_cast<float>(edge.X() + off), static_cast<float>(edge.Y()));
+    const Qel::Point2 edge = wall->GetEdgePoint(p);
+    ball.MoveTo(static_cast<float>(edge.X() + off), static_cast<float>(edge.Y()));
     ball.SyncSprite();
-    ball.m_bounceBubbles.Spawn(edge.X(), edge.Y());
+    ball.GetBounceBubbles().Spawn(edge.X(), edge.Y());
     return bounces;
   }
   if (jellyfishStep && jellyfishStep(p)) {
@@ -245,12 +300,12 @@ Game5Node::Gm5Room::Bounces Game5Node::Gm5Room::BouncePass(
     if (!bulkhead.Contains(p)) continue;
     ++bounces.bulkheads;
     int32_t normal = 0;
-    path.SetAngle(bulkhead.Deflect(path.GetHeading(), p.X(), p.Y(), normal));
+    ball.SetHeading(bulkhead.Deflect(ball.GetHeading(), p.X(), p.Y(), normal));
     const Qel::Point2 out = bulkhead.GetPointAtAngle(normal);
-    path.SetPosition(static_cast<float>(out.X()), static_cast<float>(out.Y()));
+    ball.MoveTo(static_cast<float>(out.X()), static_cast<float>(out.Y()));
     ball.SyncSprite();
     ball.PlayBounceAnimation();
-    ball.m_bounceBubbles.Spawn(out.X(), out.Y());
+    ball.GetBounceBubbles().Spawn(out.X(), out.Y());
   }
   return bounces;
 }

@@ -187,3 +187,7 @@ void Game5Node::GM5GarmoDoors::OpenDoor(int32_t index) {
 void Game5Node::GM5GarmoDoors::CloseDoor(int32_t index) {
   if (IsDoor(index)) gm5::Animate(m_doorSprites[static_cast<size_t>(index)], kDoorClosing);
 }
+
+Ambient* Game5Node::GM5GarmoDoors::GetDoorSprite(int32_t index) const {
+  return index >= 0 && index < kDoorCount ? m_doorSprites[static_cast<size_t>(index)] : nullptr;
+}

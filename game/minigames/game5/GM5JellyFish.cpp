@@ -118,6 +118,16 @@ void Game5Node::GM5JellyFish::Update(int32_t level) {
   }
 }
 
+void Game5Node::GM5JellyFish::SetCourseForTesting(int32_t x, int32_t heading, float speed, int32_t leftLimit,
+                                                  int32_t rightLimit) {
+  const int32_t y = m_circle.GetCenter().Y();
+  m_path.SetAngle(heading);
+  m_path.SetLimits(leftLimit, rightLimit);
+  m_path.SetSpeed(speed);
+  m_path.SetPosition(static_cast<float>(x), static_cast<float>(y));
+  m_circle.Set({x, y}, m_circle.GetRadius());
+}
+
 bool Game5Node::GM5JellyFish::TestHit(Qel::Point2 point) {
   if (!m_circle.Contains(point)) {
     m_armed = true;

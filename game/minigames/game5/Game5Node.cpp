@@ -147,11 +147,9 @@ void Game5Node::RemoveCreated() {
   m_arrowForward = nullptr;
   m_exitArrow = nullptr;
   m_helpButton = nullptr;
-  m_ball.m_sprite = nullptr;
+  m_ball.Detach();
   m_doors.Attach(nullptr, {});
   m_player.Attach(nullptr);
-  for (GM5BallBubbles& bubble : m_ball.m_trail.m_bubbles) bubble = GM5BallBubbles();
-  for (GM5BallBubbles& bubble : m_ball.m_bounceBubbles.m_bubbles) bubble = GM5BallBubbles();
 }
 
 void Game5Node::Activate() {
@@ -260,9 +258,9 @@ void Game5Node::CreateRoom(bool alpha) {
 }
 
 void Game5Node::CreatePlayerAndBall() {
-  Player* fish = Create<Player>(static_cast<float>(m_player.m_arc.GetX() - m_player.m_spriteOffset.X()),
-                                static_cast<float>(m_player.m_arc.GetY() - m_player.m_spriteOffset.Y()), 1000,
-                                "Gm5Pilo1", "FeedingFrenzy_Pilo");
+  Player* fish = Create<Player>(static_cast<float>(m_player.GetArc().GetX() - m_player.GetSpriteOffset().X()),
+                                static_cast<float>(m_player.GetArc().GetY() - m_player.GetSpriteOffset().Y()),
+                                1000, "Gm5Pilo1", "FeedingFrenzy_Pilo");
   // The fish is played with the pointer over it: a release there is the throw, not a click on it.
   fish->ClearEnabled();
   fish->SetAnimation(10, 0);
@@ -271,10 +269,8 @@ void Game5Node::CreatePlayerAndBall() {
 
   Ambient* ball = Create<Ambient>(1000, 1000, 800, "Gm5Ball", "KelpBall", kClock);
   gm5::SetShown(ball, false);
-  m_ball.m_path.SetPosition(400.0f, 400.0f);
-  m_ball.m_prevX = 400;
-  m_ball.m_prevY = 400;
-  m_ball.m_path.SetSpeed(7.0f);
+  m_ball.StartAt(400.0f, 400.0f);
+  m_ball.SetSpeed(7.0f);
   m_ball.Attach(ball);
   m_ball.SetSize(kBallSize);
 }
@@ -318,13 +314,13 @@ void Game5Node::CreateBubbles() {
     Ambient* bubble = Create<Ambient>(0, 1000, 1800 + i, NumberedName("Gm5BallBubbleXm7z%d", i).c_str(),
                                       "BubbleRise", kClock);
     bubble->SetAnimation(1, 0);
-    m_ball.m_trail.SetSprite(i, bubble);
+    m_ball.GetTrail().SetSprite(i, bubble);
   }
   for (int32_t i = 0; i < GM5DeflectBubblesMgr::kCount; ++i) {
     Ambient* bubble = Create<Ambient>(0, 1000, 1700 + i, NumberedName("Gm5BallDeflectBubM2l3%d", i).c_str(),
                                       "DeflectBubble", kClock);
     bubble->SetAnimation(1, 0);
-    m_ball.m_bounceBubbles.SetSprite(i, bubble);
+    m_ball.GetBounceBubbles().SetSprite(i, bubble);
   }
 }
 
@@ -373,14 +369,14 @@ void Game5Node::ResetBall(int32_t state) {
   m_state = state;
   m_aimDeadline = -1;
   const Qel::Point2 hand = m_player.GetHandPoint();
-  m_ball.m_path.SetPosition(static_cast<float>(hand.X()), static_cast<float>(hand.Y()));
+  m_ball.MoveTo(static_cast<float>(hand.X()), static_cast<float>(hand.Y()));
   const BallSpeed speed = BallSpeedFor(m_level);
   m_ball.SetSpeedForDepth(speed.base, speed.boost);
-  m_ball.m_path.SetSpeed(speed.base);
-  m_ball.m_path.ResetStepClock();
+  m_ball.SetSpeed(speed.base);
+  m_ball.ResetStepClock();
   m_ball.SetSize(kBallSize);
-  gm5::Animate(m_ball.m_sprite, kBallAtRest);
-  gm5::SetShown(m_ball.m_sprite, false);
+  gm5::Animate(m_ball.GetSprite(), kBallAtRest);
+  gm5::SetShown(m_ball.GetSprite(), false);
   m_bonusTicks = 0;
   if (state != kLevelStart) {
     gm5::Animate(m_pipe, kPipeLoading);
@@ -403,7 +399,7 @@ bool Game5Node::StepIsDue() {
 
 void Game5Node::Update() {
   if (IsChangePending()) {
-    m_ball.m_path.ResetStepClock();
+    m_ball.ResetStepClock();
   } else {
     UpdateArrowPause();
     if (StepIsDue()) Step();
@@ -423,7 +419,7 @@ void Game5Node::UpdateArrowPause() {
 
 void Game5Node::Step() {
   if (m_state != kLevelStart) {
-    m_player.m_arc.TrackCursor();
+    m_player.TrackCursor();
     m_player.Bob();
     m_player.SyncSprite();
   }
@@ -493,11 +489,11 @@ void Game5Node::StepPlay() {
       m_score += kGoalPoints;
       ShowScore();
       ShowGoalsLeft();
-      gm5::SetShown(m_ball.m_sprite, false);
+      gm5::SetShown(m_ball.GetSprite(), false);
       PlayCreak();
       PlayGrowl();
       Entry().gameFlag = 1;
-      if (m_doors.m_goals == m_goalsNeeded) {
+      if (m_doors.GetGoals() == m_goalsNeeded) {
         RaiseHighScore();
         m_state = kBonus;
       } else {
@@ -512,9 +508,9 @@ void Game5Node::StepPlay() {
 }
 
 void Game5Node::StepBall() {
-  m_ball.m_trail.Update(m_ball.GetX(), m_ball.GetY(), m_ball.IsSpriteVisible());
+  m_ball.GetTrail().Update(m_ball.GetX(), m_ball.GetY(), m_ball.IsSpriteVisible());
 
-  if (!m_player.m_ballHeld) {
+  if (!m_player.IsBallHeld()) {
     if (m_ball.IsSpriteVisible() && m_state == kInFlight) {
       const Gm5Room::Bounces bounces =
           m_room.BouncePass(m_ball, [this](Qel::Point2 point) { return BounceOffJellyfish(point); });
@@ -542,8 +538,8 @@ bool Game5Node::BounceOffJellyfish(Qel::Point2 point) {
     GM5JellyFish& jelly = m_jellyfish[static_cast<size_t>(i)];
     if (!jelly.TestHit(point)) continue;
     PlayEffect("ball_hit_jelly_01");
-    m_ball.m_path.SetAngle(jelly.Deflect(m_ball.m_path.GetHeading(), m_ball.m_prevX, m_ball.m_prevY));
-    m_score += jelly.m_points;
+    m_ball.SetHeading(jelly.Deflect(m_ball.GetHeading(), m_ball.GetPrevX(), m_ball.GetPrevY()));
+    m_score += jelly.GetPoints();
     ShowScore();
     return true;
   }
@@ -555,21 +551,21 @@ void Game5Node::BounceOffFish() {
   if (m_player.TryCatch(point)) {
     m_player.PlayCatch();
     m_state = kCaught;
-    gm5::SetShown(m_ball.m_sprite, false);
-    m_ball.m_path.ResetStepClock();
+    gm5::SetShown(m_ball.GetSprite(), false);
+    m_ball.ResetStepClock();
     PlayEffect("ball_01");
     return;
   }
-  int32_t heading = m_player.Bounce(m_ball.m_path.GetHeading(), point);
+  int32_t heading = m_player.Bounce(m_ball.GetHeading(), point);
   if (heading < 0) return;
   // The ball always leaves the fish upward.
   if (heading >= 91 && heading <= 191) heading = 192;
   if (heading >= 1 && heading <= 90) heading = 348;
   PlayEffect("ball_01");
-  m_ball.m_path.SetAngle(heading);
+  m_ball.SetHeading(heading);
   m_player.PlayBounce();
-  const Qel::Point2 out = m_player.m_circle.GetPointAtAngle(m_player.m_contactAngle);
-  m_ball.m_path.SetPosition(static_cast<float>(out.X()), static_cast<float>(out.Y() - 2));
+  const Qel::Point2 out = m_player.GetCircle().GetPointAtAngle(m_player.GetContactAngle());
+  m_ball.MoveTo(static_cast<float>(out.X()), static_cast<float>(out.Y() - 2));
   m_ball.SyncSprite();
 }
 
@@ -578,12 +574,12 @@ void Game5Node::UpdateBallDepth() {
   int32_t count = 0;
   for (int32_t i = 0; i < m_jellyCount; ++i) {
     const GM5JellyFish& jelly = m_jellyfish[static_cast<size_t>(i)];
-    if (!jelly.m_sprite) continue;
-    jellies[static_cast<size_t>(count++)] = {jelly.m_circle.GetCenter().Y(), jelly.m_sprite->GetZ()};
+    if (!jelly.GetSprite()) continue;
+    jellies[static_cast<size_t>(count++)] = {jelly.GetCircle().GetCenter().Y(), jelly.GetSprite()->GetZ()};
   }
   const int32_t depth =
-      BallDepth(m_ball.GetY(), m_doors.m_door, m_player.m_arc.GetY(), jellies.data(), count);
-  if (m_ball.m_sprite) m_ball.m_sprite->SetZ(depth);
+      BallDepth(m_ball.GetY(), m_doors.GetDoor(), m_player.GetArc().GetY(), jellies.data(), count);
+  if (m_ball.GetSprite()) m_ball.GetSprite()->SetZ(depth);
 }
 
 void Game5Node::RaiseHighScore() {
@@ -621,24 +617,24 @@ std::string Game5Node::GetEffectForTesting() const {
 
 void Game5Node::PlaceBallForTesting(Qel::Point2 at, int32_t heading, int32_t state, bool fishReady) {
   ResetBall(state);
-  m_ball.m_path.SetPosition(static_cast<float>(at.X()), static_cast<float>(at.Y()));
-  m_ball.m_path.SetAngle(heading);
-  m_ball.m_path.SetSpeed(0.0f);
-  m_ball.m_path.ResetStepClock();
+  m_ball.MoveTo(static_cast<float>(at.X()), static_cast<float>(at.Y()));
+  m_ball.SetHeading(heading);
+  m_ball.SetSpeed(0.0f);
+  m_ball.ResetStepClock();
   m_ball.SyncSprite();
-  if (state == kInFlight) gm5::SetShown(m_ball.m_sprite, true);
+  if (state == kInFlight) gm5::SetShown(m_ball.GetSprite(), true);
   // One step of the fish's cool-down, as after a throw: it lets the ball pass this step.
-  if (!fishReady) m_player.m_bounceCooldown = 1;
+  if (!fishReady) m_player.SetBounceCooldown(1);
 }
 
 void Game5Node::Throw() {
-  gm5::SetShown(m_ball.m_sprite, false);
+  gm5::SetShown(m_ball.GetSprite(), false);
   m_player.StartThrow();
 }
 
 void Game5Node::OnAnimationLooped(GenericObject* object) {
   if (MoviePlayer::Instance().IsPlaying()) return;
-  if (object && object == m_doors.m_shark && m_state != kIntro && m_doors.OnSharkLooped(m_level)) {
+  if (object && object == m_doors.GetShark() && m_state != kIntro && m_doors.OnSharkLooped(m_level)) {
     PlayCreak();
     PlayGrowl();
   }
@@ -649,8 +645,8 @@ void Game5Node::OnAnimationLooped(GenericObject* object) {
         m_aimWarning = m_aimDeadline - kHurryLead;
       }
       if (gm5::IsPast(m_aimDeadline)) {
-        if (m_player.m_ballHeld && !m_player.m_buttonHeld) Throw();
-      } else if (gm5::IsPast(m_aimWarning) && m_player.m_ballHeld && !m_player.m_buttonHeld) {
+        if (m_player.IsBallHeld() && !m_player.IsButtonHeld()) Throw();
+      } else if (gm5::IsPast(m_aimWarning) && m_player.IsBallHeld() && !m_player.IsButtonHeld()) {
         m_aimWarning = m_aimDeadline + kHurryOnce;
         m_player.Hurry();
       }
@@ -662,12 +658,11 @@ void Game5Node::OnAnimationLooped(GenericObject* object) {
     }
     if (m_player.UpdateAnimation()) {
       m_player.SetBallHeld(false);
-      gm5::SetShown(m_ball.m_sprite, true);
-      m_ball.m_path.SetAngle(m_player.m_arc.GetNormalHeading());
+      gm5::SetShown(m_ball.GetSprite(), true);
+      m_ball.SetHeading(m_player.GetArc().GetNormalHeading());
       const Qel::Point2 hand = m_player.GetHandPoint();
-      const int32_t dx = m_player.m_facing == GM5Actor::kFacingLeft ? kThrowOffsetLeft : kThrowOffsetRight;
-      m_ball.m_path.SetPosition(static_cast<float>(hand.X() + dx),
-                                static_cast<float>(hand.Y() + kThrowOffsetY));
+      const int32_t dx = m_player.GetFacing() == GM5Actor::kFacingLeft ? kThrowOffsetLeft : kThrowOffsetRight;
+      m_ball.MoveTo(static_cast<float>(hand.X() + dx), static_cast<float>(hand.Y() + kThrowOffsetY));
       m_ball.SyncSprite();
       UpdateBallDepth();
       m_state = kInFlight;
@@ -677,14 +672,13 @@ void Game5Node::OnAnimationLooped(GenericObject* object) {
 }
 
 void Game5Node::OnAnimationEnded(GenericObject* object) {
-  const int32_t trail = m_ball.m_trail.IndexOf(object);
-  if (trail >= 0) m_ball.m_trail.Free(trail);
-  const int32_t mark = m_ball.m_bounceBubbles.IndexOf(object);
-  if (mark >= 0) m_ball.m_bounceBubbles.Free(mark);
+  const int32_t trail = m_ball.GetTrail().IndexOf(object);
+  if (trail >= 0) m_ball.GetTrail().Free(trail);
+  const int32_t mark = m_ball.GetBounceBubbles().IndexOf(object);
+  if (mark >= 0) m_ball.GetBounceBubbles().Free(mark);
   if (m_state != kIntro) {
     for (int32_t i = 0; i < GM5GarmoDoors::kDoorCount; ++i) {
-      if (object && object == m_doors.m_doorSprites[static_cast<size_t>(i)])
-        m_doors.OnDoorAnimationEnded(i, m_level);
+      if (object && object == m_doors.GetDoorSprite(i)) m_doors.OnDoorAnimationEnded(i, m_level);
     }
   } else if (object && object == m_zelka && gm5::IsShown(m_zelka)) {
     StartGame();
@@ -804,7 +798,7 @@ void Game5Node::OnLeftButtonDown(const InputEventInfo& input) {
 
 void Game5Node::OnLeftButtonUp(const InputEventInfo& input) {
   m_player.SetButtonHeld(false);
-  if (m_player.m_ballHeld) Throw();
+  if (m_player.IsBallHeld()) Throw();
   ProgressNode::OnLeftButtonUp(input);
 }
 
@@ -948,7 +942,7 @@ void Game5Node::ShowChances() {
 }
 
 void Game5Node::ShowGoalsLeft() {
-  gm5::Animate(m_goalsIcon, static_cast<uint32_t>(std::max(m_goalsNeeded - m_doors.m_goals, 0)));
+  gm5::Animate(m_goalsIcon, static_cast<uint32_t>(std::max(m_goalsNeeded - m_doors.GetGoals(), 0)));
 }
 
 void Game5Node::ClearJellyfish() {

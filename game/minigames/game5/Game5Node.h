@@ -66,6 +66,18 @@ public:
   public:
     virtual ~GM5BallBubbles() = default;
 
+    Ambient* GetSprite() const { return m_sprite; }
+    void SetSprite(Ambient* sprite) { m_sprite = sprite; }
+    bool IsInUse() const { return m_inUse; }
+    // A bubble with a sprite that is not in use can rise.
+    bool CanRise() const { return m_sprite && !m_inUse; }
+    // Rises from a point, its sprite standing off from it; the sprite's animation starts over.
+    void Rise(int32_t x, int32_t y);
+    void Free() { m_inUse = false; }
+    float GetX() const { return m_x; }
+    float GetY() const { return m_y; }
+
+  private:
     Ambient* m_sprite = nullptr;
     bool m_inUse = false;
     float m_x = 1000.0f;
@@ -90,7 +102,14 @@ public:
     int32_t IndexOf(const void* sprite) const;
     // The sprite that shows the bubble of that index; indices outside the trail are ignored.
     void SetSprite(int32_t index, Ambient* sprite);
+    // Indices outside the trail read a bubble that is never in use.
+    const GM5BallBubbles& GetBubble(int32_t index) const;
+    // Every bubble without its sprite and free, as before activation.
+    void Clear();
+    // The game time of the next spawn, or -1 before the first update.
+    int32_t GetNextSpawnAt() const { return m_nextSpawnAt; }
 
+  private:
     std::array<GM5BallBubbles, kCount> m_bubbles;
     int32_t m_nextSpawnAt = -1;
   };
@@ -106,7 +125,10 @@ public:
     void Free(int32_t index);
     int32_t IndexOf(const void* sprite) const;
     void SetSprite(int32_t index, Ambient* sprite);
+    const GM5BallBubbles& GetBubble(int32_t index) const;
+    void Clear();
 
+  private:
     std::array<GM5BallBubbles, kCount> m_bubbles;
   };
 
@@ -136,6 +158,32 @@ public:
     bool IsOffScreen() const;
     bool IsSpriteVisible() const;
 
+    Ambient* GetSprite() const { return m_sprite; }
+    // The ball leaves its sprite and its bubbles theirs, as before activation.
+    void Detach();
+    // The ball at a point, with the point before its step there too.
+    void StartAt(float x, float y);
+    // The ball at a point; the point before its step stays.
+    void MoveTo(float x, float y);
+    int32_t GetHeading() const { return m_path.GetHeading(); }
+    void SetHeading(int32_t heading);
+    float GetSpeed() const { return m_path.GetSpeed(); }
+    void SetSpeed(float speed);
+    // The next step is timed from now.
+    void ResetStepClock();
+    const AngularMotionPath& GetPath() const { return m_path; }
+    // Where the ball was before its last step.
+    int32_t GetPrevX() const { return m_prevX; }
+    int32_t GetPrevY() const { return m_prevY; }
+    int32_t GetDepthZone() const { return m_depthZone; }
+    // The right edge's point of the drawn ball, from its sprite's corner.
+    Qel::Point2 GetRightPoint() const { return m_right; }
+    GM5BallBubblesMgr& GetTrail() { return m_trail; }
+    const GM5BallBubblesMgr& GetTrail() const { return m_trail; }
+    GM5DeflectBubblesMgr& GetBounceBubbles() { return m_bounceBubbles; }
+    const GM5DeflectBubblesMgr& GetBounceBubbles() const { return m_bounceBubbles; }
+
+  private:
     Ambient* m_sprite = nullptr;
     int32_t m_halfSize = 12;
     AngularMotionPath m_path;
@@ -155,6 +203,15 @@ public:
   public:
     virtual ~GM5RectWall() = default;
 
+    // The wall's rectangle and the side it turns the ball off (TzDeflectingRect's side codes).
+    void Set(Qel::Point2 position, Qel::Point2 size, int32_t side) {
+      m_rect.SetWithSide(position, size, side);
+    }
+    bool Contains(Qel::Point2 point) const { return m_rect.Contains(point); }
+    int32_t Deflect(int32_t heading) { return m_rect.Deflect(heading); }
+    Qel::Point2 GetEdgePoint(Qel::Point2 point) const { return m_rect.GetEdgePoint(point); }
+
+  private:
     TzDeflectingRect m_rect;
   };
 
@@ -174,6 +231,7 @@ public:
     // turned the ball), else both bulkheads in turn.
     Bounces BouncePass(GM5Ball& ball, const std::function<bool(Qel::Point2)>& jellyfishStep);
 
+  private:
     std::array<TzDeflectingSphere, 2> m_bulkheads;
     GM5RectWall m_ceiling;
     GM5RectWall m_leftWall;
@@ -241,6 +299,18 @@ public:
     // the door and, for most animations, a loop of the one before.
     void SetSharkForTesting(int32_t door, int32_t animation);
 
+    Ambient* GetShark() const { return m_shark; }
+    // The door the shark shows at, and the one before.
+    int32_t GetDoor() const { return m_door; }
+    int32_t GetPrevDoor() const { return m_prevDoor; }
+    // The game time of the shark's next move, or -1 while none is drawn.
+    int32_t GetMoveAt() const { return m_moveAt; }
+    int32_t GetSharkAnimation() const { return m_sharkAnim; }
+    int32_t GetGoals() const { return m_goals; }
+    Ambient* GetDoorSprite(int32_t index) const;
+    int32_t GetPhase() const { return m_phase; }
+
+  private:
     Ambient* m_shark = nullptr;
     int32_t m_door = 1;
     int32_t m_prevDoor = 0;
@@ -296,6 +366,28 @@ public:
     // reaches most poses only through a run of loops, throws, catches and bounces.
     void SetPoseForTesting(int32_t pose, int32_t facing, Qel::Point2 lastMouse);
 
+    SpriteObject* GetSprite() const { return m_sprite; }
+    // Where the sprite's corner stands from the arc's point.
+    Qel::Point2 GetSpriteOffset() const { return m_spriteOffset; }
+    const CircularMotionPath& GetArc() const { return m_arc; }
+    // Follows the pointer along the arc: the display's, or one at a point.
+    void TrackCursor() { m_arc.TrackCursor(); }
+    void TrackCursor(Qel::Point2 mouse) { m_arc.TrackCursor(mouse); }
+    const TzDeflectingSphere& GetCircle() const { return m_circle; }
+    bool IsBallHeld() const { return m_ballHeld; }
+    bool IsButtonHeld() const { return m_buttonHeld; }
+    // The steps left in which the fish ignores the ball.
+    int32_t GetBounceCooldown() const { return m_bounceCooldown; }
+    void SetBounceCooldown(int32_t steps) { m_bounceCooldown = steps; }
+    Qel::Point2 GetLastMouse() const { return m_lastMouse; }
+    int32_t GetFacing() const { return m_facing; }
+    int32_t GetPose() const { return m_pose; }
+    // What the bob has moved the sprite by.
+    float GetBobApplied() const { return m_bobApplied; }
+    // The last bounce's contact angle on the circle.
+    int32_t GetContactAngle() const { return m_contactAngle; }
+
+  private:
     SpriteObject* m_sprite = nullptr;
     Qel::Point2 m_spriteOffset;
     CircularMotionPath m_arc;
@@ -352,6 +444,20 @@ public:
     // The ball, coming from the point before its step, turns off the circle; the sprite shows the hit.
     int32_t Deflect(int32_t heading, int32_t fromX, int32_t fromY);
 
+    Ambient* GetSprite() const { return m_sprite.get(); }
+    int32_t GetPoints() const { return m_points; }
+    // A hit counts only once the ball has been outside the circle since the last.
+    bool IsArmed() const { return m_armed; }
+    const TzDeflectingSphere& GetCircle() const { return m_circle; }
+    const LimitingAngledMotionPath& GetPath() const { return m_path; }
+    // The row taken, or -1 before the set-up.
+    int32_t GetSlot() const { return m_slot; }
+
+    // Test seam: the jellyfish at x on its row, heading and swimming at a speed between limits: a
+    // drawn course reaches a turn at a given step only by chance.
+    void SetCourseForTesting(int32_t x, int32_t heading, float speed, int32_t leftLimit, int32_t rightLimit);
+
+  private:
     std::unique_ptr<Ambient> m_sprite;
     int32_t m_points = kPoints;
     bool m_armed = false;

@@ -131,10 +131,6 @@ Background* Game6Node::GetBackground(int32_t panel) const {
   return m_backgrounds[static_cast<size_t>(panel)].get();
 }
 
-bool Game6Node::IsPanelAttached(int32_t panel) const {
-  return panel >= 0 && panel < kPanelCount && m_panelAttached[static_cast<size_t>(panel)];
-}
-
 void Game6Node::SetClockForTesting(int32_t ticksLeft, int32_t restOfSegment) {
   m_ticksLeft = ticksLeft;
   m_tickDeadline = static_cast<int32_t>(Now()) + restOfSegment;

@@ -152,7 +152,6 @@ public:
   int32_t GetScallopTotal() const { return m_scallopTotal; }
   int32_t GetScallopsTaken() const { return m_scallopsTaken; }
   Background* GetBackground(int32_t panel) const;
-  bool IsPanelAttached(int32_t panel) const;
 
   // Then the states that input and the game clock do not reach in reasonable time, each on its own.
   // A level's clock runs three minutes: the clock with ticksLeft segments, the current one ending

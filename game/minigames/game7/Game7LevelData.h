@@ -53,6 +53,17 @@ public:
 
   const LevelSettings& Level(int32_t index) const;
 
+  // The turtle's start, its idle sequence and the level play starts at.
+  float GetStartX() const { return m_startX; }
+  float GetStartY() const { return m_startY; }
+  int32_t GetIdleSequence() const { return m_idleSequence; }
+  int32_t GetStartLevel() const { return m_startLevel; }
+  // The lanes' heights, the vortex's heights and the points of each obstacle kind.
+  const std::array<float, kLaneCount>& GetLaneHeights() const { return m_laneY; }
+  const std::array<float, kVortexHeightCount>& GetVortexHeights() const { return m_vortexY; }
+  const std::array<int32_t, kKindCount>& GetPointValues() const { return m_pointValues; }
+
+private:
   float m_startX = 0.0f;
   float m_startY = 0.0f;
   int32_t m_idleSequence = 0;

@@ -17,5 +17,9 @@ public:
   // The bar moves on one picture when the elapsed time has passed more steps than it shows.
   void Advance(uint32_t elapsed, uint32_t step) const;
 
+  // The bar is also on the play screen that the intro hides.
+  SpriteObject* GetBar() const { return m_bar; }
+
+private:
   SpriteObject* m_bar;
 };

@@ -21,12 +21,16 @@ public:
   bool StepDown();
   bool StepUp(int32_t openLevel);
 
-  int32_t m_index = 0;
+  int32_t GetIndex() const { return m_index; }
+  void SetIndex(int32_t index) { m_index = index; }
   // The arrows are also on the play screen that the intro hides.
-  GenericObject* m_left;
-  GameButton* m_right;
+  GenericObject* GetLeftArrow() const { return m_left; }
+  GameButton* GetRightArrow() const { return m_right; }
 
 private:
+  int32_t m_index = 0;
+  GenericObject* m_left;
+  GameButton* m_right;
   SpriteObject* m_ones;
   SpriteObject* m_tens;
 };

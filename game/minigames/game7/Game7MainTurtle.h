@@ -15,18 +15,25 @@ public:
   MainTurtle();
   ~MainTurtle() override;
 
-  int32_t m_state = IDLE;
-  float m_startX = 0.0f;
-  float m_startY = 0.0f;
-  int32_t m_idleSequence = 0;
-  float m_targetX = 0.0f;
-  float m_targetY = 0.0f;
-
   // Animation ids the node waits for or sets.
   static constexpr uint32_t kIdleAnimation = 0;
   static constexpr uint32_t kHitAnimation = 6;
   static constexpr uint32_t kRecoverAnimation = 10;
   static constexpr uint32_t kVortexAnimation = 13;
+
+  // The game's state.
+  int32_t GetState() const { return m_state; }
+  void SetState(int32_t state) { m_state = state; }
+  // Where each level starts it.
+  float GetStartX() const { return m_startX; }
+  float GetStartY() const { return m_startY; }
+  void SetStart(float x, float y) {
+    m_startX = x;
+    m_startY = y;
+  }
+  // Where its last move heads.
+  float GetTargetX() const { return m_targetX; }
+  float GetTargetY() const { return m_targetY; }
 
   // One update of a moving state (IDLE to MOVE_LEFT) at the level's turtle speed: the state chosen
   // from the pointer, its animation, and the move toward the pointer inside the play box; a pointer
@@ -51,4 +58,11 @@ public:
   static float FollowTarget(float pos, float pointer, float low, float high);
   // A dash's target x: as FollowTarget, with the pointer limited to the play box.
   static float DashTargetX(float x, float px);
+
+private:
+  int32_t m_state = IDLE;
+  float m_startX = 0.0f;
+  float m_startY = 0.0f;
+  float m_targetX = 0.0f;
+  float m_targetY = 0.0f;
 };

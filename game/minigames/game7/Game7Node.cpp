@@ -108,10 +108,10 @@ void Game7Node::Activate() {
   m_vortex->CenterAnchor();
   // The save holds the last level played; anything outside the table starts at level 1.
   const uint32_t lastLevel = Entry().gameValue;
-  m_levelSelector->m_index = lastLevel >= 1 && lastLevel <= static_cast<uint32_t>(kLevelCount)
-                                 ? static_cast<int32_t>(lastLevel) - 1
-                                 : 0;
-  m_pointsDisplay->m_score = 0;
+  m_levelSelector->SetIndex(lastLevel >= 1 && lastLevel <= static_cast<uint32_t>(kLevelCount)
+                                ? static_cast<int32_t>(lastLevel) - 1
+                                : 0);
+  m_pointsDisplay->SetScore(0);
   for (const EffectRow& row : kEffects)
     m_effects.push_back({row.name, row.file, GetSound(row.name, row.file, false)});
   if (Entry().firstTime == 1) Entry().level = 1;
@@ -169,13 +169,13 @@ void Game7Node::ClearMembers() {
 
 void Game7Node::CreateTurtle() {
   m_turtle = std::make_unique<MainTurtle>();
-  m_turtle->m_state = IDLE;
+  m_turtle->SetState(IDLE);
   AddObject(m_turtle.get());
   game7::Park(m_turtle.get());
 }
 
 void Game7Node::ResetTurtle() {
-  m_turtle->SetPosition(m_turtle->m_startX, m_turtle->m_startY);
+  m_turtle->SetPosition(m_turtle->GetStartX(), m_turtle->GetStartY());
   SetShown(m_turtle.get(), true);
   m_turtle->SetZ(kTurtleDepth);
   m_turtle->SetVelocity(0.0f, 0.0f);
@@ -186,9 +186,7 @@ void Game7Node::LoadLevelData() {
   // Without its level table the game has nothing to play: the timers and the traffic all stand on it.
   if (!LoadTxtData(kLevelDataName)) ThrowErrorText("Text data '%s' missing\n", kLevelDataName);
   m_levelTable->WarnOfBrokenLimits(kLevelDataName);
-  m_turtle->m_startX = m_levelTable->m_startX;
-  m_turtle->m_startY = m_levelTable->m_startY;
-  m_turtle->m_idleSequence = m_levelTable->m_idleSequence;
+  m_turtle->SetStart(m_levelTable->GetStartX(), m_levelTable->GetStartY());
 }
 
 void Game7Node::FindObjects(const char* objectFile) {
@@ -225,15 +223,15 @@ GameProgress& Game7Node::Entry() {
 }
 
 int32_t Game7Node::GetState() const {
-  return m_turtle ? m_turtle->m_state : IDLE;
+  return m_turtle ? m_turtle->GetState() : IDLE;
 }
 
 void Game7Node::SetState(int32_t state) {
-  if (m_turtle) m_turtle->m_state = state;
+  if (m_turtle) m_turtle->SetState(state);
 }
 
 int32_t Game7Node::GetLevelIndex() const {
-  return m_levelSelector ? m_levelSelector->m_index : 0;
+  return m_levelSelector ? m_levelSelector->GetIndex() : 0;
 }
 
 void Game7Node::SetStateForTesting(State state) {
@@ -242,7 +240,7 @@ void Game7Node::SetStateForTesting(State state) {
 
 void Game7Node::SetScoreForTesting(int32_t score) {
   if (!m_pointsDisplay) return;
-  m_pointsDisplay->m_score = score;
+  m_pointsDisplay->SetScore(score);
   m_pointsDisplay->Refresh();
 }
 
@@ -297,7 +295,7 @@ void Game7Node::StepTurtle() {
       break;
     case KNOCKED_OUT:
       if (game7::IsStopped(*m_turtle)) {
-        m_pointsDisplay->m_score = 0;
+        m_pointsDisplay->SetScore(0);
         m_livesMeter->SetAnimation(0, 0);
         StartLevel();
       }
@@ -354,7 +352,8 @@ void Game7Node::RunTimers() {
       m_vortexSoundCut = false;
       flowing->Play(false, true);
     }
-    const float height = m_levelTable->m_vortexY[static_cast<size_t>(RandomDraw() % kVortexHeightCount)];
+    const float height =
+        m_levelTable->GetVortexHeights()[static_cast<size_t>(RandomDraw() % kVortexHeightCount)];
     m_vortex->SetPosition(m_vortex->GetX(), height);
     m_vortex->MoveToward(kVortexExitX, height, level.CombinedSpeed() - kVortexSlowdown);
     m_levelStartTime = Now();
@@ -384,12 +383,12 @@ void Game7Node::StartLevel() {
   m_vortex->EnableCollision();
   BuildObstaclePool();
   m_levelSelector->Show(Entry().level);
-  const int32_t number = m_levelSelector->m_index + 1;
+  const int32_t number = m_levelSelector->GetIndex() + 1;
   Entry().gameValue = static_cast<uint32_t>(number);
   m_levelProgress->Reset();
   m_pointsDisplay->Refresh();
   m_livesMeter->SetAnimation(0, 0);
-  const int32_t score = m_pointsDisplay->m_score;
+  const int32_t score = m_pointsDisplay->GetScore();
   if (score > 0 && static_cast<uint32_t>(score) > Entry().highScore) {
     Entry().highScore = static_cast<uint32_t>(score);
     ActivePlayerData.newResult = 1;
@@ -427,7 +426,7 @@ void Game7Node::OnVortexMissed() {
 void Game7Node::ReachVortex() {
   m_vortexMisses = 0;
   Entry().gameFlag = 1;
-  m_pointsDisplay->m_score += kVortexPoints;
+  m_pointsDisplay->AddScore(kVortexPoints);
   m_pointsDisplay->Refresh();
   if (GameSound* whirl = GetEffect("vortex")) whirl->Play(false, true);
   SetState(IN_VORTEX);
@@ -443,7 +442,7 @@ void Game7Node::WinLevel() {
     SetShown(object, false);
     object->SetVelocity(0.0f, 0.0f);
   }
-  const int32_t index = m_levelSelector->m_index;
+  const int32_t index = m_levelSelector->GetIndex();
   const char* movie = nullptr;
   if (index < kPrizeCount) {
     StopVoiceLines();
@@ -459,8 +458,8 @@ void Game7Node::WinLevel() {
   }
   // Everything the movie's end reads is booked before it plays: a movie that cannot be played ends
   // inside Play.
-  m_levelSelector->m_index = std::min(index + 1, kLevelCount - 1);
-  if (m_levelSelector->m_index + 1 > Entry().level) Entry().level = m_levelSelector->m_index + 1;
+  m_levelSelector->SetIndex(std::min(index + 1, kLevelCount - 1));
+  if (m_levelSelector->GetIndex() + 1 > Entry().level) Entry().level = m_levelSelector->GetIndex() + 1;
   if (movie) {
     MoviePlayer::Instance().Play(movie);
   } else {
@@ -568,7 +567,7 @@ void Game7Node::OnObjectClicked(GenericObject* object) {
   }
   // A knocked-out turtle starts the new level when its sweep ends.
   if (changed && GetState() != KNOCKED_OUT) {
-    m_pointsDisplay->m_score = 0;
+    m_pointsDisplay->SetScore(0);
     StartLevel();
   }
   ProgressNode::OnObjectClicked(object);

@@ -105,7 +105,6 @@ public:
   GameSound* GetEffect(const char* name) const;
   CCSound* GetCommentLine() const { return m_commentLine; }
   CCSound* GetChatterLine() const { return m_chatterLine; }
-  CCSound* GetExitLine() const { return m_exitLine; }
   const std::vector<std::unique_ptr<Obstacles>>& GetObstacles() const { return m_obstacles; }
   Obstacles* GetLastReleased() const { return m_lastReleased; }
   // A hit, a knock-out or the end of a level takes a run of play, and what each state allows is

@@ -95,9 +95,9 @@ std::unique_ptr<Ambient> MakeAmbient(const char* name, const char* sprite, float
 
 std::array<GenericObject*, 7> Game7Node::PlayScreenObjects() const {
   return {m_navBar,
-          m_levelProgress->m_bar,
-          m_levelSelector->m_left,
-          m_levelSelector->m_right,
+          m_levelProgress->GetBar(),
+          m_levelSelector->GetLeftArrow(),
+          m_levelSelector->GetRightArrow(),
           m_livesMeter,
           m_exitButton,
           m_helpButton};

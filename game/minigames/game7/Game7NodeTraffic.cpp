@@ -53,20 +53,19 @@ void Game7Node::BuildObstaclePool() {
     SetShown(obstacle.get(), false);
     obstacle->SetVelocity(0.0f, 0.0f);
     obstacle->DisableCollision();
-    obstacle->m_swallowed = false;
-    if (obstacle->m_kind >= 0 && obstacle->m_kind < kKindCount) ++held[static_cast<size_t>(obstacle->m_kind)];
+    obstacle->ReturnToPool();
+    const int32_t kind = obstacle->GetKind();
+    if (kind >= 0 && kind < kKindCount) ++held[static_cast<size_t>(kind)];
   }
   const LevelSettings& level = CurrentLevel();
   for (const int32_t kind : kPoolKinds) {
     const auto k = static_cast<size_t>(kind);
     while (held[k] < level.m_counts[k]) {
       const std::string name = "Obstacle" + std::to_string(m_obstacles.size());
-      auto obstacle = std::make_unique<Obstacles>(name.c_str(), Obstacles::SpriteOf(kind, NextDraw()));
-      obstacle->m_deflected = false;
+      auto obstacle = std::make_unique<Obstacles>(name.c_str(), Obstacles::SpriteOf(kind, NextDraw()), kind,
+                                                  m_levelTable->GetPointValues()[k]);
       SetShown(obstacle.get(), false);
       obstacle->CenterAnchor();
-      obstacle->m_kind = kind;
-      obstacle->m_points = m_levelTable->m_pointValues[k];
       AddObject(obstacle.get());
       m_obstacles.push_back(std::move(obstacle));
       ++held[k];
@@ -83,44 +82,33 @@ void Game7Node::ReleaseObstacle() {
     for (const std::unique_ptr<Obstacles>& obstacle : m_obstacles) {
       if (game7::IsShown(obstacle.get())) continue;
       anyHidden = obstacle.get();
-      if (obstacle->m_kind != m_lastReleased->m_kind) chosen = obstacle.get();
+      if (obstacle->GetKind() != m_lastReleased->GetKind()) chosen = obstacle.get();
     }
     if (!chosen) chosen = anyHidden;
     // Every obstacle is in play: this release lets the chance pass.
     if (!chosen) return;
-    const int32_t index = m_levelTable->DrawLane(m_lastReleased->m_laneY, [] { return NextDraw(); });
-    lane = m_levelTable->m_laneY[static_cast<size_t>(index)];
+    const int32_t index = m_levelTable->DrawLane(m_lastReleased->GetLaneY(), [] { return NextDraw(); });
+    lane = m_levelTable->GetLaneHeights()[static_cast<size_t>(index)];
   } else {
     // A level without traffic has nothing to release.
     if (m_obstacles.empty()) return;
     chosen = m_obstacles.front().get();
-    lane = m_levelTable->m_laneY[static_cast<size_t>(NextDraw() % kLaneCount)];
+    lane = m_levelTable->GetLaneHeights()[static_cast<size_t>(NextDraw() % kLaneCount)];
   }
   m_lastReleased = chosen;
   Obstacles& released = *chosen;
-  released.m_laneY = lane;
   const float speed = CurrentLevel().CombinedSpeed();
   bool fromRight = true;
   float extra = 0.0f;
-  if (!EntersFromEitherSide(released.m_kind)) {
+  if (!EntersFromEitherSide(released.GetKind())) {
     extra = static_cast<float>(NextDraw() % 5);
   } else {
     const int32_t side = GetLevelIndex() < kHardLevels ? NextDraw() % 4 : NextDraw() % 7;
     fromRight = side <= 3;
     // The young turtle is the quick one.
-    if (fromRight) extra = static_cast<float>(NextDraw() % 10) + (released.m_kind == 2 ? 35.0f : 0.0f);
+    if (fromRight) extra = static_cast<float>(NextDraw() % 10) + (released.GetKind() == 2 ? 35.0f : 0.0f);
   }
-  if (fromRight) {
-    released.m_startX = Obstacles::kRightEdge;
-    released.m_targetX = Obstacles::kLeftEdge;
-    released.m_targetY = lane + 5.0f;
-  } else {
-    released.m_startX = Obstacles::kLeftEdge;
-    released.m_targetX = Obstacles::kRightEdge;
-    released.m_targetY = lane - 5.0f;
-  }
-  released.SetPosition(released.m_startX, lane);
-  released.MoveToward(released.m_targetX, released.m_targetY, speed + extra);
+  released.Enter(lane, !fromRight, speed + extra);
   released.SetAnimation(Obstacles::kEntering, 0);
   released.EnableCollision();
   SetShown(&released, true);
@@ -128,15 +116,13 @@ void Game7Node::ReleaseObstacle() {
 }
 
 void Game7Node::LaunchObstacleForTesting(Obstacles& obstacle, float x, float laneY, bool headingRight) {
-  obstacle.m_laneY = laneY;
-  obstacle.m_deflected = false;
-  obstacle.m_targetX = headingRight ? Obstacles::kRightEdge : Obstacles::kLeftEdge;
-  obstacle.m_targetY = headingRight ? laneY - 5.0f : laneY + 5.0f;
+  obstacle.SetLane(laneY, headingRight);
+  obstacle.SetDeflected(false);
   obstacle.SetPositionAndZ(x, laneY, kObstacleDepth);
   obstacle.SetAnimation(Obstacles::kSwim, 0);
   obstacle.EnableCollision();
   SetShown(&obstacle, true);
-  obstacle.MoveToward(obstacle.m_targetX, obstacle.m_targetY, CurrentLevel().CombinedSpeed());
+  obstacle.SwimOn(CurrentLevel().CombinedSpeed());
 }
 
 void Game7Node::AnimateObstacle() {
@@ -144,8 +130,8 @@ void Game7Node::AnimateObstacle() {
   for (const std::unique_ptr<Obstacles>& obstacle : m_obstacles) {
     if (!game7::IsShown(obstacle.get()) || obstacle->GetAnimationId() != Obstacles::kSwim) continue;
     // Turtles may swerve off their lane; the swerve is decided when its first part ends.
-    if (obstacle->m_kind < 3 && NextDraw() % 4 == 0) {
-      obstacle->m_deflected = true;
+    if (obstacle->GetKind() < 3 && NextDraw() % 4 == 0) {
+      obstacle->SetDeflected(true);
       obstacle->SetAnimation(Obstacles::kSwerving, 0);
     } else {
       obstacle->SetAnimation(Obstacles::kFlourish, 0);
@@ -165,14 +151,13 @@ void Game7Node::OnObstacleAnimationEnded(Obstacles* ended) {
       if (draw == 0) {
         obstacle->SetAnimation(Obstacles::kKnocked, 0);
         // Heading right it turns up, heading left it turns down.
-        obstacle->m_targetY += obstacle->GetX() < obstacle->m_targetX ? -kSwerveRise : kSwerveRise;
-        obstacle->m_targetX = Obstacles::kLeftEdge;
-        obstacle->MoveToward(obstacle->m_targetX, obstacle->m_targetY, speed + kLeavingExtra);
+        const float rise = obstacle->GetX() < obstacle->GetTargetX() ? -kSwerveRise : kSwerveRise;
+        obstacle->HeadFor(Obstacles::kLeftEdge, obstacle->GetTargetY() + rise, speed + kLeavingExtra);
       } else {
         obstacle->SetAnimation(Obstacles::kSwim, 0);
-        obstacle->MoveToward(obstacle->m_targetX, obstacle->m_targetY, speed);
+        obstacle->SwimOn(speed);
       }
-    } else if (animation == Obstacles::kSwallowed && Obstacles::IsShell(obstacle->m_kind)) {
+    } else if (animation == Obstacles::kSwallowed && Obstacles::IsShell(obstacle->GetKind())) {
       obstacle->SetVelocity(0.0f, 0.0f);
       SetShown(obstacle.get(), false);
       obstacle->SetPosition(Obstacles::kLeftEdge, obstacle->GetY());
@@ -182,10 +167,10 @@ void Game7Node::OnObstacleAnimationEnded(Obstacles* ended) {
 
 void Game7Node::TouchObstacle(Obstacles& obstacle, float speed) {
   // A knocked-out turtle sweeps through the traffic for nothing.
-  if (GetState() != KNOCKED_OUT) m_pointsDisplay->m_score += obstacle.m_points;
+  if (GetState() != KNOCKED_OUT) m_pointsDisplay->AddScore(obstacle.GetPoints());
   m_pointsDisplay->Refresh();
   const char* sounds[2] = {nullptr, nullptr};
-  switch (obstacle.m_kind) {
+  switch (obstacle.GetKind()) {
     case 1:
     case 2:
       sounds[0] = "bragoHit1";
@@ -212,7 +197,7 @@ void Game7Node::TouchObstacle(Obstacles& obstacle, float speed) {
   }
   obstacle.DisableCollision();
   obstacle.SetAnimation(Obstacles::kKnocked, 0);
-  obstacle.MoveToward(Obstacles::kLeftEdge, obstacle.m_laneY, speed + kKnockedExtra);
+  obstacle.MoveToward(Obstacles::kLeftEdge, obstacle.GetLaneY(), speed + kKnockedExtra);
 }
 
 bool Game7Node::PassObstacles() {
@@ -226,44 +211,26 @@ bool Game7Node::PassObstacles() {
     const bool shown = game7::IsShown(&obstacle);
     if (shown && game7::IsStopped(obstacle) && obstacle.GetAnimationId() != Obstacles::kSwallowed) {
       obstacle.SetVelocity(0.0f, 0.0f);
-      if (!obstacle.m_deflected || obstacle.GetX() < kGoneX) {
+      if (!obstacle.IsDeflected() || obstacle.GetX() < kGoneX) {
         SetShown(&obstacle, false);
         obstacle.DisableCollision();
-        obstacle.m_deflected = false;
+        obstacle.SetDeflected(false);
       } else {
         // Off its lane and stopped: the current takes it away to the left.
-        obstacle.m_targetX = Obstacles::kLeftEdge;
-        obstacle.m_targetY = obstacle.GetY() - 5.0f;
-        obstacle.MoveToward(obstacle.m_targetX, obstacle.m_targetY, speed + kLeavingExtra);
+        obstacle.HeadFor(Obstacles::kLeftEdge, obstacle.GetY() - 5.0f, speed + kLeavingExtra);
       }
     }
     if (game7::IsShown(&obstacle) && GetState() != IN_VORTEX && m_turtle->CollidesWith(obstacle)) {
       TouchObstacle(obstacle, speed);
-      if (Obstacles::IsHarmful(obstacle.m_kind)) harmful = true;
+      if (Obstacles::IsHarmful(obstacle.GetKind())) harmful = true;
     } else if (reachesVortex()) {
       ReachVortex();
     } else if (game7::IsShown(&obstacle) && m_vortex->CollidesWith(obstacle)) {
-      if (!obstacle.m_swallowed) {
-        obstacle.m_swallowed = true;
-        obstacle.DisableCollision();
-        obstacle.SetAnimation(Obstacles::kSwallowed, 0);
-      }
-    } else if (!obstacle.m_swallowed && game7::IsShown(&obstacle) && !obstacle.m_deflected &&
+      obstacle.Swallow();
+    } else if (!obstacle.IsSwallowed() && game7::IsShown(&obstacle) && !obstacle.IsDeflected() &&
                obstacle.GetX() > Obstacles::kLeftEdge && obstacle.GetX() < kBounceRightLimit &&
                obstacle.GetCollisions(collisions)) {
-      // Knocked by another: off its lane, a little back or down and aside.
-      obstacle.m_deflected = true;
-      obstacle.SetVelocity(0.0f, 0.0f);
-      if (obstacle.m_targetX == Obstacles::kLeftEdge) {
-        obstacle.m_targetX = obstacle.GetX() + 25.0f;
-        obstacle.m_targetY = obstacle.GetY();
-      } else if (obstacle.m_targetX == Obstacles::kRightEdge) {
-        obstacle.m_targetX = obstacle.GetX() - 100.0f;
-        obstacle.m_targetY = obstacle.GetY() + 100.0f;
-      }
-      if (Obstacles::IsShell(obstacle.m_kind)) obstacle.DisableCollision();
-      obstacle.SetAnimation(Obstacles::kKnocked, 0);
-      obstacle.MoveToward(obstacle.m_targetX, obstacle.m_targetY, speed + kKnockedExtra);
+      obstacle.KnockAside(speed + kKnockedExtra);
     }
   }
   // With no traffic at all the vortex is still there to be reached.

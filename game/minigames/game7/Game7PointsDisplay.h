@@ -21,8 +21,11 @@ public:
   // five digits shows 9 in the highest digit, the last one its sprite has.
   void Refresh() const;
 
-  int32_t m_score = 0;
+  int32_t GetScore() const { return m_score; }
+  void SetScore(int32_t score) { m_score = score; }
+  void AddScore(int32_t points) { m_score += points; }
 
 private:
+  int32_t m_score = 0;
   std::array<SpriteObject*, kDigits> m_digits;
 };

@@ -26,9 +26,9 @@ protected:
 
   // Turned by the pointer moving past the turn distance between two loops.
   void Face(int32_t facing) {
-    const Qel::Point2 last = m_fish.m_lastMouse;
+    const Qel::Point2 last = m_fish.GetLastMouse();
     m_fish.UpdateAnimation({last.X() + (facing == Actor::kFacingRight ? 40 : -40), last.Y()});
-    ASSERT_EQ(m_fish.m_facing, facing);
+    ASSERT_EQ(m_fish.GetFacing(), facing);
   }
 
   Actor m_fish;
@@ -42,20 +42,20 @@ TEST_F(ActorPieces, TheArcFollowsThePointerWithinItsWidthAndGivesTheThrowHeading
   } cases[] = {{0, 32, 245}, {352, 352, 270}, {700, 672, 296}, {-500, 32, 245}, {32, 32, 245}};
   for (const auto& c : cases) {
     SCOPED_TRACE("pointer " + std::to_string(c.pointer));
-    m_fish.m_arc.TrackCursor(Qel::Point2(c.pointer, 450));
-    EXPECT_EQ(m_fish.m_arc.GetX(), c.x);
-    EXPECT_EQ(m_fish.m_arc.GetNormalHeading(), c.heading);
-    const int32_t y = m_fish.m_arc.GetY();
+    m_fish.TrackCursor(Qel::Point2(c.pointer, 450));
+    EXPECT_EQ(m_fish.GetArc().GetX(), c.x);
+    EXPECT_EQ(m_fish.GetArc().GetNormalHeading(), c.heading);
+    const int32_t y = m_fish.GetArc().GetY();
     EXPECT_EQ(y,
               static_cast<int32_t>(std::lround(1164 - std::sqrt(736.0 * 736 - (c.x - 352.0) * (c.x - 352)))));
     for (const int32_t facing : {Actor::kFacingLeft, Actor::kFacingRight}) {
       Face(facing);
       m_fish.SyncSprite();
-      EXPECT_EQ(m_fish.m_sprite->GetX(), static_cast<float>(c.x - 339));
-      EXPECT_EQ(m_fish.m_sprite->GetY(), static_cast<float>(y - 420));
-      EXPECT_EQ(m_fish.m_circle.GetCenter(),
+      EXPECT_EQ(m_fish.GetSprite()->GetX(), static_cast<float>(c.x - 339));
+      EXPECT_EQ(m_fish.GetSprite()->GetY(), static_cast<float>(y - 420));
+      EXPECT_EQ(m_fish.GetCircle().GetCenter(),
                 Qel::Point2(c.x + (facing == Actor::kFacingLeft ? 60 : 26), y + 64));
-      EXPECT_EQ(m_fish.m_circle.GetRadius(), 78.0f);
+      EXPECT_EQ(m_fish.GetCircle().GetRadius(), 78.0f);
     }
     EXPECT_EQ(m_fish.GetHandPoint(), Qel::Point2(c.x, y));
   }
@@ -64,20 +64,20 @@ TEST_F(ActorPieces, TheArcFollowsThePointerWithinItsWidthAndGivesTheThrowHeading
 TEST_F(ActorPieces, TheFishBobsATenthOfASecondAtATimeBetweenItsLimits) {
   const float expected[] = {1,     2,     3,     4,  3.4f,  2.8f,  2.2f,  1.6f,  1,    0.4f,
                             -0.2f, -0.8f, -1.4f, -2, -2.6f, -3.2f, -3.8f, -3.2f, -2.6f};
-  m_fish.m_arc.TrackCursor(Qel::Point2(352, 450));
+  m_fish.TrackCursor(Qel::Point2(352, 450));
   Tick(1);
   for (const float bob : expected) {
     m_fish.Bob();
-    EXPECT_NEAR(m_fish.m_bobApplied, bob, 1e-4);
+    EXPECT_NEAR(m_fish.GetBobApplied(), bob, 1e-4);
     // Not again within the tenth of a second.
     Tick(100);
     m_fish.Bob();
-    EXPECT_NEAR(m_fish.m_bobApplied, bob, 1e-4);
+    EXPECT_NEAR(m_fish.GetBobApplied(), bob, 1e-4);
     Tick(1);
   }
   m_fish.SyncSprite();
   // The bob is truncated with the point: 8 - 2.6 and 428 - 2.6.
-  EXPECT_EQ(m_fish.m_sprite->GetY(), 5.0f);
+  EXPECT_EQ(m_fish.GetSprite()->GetY(), 5.0f);
   EXPECT_EQ(m_fish.GetHandPoint(), Qel::Point2(352, 425));
 }
 
@@ -141,15 +141,15 @@ TEST_F(ActorPieces, AtEachLoopTheFishTakesThePoseOfItsMovementButtonAndBall) {
     m_fish.SetPoseForTesting(c.pose, c.facing, {400, 300});
     m_fish.SetButtonHeld(c.button);
     m_fish.SetBallHeld(c.ball);
-    m_fish.m_sprite->SetAnimation(7, 0);
+    m_fish.GetSprite()->SetAnimation(7, 0);
     const bool threw = m_fish.UpdateAnimation(Qel::Point2(400 + c.dx, 300));
     EXPECT_EQ(threw, c.pose == 4 || c.pose == 5);
-    EXPECT_EQ(m_fish.m_pose, c.newPose);
-    EXPECT_EQ(m_fish.m_sprite->GetAnimationId(),
+    EXPECT_EQ(m_fish.GetPose(), c.newPose);
+    EXPECT_EQ(m_fish.GetSprite()->GetAnimationId(),
               static_cast<uint32_t>(c.animation == kNone ? 7 : c.animation));
-    EXPECT_EQ(m_fish.m_lastMouse, Qel::Point2(400 + c.dx, 300));
+    EXPECT_EQ(m_fish.GetLastMouse(), Qel::Point2(400 + c.dx, 300));
     if (c.dx > 28 || c.dx < -28) {
-      EXPECT_EQ(m_fish.m_facing, c.dx > 0 ? Actor::kFacingRight : Actor::kFacingLeft);
+      EXPECT_EQ(m_fish.GetFacing(), c.dx > 0 ? Actor::kFacingRight : Actor::kFacingLeft);
     }
   }
 }
@@ -163,23 +163,23 @@ TEST_F(ActorPieces, ThrowCatchBounceAndHurryPosesByFacingAndNoHurryWhileThrowing
     m_fish.Reset();
     Face(c.facing);
     m_fish.PlayCatch();
-    EXPECT_EQ(m_fish.m_sprite->GetAnimationId(), static_cast<uint32_t>(c.caught));
+    EXPECT_EQ(m_fish.GetSprite()->GetAnimationId(), static_cast<uint32_t>(c.caught));
     m_fish.PlayBounce();
-    EXPECT_EQ(m_fish.m_pose, c.bounced);
+    EXPECT_EQ(m_fish.GetPose(), c.bounced);
     m_fish.Hurry();
-    EXPECT_EQ(m_fish.m_pose, c.hurried);
-    EXPECT_EQ(m_fish.m_sprite->GetAnimationId(), static_cast<uint32_t>(c.hurried));
+    EXPECT_EQ(m_fish.GetPose(), c.hurried);
+    EXPECT_EQ(m_fish.GetSprite()->GetAnimationId(), static_cast<uint32_t>(c.hurried));
     m_fish.StartThrow();
-    EXPECT_EQ(m_fish.m_pose, c.thrown);
-    EXPECT_EQ(m_fish.m_bounceCooldown, 1);
+    EXPECT_EQ(m_fish.GetPose(), c.thrown);
+    EXPECT_EQ(m_fish.GetBounceCooldown(), 1);
     m_fish.Hurry();
-    EXPECT_EQ(m_fish.m_pose, c.thrown);
-    EXPECT_EQ(m_fish.m_sprite->GetAnimationId(), static_cast<uint32_t>(c.thrown));
+    EXPECT_EQ(m_fish.GetPose(), c.thrown);
+    EXPECT_EQ(m_fish.GetSprite()->GetAnimationId(), static_cast<uint32_t>(c.thrown));
   }
 }
 
 TEST_F(ActorPieces, OnlyTheUpperHalfCatchesAndOnlyWithTheButtonHeld) {
-  m_fish.m_arc.TrackCursor(Qel::Point2(352, 450));
+  m_fish.TrackCursor(Qel::Point2(352, 450));
   m_fish.SyncSprite();  // circle centre (412, 492)
   const struct {
     Qel::Point2 point;
@@ -193,23 +193,23 @@ TEST_F(ActorPieces, OnlyTheUpperHalfCatchesAndOnlyWithTheButtonHeld) {
     EXPECT_FALSE(m_fish.TryCatch(p.point));
     m_fish.SetButtonHeld(true);
     EXPECT_EQ(m_fish.TryCatch(p.point), p.touches);
-    EXPECT_EQ(m_fish.m_ballHeld, p.touches);
+    EXPECT_EQ(m_fish.IsBallHeld(), p.touches);
   }
 }
 
 TEST_F(ActorPieces, ABounceSendsTheBallBackOutAndTheFishIgnoresItForThirteenSteps) {
-  m_fish.m_arc.TrackCursor(Qel::Point2(352, 450));
+  m_fish.TrackCursor(Qel::Point2(352, 450));
   m_fish.SyncSprite();
   const Qel::Point2 top{400, 440};
   EXPECT_EQ(m_fish.Bounce(90, {412, 500}), -1);  // below the centre
   int32_t normal = 0;
-  TzDeflectingSphere circle = m_fish.m_circle;
+  TzDeflectingSphere circle = m_fish.GetCircle();
   const int32_t expected = circle.Deflect(80, top.X(), top.Y(), normal);
   EXPECT_EQ(m_fish.Bounce(80, top), expected);
-  EXPECT_EQ(m_fish.m_contactAngle, (normal + 180) % 360);
+  EXPECT_EQ(m_fish.GetContactAngle(), (normal + 180) % 360);
   // The contact point lies out of the circle, above its centre: the ball is put back where it came from.
-  const Qel::Point2 out = m_fish.m_circle.GetPointAtAngle(m_fish.m_contactAngle);
-  EXPECT_FALSE(m_fish.m_circle.Contains(out));
+  const Qel::Point2 out = m_fish.GetCircle().GetPointAtAngle(m_fish.GetContactAngle());
+  EXPECT_FALSE(m_fish.GetCircle().Contains(out));
   EXPECT_LT(out.Y(), 492);
   EXPECT_LT(out.X(), 412);
   for (int step = 1; step <= 13; ++step) EXPECT_EQ(m_fish.Bounce(80, top), -1) << "step " << step;

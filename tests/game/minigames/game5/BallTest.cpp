@@ -23,21 +23,22 @@ protected:
     PieceStage::SetUp();
     m_ball.Attach(Make("KelpBall"));
     m_ball.SetSize(32);
-    ASSERT_EQ(m_ball.m_sprite->GetAnimationId(), 4u);
+    ASSERT_EQ(m_ball.GetSprite()->GetAnimationId(), 4u);
     for (int32_t i = 0; i < Game5Node::GM5BallBubblesMgr::kCount; ++i)
-      m_ball.m_trail.SetSprite(i, Make("BubbleRise"));
+      m_ball.GetTrail().SetSprite(i, Make("BubbleRise"));
     for (int32_t i = 0; i < Game5Node::GM5DeflectBubblesMgr::kCount; ++i)
-      m_ball.m_bounceBubbles.SetSprite(i, Make("DeflectBubble"));
+      m_ball.GetBounceBubbles().SetSprite(i, Make("DeflectBubble"));
   }
 
   void Place(int32_t x, int32_t y, int32_t heading) {
-    m_ball.m_path.SetPosition(static_cast<float>(x), static_cast<float>(y));
-    m_ball.m_path.SetAngle(heading);
+    m_ball.MoveTo(static_cast<float>(x), static_cast<float>(y));
+    m_ball.SetHeading(heading);
   }
 
   int32_t BounceBubblesInUse() const {
     int32_t n = 0;
-    for (const auto& bubble : m_ball.m_bounceBubbles.m_bubbles) n += bubble.m_inUse;
+    for (int32_t i = 0; i < Game5Node::GM5DeflectBubblesMgr::kCount; ++i)
+      n += m_ball.GetBounceBubbles().GetBubble(i).IsInUse();
     return n;
   }
 
@@ -73,21 +74,21 @@ TEST_F(BallPieces, ZonesChangeSpeedSizeAndAnimationAtTheirEdgesAndNotOnTheFloor)
     SCOPED_TRACE("y " + std::to_string(c.y));
     Place(400, c.y, 90);
     m_ball.SetSpeedForDepth(level3.base, level3.boost);
-    EXPECT_EQ(m_ball.m_depthZone, c.zone);
-    EXPECT_FLOAT_EQ(m_ball.m_path.GetSpeed(), c.speed);
+    EXPECT_EQ(m_ball.GetDepthZone(), c.zone);
+    EXPECT_FLOAT_EQ(m_ball.GetPath().GetSpeed(), c.speed);
     EXPECT_EQ(m_ball.GetHalfSize(), c.halfSize);
-    EXPECT_EQ(m_ball.m_right, Qel::Point2(2 * c.halfSize, c.halfSize));
-    EXPECT_EQ(m_ball.m_sprite->GetAnimationId(), static_cast<uint32_t>(c.zone));
+    EXPECT_EQ(m_ball.GetRightPoint(), Qel::Point2(2 * c.halfSize, c.halfSize));
+    EXPECT_EQ(m_ball.GetSprite()->GetAnimationId(), static_cast<uint32_t>(c.zone));
   }
 
   // A bounce turns the flight animation into its bounce animation; a new zone brings the flight back.
   m_ball.PlayBounceAnimation();
-  EXPECT_EQ(m_ball.m_sprite->GetAnimationId(), 5u);
+  EXPECT_EQ(m_ball.GetSprite()->GetAnimationId(), 5u);
   m_ball.PlayBounceAnimation();
-  EXPECT_EQ(m_ball.m_sprite->GetAnimationId(), 5u);
+  EXPECT_EQ(m_ball.GetSprite()->GetAnimationId(), 5u);
   Place(400, 300, 90);
   m_ball.SetSpeedForDepth(level3.base, level3.boost);
-  EXPECT_EQ(m_ball.m_sprite->GetAnimationId(), 3u);
+  EXPECT_EQ(m_ball.GetSprite()->GetAnimationId(), 3u);
 }
 
 TEST_F(BallPieces, SpeedTableEndsAndLevelsOutsideItReadTheirNearest) {
@@ -100,18 +101,18 @@ TEST_F(BallPieces, SpeedTableEndsAndLevelsOutsideItReadTheirNearest) {
 
 TEST_F(BallPieces, FlightFollowsTheGameClockAndRemembersThePointBefore) {
   Place(400, 400, 270);
-  m_ball.m_path.SetSpeed(500.0f);
-  m_ball.m_path.ResetStepClock();
+  m_ball.SetSpeed(500.0f);
+  m_ball.ResetStepClock();
   m_ball.Step();  // takes the time only
   EXPECT_EQ(m_ball.GetPoint(), Qel::Point2(400, 400));
   Tick(20);
   m_ball.Step();
-  EXPECT_EQ(m_ball.m_prevX, 400);
-  EXPECT_EQ(m_ball.m_prevY, 400);
+  EXPECT_EQ(m_ball.GetPrevX(), 400);
+  EXPECT_EQ(m_ball.GetPrevY(), 400);
   EXPECT_EQ(m_ball.GetPoint(), Qel::Point2(400, 390));
   m_ball.SyncSprite();
-  EXPECT_EQ(m_ball.m_sprite->GetX(), 400.0f - 32);
-  EXPECT_EQ(m_ball.m_sprite->GetY(), 390.0f - 32);
+  EXPECT_EQ(m_ball.GetSprite()->GetX(), 400.0f - 32);
+  EXPECT_EQ(m_ball.GetSprite()->GetY(), 390.0f - 32);
   for (const auto& [x, y, off] :
        {std::tuple{-40, 300, false}, std::tuple{-41, 300, true}, std::tuple{840, 300, false},
         std::tuple{841, 300, true}, std::tuple{400, -41, true}, std::tuple{400, 640, false},
@@ -147,8 +148,8 @@ TEST_F(BallPieces, BouncePassTakesTheFirstPieceThatHoldsTheBall) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.point.X()) + ", " + std::to_string(c.point.Y()));
-    m_ball.m_sprite->SetAnimation(2, 0);
-    for (int32_t i = 0; i < Game5Node::GM5DeflectBubblesMgr::kCount; ++i) m_ball.m_bounceBubbles.Free(i);
+    m_ball.GetSprite()->SetAnimation(2, 0);
+    for (int32_t i = 0; i < Game5Node::GM5DeflectBubblesMgr::kCount; ++i) m_ball.GetBounceBubbles().Free(i);
     Place(c.point.X(), c.point.Y(), c.heading);
     std::vector<Qel::Point2> asked;
     const unsigned seed = 77;
@@ -166,7 +167,7 @@ TEST_F(BallPieces, BouncePassTakesTheFirstPieceThatHoldsTheBall) {
     EXPECT_EQ(asked.size(), wall ? 0u : 1u);
     // A wall or a bulkhead shows the bounce and leaves a bubble; the jellyfish do neither here.
     const bool shows = wall || bounces.bulkheads > 0;
-    EXPECT_EQ(m_ball.m_sprite->GetAnimationId(), shows ? 7u : 2u);
+    EXPECT_EQ(m_ball.GetSprite()->GetAnimationId(), shows ? 7u : 2u);
     EXPECT_EQ(BounceBubblesInUse(), shows ? 1 : 0);
 
     Qel::Point2 where = c.point;
@@ -191,7 +192,7 @@ TEST_F(BallPieces, BouncePassTakesTheFirstPieceThatHoldsTheBall) {
       EXPECT_FALSE(sphere.Contains(where));
       EXPECT_GT(where.Y(), c.point.Y());
     }
-    EXPECT_EQ(m_ball.m_path.GetHeading(), heading);
+    EXPECT_EQ(m_ball.GetPath().GetHeading(), heading);
     EXPECT_EQ(m_ball.GetPoint(), where);
   }
 }
@@ -228,49 +229,50 @@ TEST_F(BallPieces, BallDrawsBehindTheDoorsInFrontOfTheFishOrJustAboveTheNearestJ
 }
 
 TEST_F(BallPieces, TrailBubblesRiseEveryFewHundredMillisecondsWhileTheBallShowsAndRunOut) {
-  Game5Node::GM5BallBubblesMgr& trail = m_ball.m_trail;
+  Game5Node::GM5BallBubblesMgr& trail = m_ball.GetTrail();
   test::SeedDrawing(32767);
   trail.Update(100, 200, true);
   // The first call only draws the time: 160 ms and up to 80 more.
-  EXPECT_EQ(trail.m_nextSpawnAt, static_cast<int32_t>(Now()) + 240);
-  EXPECT_FALSE(trail.m_bubbles[0].m_inUse);
+  EXPECT_EQ(trail.GetNextSpawnAt(), static_cast<int32_t>(Now()) + 240);
+  EXPECT_FALSE(trail.GetBubble(0).IsInUse());
   Tick(240);
   trail.Update(100, 200, true);
-  EXPECT_FALSE(trail.m_bubbles[0].m_inUse);
+  EXPECT_FALSE(trail.GetBubble(0).IsInUse());
   Tick(1);
   trail.Update(100, 200, true);
-  ASSERT_TRUE(trail.m_bubbles[0].m_inUse);
-  EXPECT_EQ(trail.m_bubbles[0].m_sprite->GetX(), 66.0f);
-  EXPECT_EQ(trail.m_bubbles[0].m_sprite->GetY(), 156.0f);
-  EXPECT_EQ(trail.m_bubbles[0].m_sprite->GetAnimationId(), 0u);
-  EXPECT_GE(trail.m_nextSpawnAt, static_cast<int32_t>(Now()) + 160);
-  EXPECT_LE(trail.m_nextSpawnAt, static_cast<int32_t>(Now()) + 240);
+  ASSERT_TRUE(trail.GetBubble(0).IsInUse());
+  EXPECT_EQ(trail.GetBubble(0).GetSprite()->GetX(), 66.0f);
+  EXPECT_EQ(trail.GetBubble(0).GetSprite()->GetY(), 156.0f);
+  EXPECT_EQ(trail.GetBubble(0).GetSprite()->GetAnimationId(), 0u);
+  EXPECT_GE(trail.GetNextSpawnAt(), static_cast<int32_t>(Now()) + 160);
+  EXPECT_LE(trail.GetNextSpawnAt(), static_cast<int32_t>(Now()) + 240);
 
   // A hidden ball leaves none, though the time moves on.
   Tick(300);
   trail.Update(100, 200, false);
-  EXPECT_FALSE(trail.m_bubbles[1].m_inUse);
+  EXPECT_FALSE(trail.GetBubble(1).IsInUse());
 
   for (int i = 1; i < Game5Node::GM5BallBubblesMgr::kCount; ++i) trail.Spawn(i, i);
-  for (const auto& bubble : trail.m_bubbles) EXPECT_TRUE(bubble.m_inUse);
+  for (int32_t i = 0; i < Game5Node::GM5BallBubblesMgr::kCount; ++i)
+    EXPECT_TRUE(trail.GetBubble(i).IsInUse()) << i;
   trail.Spawn(500, 500);  // none free: nothing moves
-  EXPECT_EQ(trail.m_bubbles[0].m_sprite->GetX(), 66.0f);
+  EXPECT_EQ(trail.GetBubble(0).GetSprite()->GetX(), 66.0f);
   trail.Free(-1);
   trail.Free(20);
   trail.Free(7);
-  EXPECT_EQ(trail.IndexOf(trail.m_bubbles[7].m_sprite), 7);
-  EXPECT_EQ(trail.IndexOf(m_ball.m_sprite), -1);
+  EXPECT_EQ(trail.IndexOf(trail.GetBubble(7).GetSprite()), 7);
+  EXPECT_EQ(trail.IndexOf(m_ball.GetSprite()), -1);
   trail.Spawn(500, 500);
-  EXPECT_EQ(trail.m_bubbles[7].m_sprite->GetX(), 466.0f);
+  EXPECT_EQ(trail.GetBubble(7).GetSprite()->GetX(), 466.0f);
 
   // The bounce bubbles are three.
-  Game5Node::GM5DeflectBubblesMgr& marks = m_ball.m_bounceBubbles;
+  Game5Node::GM5DeflectBubblesMgr& marks = m_ball.GetBounceBubbles();
   for (int i = 0; i < 4; ++i) marks.Spawn(10 * i, 100);
-  EXPECT_EQ(marks.m_bubbles[2].m_sprite->GetX(), 20.0f - 34);
+  EXPECT_EQ(marks.GetBubble(2).GetSprite()->GetX(), 20.0f - 34);
   marks.Free(3);
   marks.Free(1);
   marks.Spawn(300, 100);
-  EXPECT_EQ(marks.m_bubbles[1].m_sprite->GetX(), 266.0f);
+  EXPECT_EQ(marks.GetBubble(1).GetSprite()->GetX(), 266.0f);
 }
 
 TEST_F(BallPieces, ScaledDrawsReachTheirTopOnlyAtTheGeneratorsTopValue) {

@@ -27,14 +27,14 @@ protected:
     const Qel::Point2 centres[] = {{173, 149}, {411, 72}, {649, 145}};
     m_doors.StartLevel();
     for (int32_t goal = 0; goal < goals; ++goal) {
-      m_doors.SetSharkForTesting(m_doors.m_door, 8 * m_doors.m_door + 1);
-      ASSERT_EQ(m_doors.TestBall(centres[m_doors.m_door]), Doors::kGoal);
+      m_doors.SetSharkForTesting(m_doors.GetDoor(), 8 * m_doors.GetDoor() + 1);
+      ASSERT_EQ(m_doors.TestBall(centres[m_doors.GetDoor()]), Doors::kGoal);
     }
-    ASSERT_EQ(m_doors.m_goals, goals);
+    ASSERT_EQ(m_doors.GetGoals(), goals);
   }
 
   uint32_t DoorAnimation(int32_t door) const {
-    return m_doors.m_doorSprites[static_cast<size_t>(door)]->GetAnimationId();
+    return m_doors.GetDoorSprite(static_cast<size_t>(door))->GetAnimationId();
   }
 
   Doors m_doors;
@@ -42,10 +42,10 @@ protected:
 
 TEST_F(DoorPieces, ClosedDoorsRestOnTheirLastFrameAndTheSharksDoorIsOpen) {
   EXPECT_EQ(DoorAnimation(1), Doors::kDoorOpen);
-  EXPECT_EQ(m_doors.m_doorSprites[1]->GetCurrentFrame(), 0);
+  EXPECT_EQ(m_doors.GetDoorSprite(1)->GetCurrentFrame(), 0);
   for (const int32_t door : {0, 2}) {
     EXPECT_EQ(DoorAnimation(door), Doors::kDoorClosing);
-    EXPECT_EQ(m_doors.m_doorSprites[static_cast<size_t>(door)]->GetCurrentFrame(), 2);
+    EXPECT_EQ(m_doors.GetDoorSprite(static_cast<size_t>(door))->GetCurrentFrame(), 2);
   }
 }
 
@@ -85,16 +85,16 @@ TEST_F(DoorPieces, ABallCountsInTheSharksDoorWhileItShowsAndOnTheFloorOnlyThen) 
     m_doors.RestartMoveTimer();
     EXPECT_EQ(m_doors.TestBall(c.ball), c.result);
     if (c.result == Doors::kGoal) {
-      EXPECT_EQ(m_doors.m_goals, 1);
-      EXPECT_EQ(m_doors.m_prevDoor, c.door);
-      EXPECT_EQ(m_doors.m_sharkAnim, 8 * c.door + 6);
-      EXPECT_EQ(m_doors.m_shark->GetAnimationId(), static_cast<uint32_t>(8 * c.door + 6));
-      EXPECT_NE(m_doors.m_door, c.door);
-      EXPECT_GE(m_doors.m_moveAt, static_cast<int32_t>(Now()) + 10000);
-      EXPECT_LE(m_doors.m_moveAt, static_cast<int32_t>(Now()) + 15000);
+      EXPECT_EQ(m_doors.GetGoals(), 1);
+      EXPECT_EQ(m_doors.GetPrevDoor(), c.door);
+      EXPECT_EQ(m_doors.GetSharkAnimation(), 8 * c.door + 6);
+      EXPECT_EQ(m_doors.GetShark()->GetAnimationId(), static_cast<uint32_t>(8 * c.door + 6));
+      EXPECT_NE(m_doors.GetDoor(), c.door);
+      EXPECT_GE(m_doors.GetMoveAt(), static_cast<int32_t>(Now()) + 10000);
+      EXPECT_LE(m_doors.GetMoveAt(), static_cast<int32_t>(Now()) + 15000);
     } else {
-      EXPECT_EQ(m_doors.m_goals, 0);
-      EXPECT_EQ(m_doors.m_door, c.door);
+      EXPECT_EQ(m_doors.GetGoals(), 0);
+      EXPECT_EQ(m_doors.GetDoor(), c.door);
     }
   }
 }
@@ -110,43 +110,43 @@ TEST_F(DoorPieces, AfterAGoalTheOldDoorClosesTheNewOneOpensAndTheSharkReturnsAft
     m_doors.SetSharkForTesting(1, 0);
     m_doors.ShowShark(9);
     m_doors.StartLevel();
-    ASSERT_EQ(m_doors.m_phase, Doors::kShown);
+    ASSERT_EQ(m_doors.GetPhase(), Doors::kShown);
     ASSERT_EQ(m_doors.TestBall({411, 72}), Doors::kGoal);
-    const int32_t next = m_doors.m_door;
+    const int32_t next = m_doors.GetDoor();
 
     // The hit plays to its loop: then the shark goes and its door closes.
     EXPECT_FALSE(m_doors.OnSharkLooped(c.level));
-    EXPECT_FALSE(test::IsShown(m_doors.m_shark));
-    EXPECT_EQ(m_doors.m_phase, Doors::kClosing);
+    EXPECT_FALSE(test::IsShown(m_doors.GetShark()));
+    EXPECT_EQ(m_doors.GetPhase(), Doors::kClosing);
     EXPECT_EQ(DoorAnimation(1), Doors::kDoorClosing);
     m_doors.OnDoorAnimationEnded(1, c.level);
-    EXPECT_EQ(m_doors.m_phase, Doors::kOpening);
+    EXPECT_EQ(m_doors.GetPhase(), Doors::kOpening);
     EXPECT_EQ(DoorAnimation(next), Doors::kDoorOpening);
     m_doors.OnDoorAnimationEnded(next, c.level);
-    EXPECT_EQ(m_doors.m_phase, Doors::kWaiting);
+    EXPECT_EQ(m_doors.GetPhase(), Doors::kWaiting);
     // Other phases take no door end.
     m_doors.OnDoorAnimationEnded(next, c.level);
-    EXPECT_EQ(m_doors.m_phase, Doors::kWaiting);
+    EXPECT_EQ(m_doors.GetPhase(), Doors::kWaiting);
 
     m_doors.UpdateReturn(c.level);
     Tick(static_cast<uint32_t>(c.delay));
     m_doors.UpdateReturn(c.level);
-    EXPECT_EQ(m_doors.m_phase, Doors::kWaiting);
-    EXPECT_FALSE(test::IsShown(m_doors.m_shark));
+    EXPECT_EQ(m_doors.GetPhase(), Doors::kWaiting);
+    EXPECT_FALSE(test::IsShown(m_doors.GetShark()));
     Tick(1);
     m_doors.UpdateReturn(c.level);
-    EXPECT_EQ(m_doors.m_phase, Doors::kShown);
-    EXPECT_TRUE(test::IsShown(m_doors.m_shark));
+    EXPECT_EQ(m_doors.GetPhase(), Doors::kShown);
+    EXPECT_TRUE(test::IsShown(m_doors.GetShark()));
     // One goal: from level 5 on that is still the first look.
     const int32_t look = c.level < 5 ? 2 : 0;
-    EXPECT_EQ(m_doors.m_sharkAnim, 8 * next + look);
+    EXPECT_EQ(m_doors.GetSharkAnimation(), 8 * next + look);
     EXPECT_TRUE(m_doors.IsSharkShowing());
     // The appearance turns into its idle loop at its own loop.
     EXPECT_FALSE(m_doors.OnSharkLooped(c.level));
-    EXPECT_EQ(m_doors.m_sharkAnim, 8 * next + look + 1);
-    EXPECT_EQ(m_doors.m_shark->GetAnimationId(), static_cast<uint32_t>(8 * next + look + 1));
+    EXPECT_EQ(m_doors.GetSharkAnimation(), 8 * next + look + 1);
+    EXPECT_EQ(m_doors.GetShark()->GetAnimationId(), static_cast<uint32_t>(8 * next + look + 1));
     m_doors.UpdateReturn(c.level);
-    EXPECT_EQ(m_doors.m_phase, Doors::kShown);
+    EXPECT_EQ(m_doors.GetPhase(), Doors::kShown);
   }
 }
 
@@ -162,12 +162,12 @@ TEST_F(DoorPieces, TheSharksLookFollowsTheGoalsOfTheLevelAtEveryDoor) {
       ScoreGoals(c.goals);
       m_doors.SetSharkForTesting(door, 0);
       m_doors.ShowSharkAtDoor(c.level);
-      EXPECT_EQ(m_doors.m_sharkAnim, 8 * door + c.offset)
+      EXPECT_EQ(m_doors.GetSharkAnimation(), 8 * door + c.offset)
           << "level " << c.level << " goals " << c.goals << " door " << door;
     }
   }
   for (int32_t anim = 0; anim < 24; ++anim) {
-    m_doors.SetSharkForTesting(m_doors.m_door, anim);
+    m_doors.SetSharkForTesting(m_doors.GetDoor(), anim);
     EXPECT_EQ(m_doors.IsSharkShowing(), anim % 8 < 6) << anim;
   }
 }
@@ -176,23 +176,23 @@ TEST_F(DoorPieces, TheSharkMovesToAnotherDoorEveryTenToFifteenSeconds) {
   test::SeedDrawing(32767);
   EXPECT_FALSE(m_doors.UpdateMoveTimer());
   const int32_t moveAt = static_cast<int32_t>(Now()) + 15000;
-  EXPECT_EQ(m_doors.m_moveAt, moveAt);
+  EXPECT_EQ(m_doors.GetMoveAt(), moveAt);
   Tick(15000);
   EXPECT_FALSE(m_doors.UpdateMoveTimer());
   Tick(1);
   m_doors.ShowShark(9);
   EXPECT_TRUE(m_doors.UpdateMoveTimer());
-  EXPECT_EQ(m_doors.m_sharkAnim, 15);
-  EXPECT_EQ(m_doors.m_prevDoor, 1);
-  EXPECT_NE(m_doors.m_door, 1);
-  EXPECT_GE(m_doors.m_moveAt, static_cast<int32_t>(Now()) + 10000);
+  EXPECT_EQ(m_doors.GetSharkAnimation(), 15);
+  EXPECT_EQ(m_doors.GetPrevDoor(), 1);
+  EXPECT_NE(m_doors.GetDoor(), 1);
+  EXPECT_GE(m_doors.GetMoveAt(), static_cast<int32_t>(Now()) + 10000);
   // A shark loop first asks whether it is time to move.
   Tick(16000);
   EXPECT_TRUE(m_doors.OnSharkLooped(1));
   // The leaving animation's loop then takes it away.
   EXPECT_FALSE(m_doors.OnSharkLooped(1));
-  EXPECT_FALSE(test::IsShown(m_doors.m_shark));
-  EXPECT_EQ(m_doors.m_phase, Doors::kClosing);
+  EXPECT_FALSE(test::IsShown(m_doors.GetShark()));
+  EXPECT_EQ(m_doors.GetPhase(), Doors::kClosing);
 }
 
 // rand() at 32767 scales to 3, which is no door: the draw is taken again.
@@ -201,9 +201,9 @@ TEST_F(DoorPieces, ADrawAtTheGeneratorsTopValueIsDrawnAgainSoTheNewDoorIsAlwaysA
     m_doors.SetSharkForTesting(from, 8 * from + 1);
     test::SeedDrawing(32767);
     m_doors.DrawNewDoor();
-    EXPECT_GE(m_doors.m_door, 0);
-    EXPECT_LT(m_doors.m_door, 3);
-    EXPECT_NE(m_doors.m_door, from);
+    EXPECT_GE(m_doors.GetDoor(), 0);
+    EXPECT_LT(m_doors.GetDoor(), 3);
+    EXPECT_NE(m_doors.GetDoor(), from);
   }
   // Door indices outside 0..2 change no door.
   m_doors.OpenDoor(3);

@@ -50,21 +50,21 @@ TEST_F(JellyPieces, EachRowServesAtMostOneJellyfishOfALevelWithinItsLimits) {
     for (int32_t k = 0; k < 6; ++k) {
       SCOPED_TRACE("seed " + std::to_string(seed) + " jellyfish " + std::to_string(k));
       const Jelly& jelly = m_jellies[static_cast<size_t>(k)];
-      slots.insert(jelly.m_slot);
-      const Jelly::Row& row = Jelly::RowOf(jelly.m_slot);
-      EXPECT_EQ(m_node->FindObject(("gm5JellyfishTYR" + std::to_string(k)).c_str()), jelly.m_sprite.get());
-      EXPECT_EQ(jelly.m_circle.GetCenter().Y(), row.y);
-      EXPECT_GE(jelly.m_circle.GetCenter().X(), 375);
-      EXPECT_LE(jelly.m_circle.GetCenter().X(), 425);
-      EXPECT_EQ(jelly.m_circle.GetRadius(), row.radius);
+      slots.insert(jelly.GetSlot());
+      const Jelly::Row& row = Jelly::RowOf(jelly.GetSlot());
+      EXPECT_EQ(m_node->FindObject(("gm5JellyfishTYR" + std::to_string(k)).c_str()), jelly.GetSprite());
+      EXPECT_EQ(jelly.GetCircle().GetCenter().Y(), row.y);
+      EXPECT_GE(jelly.GetCircle().GetCenter().X(), 375);
+      EXPECT_LE(jelly.GetCircle().GetCenter().X(), 425);
+      EXPECT_EQ(jelly.GetCircle().GetRadius(), row.radius);
       // The far rows have the small sprite.
-      EXPECT_EQ(jelly.m_sprite->GetSize().X(), row.y < 230 ? 48 : 72);
-      EXPECT_EQ(jelly.m_sprite->GetZ(), row.depth);
-      EXPECT_EQ(jelly.m_sprite->GetAnimationId(), jelly.m_path.GetHorizontalDirection() < 0 ? 0u : 2u);
-      EXPECT_GE(jelly.m_path.GetSpeed(), 1.0f);
-      EXPECT_LE(jelly.m_path.GetSpeed(), 3.2f);
-      EXPECT_EQ(jelly.m_points, 10);
-      EXPECT_FALSE(jelly.m_armed);
+      EXPECT_EQ(jelly.GetSprite()->GetSize().X(), row.y < 230 ? 48 : 72);
+      EXPECT_EQ(jelly.GetSprite()->GetZ(), row.depth);
+      EXPECT_EQ(jelly.GetSprite()->GetAnimationId(), jelly.GetPath().GetHorizontalDirection() < 0 ? 0u : 2u);
+      EXPECT_GE(jelly.GetPath().GetSpeed(), 1.0f);
+      EXPECT_LE(jelly.GetPath().GetSpeed(), 3.2f);
+      EXPECT_EQ(jelly.GetPoints(), 10);
+      EXPECT_FALSE(jelly.IsArmed());
     }
     EXPECT_EQ(slots.size(), 6u);
   }
@@ -73,8 +73,8 @@ TEST_F(JellyPieces, EachRowServesAtMostOneJellyfishOfALevelWithinItsLimits) {
   SetUpLevel(1, 2);
   EXPECT_EQ(m_node->FindObject("gm5JellyfishTYR2"), nullptr);
   EXPECT_NE(m_node->FindObject("gm5JellyfishTYR1"), nullptr);
-  EXPECT_NE(m_jellies[0].m_slot, m_jellies[1].m_slot);
-  EXPECT_LE(m_jellies[0].m_path.GetSpeed(), 0.7f);
+  EXPECT_NE(m_jellies[0].GetSlot(), m_jellies[1].GetSlot());
+  EXPECT_LE(m_jellies[0].GetPath().GetSpeed(), 0.7f);
 }
 
 // rand() at 32767 scales to 6, one past the last row: the slot is drawn again.
@@ -82,53 +82,50 @@ TEST_F(JellyPieces, ATopDrawForTheRowIsDrawnAgain) {
   test::SeedDrawing(32767);
   std::array<bool, Jelly::kSlotCount> taken{};
   m_jellies[0].SetUp(*m_node, 0, 1, taken);
-  EXPECT_GE(m_jellies[0].m_slot, 0);
-  EXPECT_LT(m_jellies[0].m_slot, 6);
-  EXPECT_TRUE(taken[static_cast<size_t>(m_jellies[0].m_slot)]);
+  EXPECT_GE(m_jellies[0].GetSlot(), 0);
+  EXPECT_LT(m_jellies[0].GetSlot(), 6);
+  EXPECT_TRUE(taken[static_cast<size_t>(m_jellies[0].GetSlot())]);
 }
 
 TEST_F(JellyPieces, AJellyfishTurnsAtItsLimitsWithANewSpeedAndKeepsItsRow) {
   SetUpLevel(3, 1);
   Jelly& jelly = m_jellies[0];
-  const int32_t y = jelly.m_circle.GetCenter().Y();
-  jelly.m_path.SetAngle(180);
-  jelly.m_path.SetLimits(380, 390);
-  jelly.m_path.SetSpeed(4.0f);
-  jelly.m_path.SetPosition(381.0f, static_cast<float>(y));
-  jelly.m_circle.Set({381, y}, jelly.m_circle.GetRadius());
+  const int32_t y = jelly.GetCircle().GetCenter().Y();
+  jelly.SetCourseForTesting(381, 180, 4.0f, 380, 390);
 
   const struct {
     int32_t x;  // after the step
     int32_t heading;
     uint32_t animation;  // 100: the one before
   } steps[] = {{377, 180, 100}, {381, 0, 1}, {385, 0, 1}, {389, 0, 1}, {393, 0, 1}, {389, 180, 3}};
-  jelly.m_sprite->SetAnimation(0, 0);
+  jelly.GetSprite()->SetAnimation(0, 0);
   uint32_t before = 0;
   for (const auto& s : steps) {
-    const float speedBefore = jelly.m_path.GetSpeed();
+    const float speedBefore = jelly.GetPath().GetSpeed();
     jelly.Update(3);
     const bool turned = s.animation != 100 && s.animation != before;
     if (turned) {
-      EXPECT_GE(jelly.m_path.GetSpeed(), 0.5f);
-      EXPECT_LE(jelly.m_path.GetSpeed(), 0.9f);
+      EXPECT_GE(jelly.GetPath().GetSpeed(), 0.5f);
+      EXPECT_LE(jelly.GetPath().GetSpeed(), 0.9f);
       before = s.animation;
-      jelly.m_path.SetSpeed(4.0f);
+      jelly.SetCourseForTesting(jelly.GetCircle().GetCenter().X(), jelly.GetPath().GetHeading(), 4.0f, 380,
+                                390);
     } else {
-      EXPECT_EQ(jelly.m_path.GetSpeed(), speedBefore);
+      EXPECT_EQ(jelly.GetPath().GetSpeed(), speedBefore);
     }
-    EXPECT_EQ(jelly.m_path.GetHeading(), s.heading);
-    EXPECT_EQ(jelly.m_circle.GetCenter(), Qel::Point2(s.x, y));
-    EXPECT_EQ(jelly.m_sprite->GetAnimationId(), before);
-    const Qel::Point2 topLeft = jelly.m_circle.GetTopLeft();
-    EXPECT_EQ(jelly.m_sprite->GetX(), static_cast<float>(topLeft.X() - 29));
-    EXPECT_EQ(jelly.m_sprite->GetY(), static_cast<float>(topLeft.Y() - 24));
+    EXPECT_EQ(jelly.GetPath().GetHeading(), s.heading);
+    EXPECT_EQ(jelly.GetCircle().GetCenter(), Qel::Point2(s.x, y));
+    EXPECT_EQ(jelly.GetSprite()->GetAnimationId(), before);
+    const Qel::Point2 topLeft = jelly.GetCircle().GetTopLeft();
+    EXPECT_EQ(jelly.GetSprite()->GetX(), static_cast<float>(topLeft.X() - 29));
+    EXPECT_EQ(jelly.GetSprite()->GetY(), static_cast<float>(topLeft.Y() - 24));
   }
 }
 
 TEST_F(JellyPieces, TheBallHitsOnceEachTimeItComesIntoTheCircle) {
   SetUpLevel(1, 1);
   Jelly& jelly = m_jellies[0];
-  const Qel::Point2 centre = jelly.m_circle.GetCenter();
+  const Qel::Point2 centre = jelly.GetCircle().GetCenter();
   const Qel::Point2 inside{centre.X() + 5, centre.Y()};
   const Qel::Point2 outside{centre.X() + 100, centre.Y()};
   // Set up around the ball: no hit until it has been out once.
@@ -145,8 +142,8 @@ TEST_F(JellyPieces, TheBallHitsOnceEachTimeItComesIntoTheCircle) {
 TEST_F(JellyPieces, TheBounceTurnsOffThePointBeforeTheStepAndShowsAHitOfItsDrift) {
   SetUpLevel(1, 1);
   Jelly& jelly = m_jellies[0];
-  const Qel::Point2 c = jelly.m_circle.GetCenter();
-  const float r = jelly.m_circle.GetRadius();
+  const Qel::Point2 c = jelly.GetCircle().GetCenter();
+  const float r = jelly.GetCircle().GetRadius();
   const struct {
     int32_t heading;
     Qel::Point2 from;
@@ -158,14 +155,15 @@ TEST_F(JellyPieces, TheBounceTurnsOffThePointBeforeTheStepAndShowsAHitOfItsDrift
       {300, {c.X() + 10, c.Y() + static_cast<int32_t>(r) + 2}, 180, 4},
   };
   for (const auto& k : cases) {
-    jelly.m_path.SetAngle(k.pathHeading);
-    TzDeflectingSphere circle = jelly.m_circle;
+    // Only the heading counts for a bounce: the limits keep the jellyfish where it is.
+    jelly.SetCourseForTesting(c.X(), k.pathHeading, 0.0f, c.X() - 100, c.X() + 100);
+    TzDeflectingSphere circle = jelly.GetCircle();
     int32_t normal = 0;
     const int32_t expected = circle.Deflect(k.heading, k.from.X(), k.from.Y(), normal);
     test::SeedDrawing(32767);  // the hit's variant is drawn again
     EXPECT_EQ(jelly.Deflect(k.heading, k.from.X(), k.from.Y()), expected);
-    EXPECT_GE(jelly.m_sprite->GetAnimationId(), k.firstHit);
-    EXPECT_LE(jelly.m_sprite->GetAnimationId(), k.firstHit + 2);
+    EXPECT_GE(jelly.GetSprite()->GetAnimationId(), k.firstHit);
+    EXPECT_LE(jelly.GetSprite()->GetAnimationId(), k.firstHit + 2);
   }
   EXPECT_EQ(jelly.Deflect(0, c.X() - static_cast<int32_t>(r) - 10, c.Y()), 180);
 }

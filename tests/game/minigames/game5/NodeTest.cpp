@@ -40,8 +40,8 @@ TEST_F(Game5, TheIntroductionEntersSpeaksItsLongLinesOnceAndStartsTheFirstLevel)
   EXPECT_EQ(Pipe()->GetAnimationId(), 0u);
   // The banner's end unset the shark's move time; the step after drew it afresh.
   const int32_t now = static_cast<int32_t>(GameClock::Instance().GetTime());
-  EXPECT_GE(m_game->GetDoorsForTesting().m_moveAt, now + 10000 - 20);
-  EXPECT_LE(m_game->GetDoorsForTesting().m_moveAt, now + 15000);
+  EXPECT_GE(m_game->GetDoorsForTesting().GetMoveAt(), now + 10000 - 20);
+  EXPECT_LE(m_game->GetDoorsForTesting().GetMoveAt(), now + 15000);
 }
 
 TEST_F(Game5, AReturningPlayerHearsTheShortIntroduction) {
@@ -56,14 +56,14 @@ TEST_F(Game5, TheGameStepsOnlyWhenMoreThanSevenMillisecondsHavePassed) {
   // The first update only took the time: the fish did not follow the pointer.
   test::MoveMouse(100, 450);
   Frame(7);
-  EXPECT_EQ(m_game->GetPlayerForTesting().m_arc.GetX(), 352);
+  EXPECT_EQ(m_game->GetPlayerForTesting().GetArc().GetX(), 352);
   Frame(1);
-  EXPECT_EQ(m_game->GetPlayerForTesting().m_arc.GetX(), 100);
+  EXPECT_EQ(m_game->GetPlayerForTesting().GetArc().GetX(), 100);
   test::MoveMouse(600, 450);
   Frame(7);
-  EXPECT_EQ(m_game->GetPlayerForTesting().m_arc.GetX(), 100);
+  EXPECT_EQ(m_game->GetPlayerForTesting().GetArc().GetX(), 100);
   Frame(7);
-  EXPECT_EQ(m_game->GetPlayerForTesting().m_arc.GetX(), 600);
+  EXPECT_EQ(m_game->GetPlayerForTesting().GetArc().GetX(), 600);
 }
 
 // The level arrows step through the levels; at each its rows, and the aim time once the fish takes the
@@ -94,7 +94,7 @@ TEST_F(Game5, EachLevelTakesItsRows) {
     EXPECT_EQ(GoalsLeftShown(), c.goals);
     EXPECT_NE(m_game->FindObject(("gm5JellyfishTYR" + std::to_string(c.jellyfish - 1)).c_str()), nullptr);
     EXPECT_EQ(m_game->FindObject(("gm5JellyfishTYR" + std::to_string(c.jellyfish)).c_str()), nullptr);
-    EXPECT_EQ(m_game->GetBallForTesting().m_path.GetSpeed(), c.speed);
+    EXPECT_EQ(m_game->GetBallForTesting().GetPath().GetSpeed(), c.speed);
     EXPECT_EQ(Entry().gameValue, static_cast<uint32_t>(level));
     EXPECT_GE(Entry().level, level);
     for (int32_t i = 0; i < 3; ++i) {

@@ -40,7 +40,7 @@ protected:
   void ScoreGoal() {
     const Game5Node::GM5GarmoDoors& doors = m_game->GetDoorsForTesting();
     ASSERT_TRUE(FramesUntil([&] { return doors.IsSharkShowing() && test::IsShownObject(Shark()); }, 1000));
-    const Qel::Point2 door = kDoorCentres[doors.m_door];
+    const Qel::Point2 door = kDoorCentres[doors.GetDoor()];
     Fly(door.X(), door.Y(), 270);
     Step();
   }
@@ -207,9 +207,9 @@ TEST_F(Play, TheSharkGrowlsAndTheRoomCreaksAsItLeavesItsDoorAndAtAGoalAndALostCh
   } cases[] = {
       {"its move time passed",
        [&] {
-         const int32_t door = doors.m_door;
-         const int32_t moveAt = doors.m_moveAt;
-         ASSERT_TRUE(FramesUntil([&] { return doors.m_door != door; }, 400, 40));
+         const int32_t door = doors.GetDoor();
+         const int32_t moveAt = doors.GetMoveAt();
+         ASSERT_TRUE(FramesUntil([&] { return doors.GetDoor() != door; }, 400, 40));
          EXPECT_GE(static_cast<int32_t>(GameClock::Instance().GetTime()), moveAt);
        },
        1, 1},
@@ -271,33 +271,33 @@ TEST_F(Play, AJellyfishHitScoresTenOnceAndTurnsTheBall) {
   const Game5Node::GM5JellyFish* jellies[2] = {&m_game->GetJellyfishForTesting(0),
                                                &m_game->GetJellyfishForTesting(1)};
   const auto clear = [&](int k) {
-    const Qel::Point2 c = jellies[k]->m_circle.GetCenter();
+    const Qel::Point2 c = jellies[k]->GetCircle().GetCenter();
     for (int dy = 0; dy <= 62; ++dy) {
-      if (jellies[1 - k]->m_circle.Contains({c.X(), c.Y() + dy})) return false;
+      if (jellies[1 - k]->GetCircle().Contains({c.X(), c.Y() + dy})) return false;
     }
     return true;
   };
   const int k = clear(0) ? 0 : 1;
   ASSERT_TRUE(clear(k));
   const Game5Node::GM5JellyFish& jelly = *jellies[k];
-  const Qel::Point2 centre = jelly.m_circle.GetCenter();
+  const Qel::Point2 centre = jelly.GetCircle().GetCenter();
   // From outside the circle into it: one hit. The step outside leaves the point before there.
   Fly(centre.X(), centre.Y() + 60, 270);
   Step();
   EXPECT_EQ(Score(), 0);
-  EXPECT_EQ(m_game->GetBallForTesting().m_prevX, centre.X());
-  EXPECT_EQ(m_game->GetBallForTesting().m_prevY, centre.Y() + 60);
-  Fly(jelly.m_circle.GetCenter().X(), jelly.m_circle.GetCenter().Y() + 5, 270);
+  EXPECT_EQ(m_game->GetBallForTesting().GetPrevX(), centre.X());
+  EXPECT_EQ(m_game->GetBallForTesting().GetPrevY(), centre.Y() + 60);
+  Fly(jelly.GetCircle().GetCenter().X(), jelly.GetCircle().GetCenter().Y() + 5, 270);
   Step();
   EXPECT_EQ(Score(), 10);
   EXPECT_EQ(Effect(), "ball_hit_jelly_01");
   EXPECT_EQ(ScoreShown(), "---10");
-  EXPECT_NE(m_game->GetBallForTesting().m_path.GetHeading(), 270);
-  const uint32_t hit = jelly.m_sprite->GetAnimationId();
+  EXPECT_NE(m_game->GetBallForTesting().GetPath().GetHeading(), 270);
+  const uint32_t hit = jelly.GetSprite()->GetAnimationId();
   EXPECT_GE(hit, 4u);
   EXPECT_LE(hit, 9u);
   // Still inside: no second hit.
-  Fly(jelly.m_circle.GetCenter().X(), jelly.m_circle.GetCenter().Y() + 4, 270);
+  Fly(jelly.GetCircle().GetCenter().X(), jelly.GetCircle().GetCenter().Y() + 4, 270);
   Step();
   EXPECT_EQ(Score(), 10);
 }
@@ -309,8 +309,8 @@ TEST_F(Play, TheFishBouncesTheBallUpAndOutOfItsCircle) {
   Frame();
   Step();
   const Game5Node::GM5Actor& fish = m_game->GetPlayerForTesting();
-  ASSERT_EQ(fish.m_arc.GetX(), 352);
-  const Qel::Point2 centre = fish.m_circle.GetCenter();
+  ASSERT_EQ(fish.GetArc().GetX(), 352);
+  const Qel::Point2 centre = fish.GetCircle().GetCenter();
   const struct {
     int32_t dx;
     int32_t heading;
@@ -319,12 +319,12 @@ TEST_F(Play, TheFishBouncesTheBallUpAndOutOfItsCircle) {
     SCOPED_TRACE("dx " + std::to_string(c.dx));
     Fly(centre.X() + c.dx, centre.Y() - 30, 90, true);
     Step();
-    EXPECT_EQ(m_game->GetBallForTesting().m_path.GetHeading(), c.heading);
+    EXPECT_EQ(m_game->GetBallForTesting().GetPath().GetHeading(), c.heading);
     EXPECT_EQ(Effect(), "ball_01");
-    EXPECT_EQ(fish.m_pose, fish.m_facing == Game5Node::GM5Actor::kFacingLeft ? 20 : 21);
+    EXPECT_EQ(fish.GetPose(), fish.GetFacing() == Game5Node::GM5Actor::kFacingLeft ? 20 : 21);
     const Qel::Point2 ball = m_game->GetBallForTesting().GetPoint();
     EXPECT_LT(ball.Y(), centre.Y() - 2);
-    EXPECT_FALSE(fish.m_circle.Contains(ball));
+    EXPECT_FALSE(fish.GetCircle().Contains(ball));
     EXPECT_EQ(State(), Game5Node::kInFlight);
     EXPECT_EQ(ChancesShown(), 3);
   }
@@ -336,13 +336,13 @@ TEST_F(Play, TheButtonHeldCatchesTheFlyingBallOnlyAndItsReleaseThrowsAtTheNextLo
   Frame();
   Step();
   const Game5Node::GM5Actor& fish = m_game->GetPlayerForTesting();
-  const Qel::Point2 centre = fish.m_circle.GetCenter();
+  const Qel::Point2 centre = fish.GetCircle().GetCenter();
   // Not while the ball waits in the pipe.
   m_game->PlaceBallForTesting({centre.X(), centre.Y() - 20}, 90, Game5Node::kBallLoaded, true);
   Button(true, 352, 450);
-  ASSERT_TRUE(fish.m_buttonHeld);
+  ASSERT_TRUE(fish.IsButtonHeld());
   Step();
-  EXPECT_FALSE(fish.m_ballHeld);
+  EXPECT_FALSE(fish.IsBallHeld());
   EXPECT_EQ(State(), Game5Node::kBallLoaded);
 
   // Placing the ball loads it afresh, which lets go of the button: it is pressed again.
@@ -350,24 +350,24 @@ TEST_F(Play, TheButtonHeldCatchesTheFlyingBallOnlyAndItsReleaseThrowsAtTheNextLo
   m_app.PostMouseEvent(plat::win::WM_LBUTTONUP, 352, 450);
   m_app.PostMouseEvent(plat::win::WM_LBUTTONDOWN, 352, 450);
   Step();
-  EXPECT_TRUE(fish.m_ballHeld);
+  EXPECT_TRUE(fish.IsBallHeld());
   EXPECT_EQ(State(), Game5Node::kCaught);
   EXPECT_FALSE(m_game->GetBallForTesting().IsSpriteVisible());
   EXPECT_EQ(Effect(), "ball_01");
 
   Button(false, 352, 450);
-  EXPECT_TRUE(fish.m_pose == 4 || fish.m_pose == 5);
+  EXPECT_TRUE(fish.GetPose() == 4 || fish.GetPose() == 5);
   ASSERT_TRUE(FramesUntil([&] { return State() == Game5Node::kInFlight; }, 100));
-  EXPECT_FALSE(fish.m_ballHeld);
+  EXPECT_FALSE(fish.IsBallHeld());
   EXPECT_TRUE(m_game->GetBallForTesting().IsSpriteVisible());
-  EXPECT_EQ(m_game->GetBallForTesting().m_path.GetHeading(), 270);
+  EXPECT_EQ(m_game->GetBallForTesting().GetPath().GetHeading(), 270);
 }
 
 TEST_F(Play, TheFishHurriesThreeSecondsBeforeTheAimTimeAndThrowsByItselfAtIt) {
   StartAt(15);
   const Game5Node::GM5Actor& fish = m_game->GetPlayerForTesting();
   TakeBall();
-  ASSERT_TRUE(fish.m_ballHeld);
+  ASSERT_TRUE(fish.IsBallHeld());
   Step();
   const int32_t deadline = m_game->GetAimDeadlineForTesting();
   ASSERT_NE(deadline, -1);
@@ -375,10 +375,10 @@ TEST_F(Play, TheFishHurriesThreeSecondsBeforeTheAimTimeAndThrowsByItselfAtIt) {
   bool hurried = false;
   while (now() < deadline - 3000) {
     Frame(50);
-    hurried = hurried || fish.m_pose == 22 || fish.m_pose == 23;
+    hurried = hurried || fish.GetPose() == 22 || fish.GetPose() == 23;
   }
   EXPECT_FALSE(hurried);
-  ASSERT_TRUE(FramesUntil([&] { return fish.m_pose == 22 || fish.m_pose == 23; }, 100));
+  ASSERT_TRUE(FramesUntil([&] { return fish.GetPose() == 22 || fish.GetPose() == 23; }, 100));
   EXPECT_LE(now(), deadline - 3000 + 600);
   EXPECT_EQ(m_game->GetAimWarningForTesting(), deadline + 20000);
   EXPECT_EQ(State(), Game5Node::kAiming);

@@ -298,7 +298,8 @@ TEST_P(Game6Continue, AfterTheLastAllowedPrizeYesReplaysTheLevelAndNoSaysGoodbye
   EXPECT_EQ(Game6Entry().gameValue2, 1u);
   EXPECT_EQ(Game6Entry().gameValue, 1u);
   EXPECT_EQ(m_game->GetScroll().X(), 0);
-  EXPECT_TRUE(m_game->IsPanelAttached(0));
+  // The first panel is back among the node's objects.
+  EXPECT_NE(m_game->FindObject("bg0"), nullptr);
   FEOverlayDialog* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_STREQ(dialog->GetName(), "SIExitDlg");

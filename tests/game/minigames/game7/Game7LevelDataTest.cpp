@@ -32,13 +32,13 @@ TEST(Game7LevelKeys, EveryKeyReachesItsFieldsAndOthersAreNotTaken) {
   EXPECT_FALSE(table.SetValue("room", "game7"));
   EXPECT_FALSE(table.SetValue("numTurtle", "1"));
 
-  EXPECT_FLOAT_EQ(table.m_startX, 210.5f);
-  EXPECT_FLOAT_EQ(table.m_startY, 330.0f);
-  EXPECT_EQ(table.m_idleSequence, 16);
-  EXPECT_EQ(table.m_startLevel, 4);
-  EXPECT_EQ(table.m_laneY, (std::array<float, 5>{100, 200, 300, 400, 500}));
-  EXPECT_EQ(table.m_vortexY, (std::array<float, 3>{250, 0, 0}));
-  EXPECT_EQ(table.m_pointValues, (std::array<int32_t, 11>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_FLOAT_EQ(table.GetStartX(), 210.5f);
+  EXPECT_FLOAT_EQ(table.GetStartY(), 330.0f);
+  EXPECT_EQ(table.GetIdleSequence(), 16);
+  EXPECT_EQ(table.GetStartLevel(), 4);
+  EXPECT_EQ(table.GetLaneHeights(), (std::array<float, 5>{100, 200, 300, 400, 500}));
+  EXPECT_EQ(table.GetVortexHeights(), (std::array<float, 3>{250, 0, 0}));
+  EXPECT_EQ(table.GetPointValues(), (std::array<int32_t, 11>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   // Two speeds give levels 1 and 2 theirs and the other eighteen 0.
   EXPECT_FLOAT_EQ(table.Level(0).m_turtleSpeed, 100.0f);
   EXPECT_FLOAT_EQ(table.Level(1).m_turtleSpeed, 110.0f);

@@ -244,7 +244,7 @@ TEST_F(Game7, TheBarStepsThroughTheLevelAndTheVortexCrossesWhenTimeIsUp) {
   SpriteObject* vortex = Vortex();
   const float speed = m_game->CurrentLevel().CombinedSpeed() - 75.0f;
   EXPECT_FLOAT_EQ(vortex->GetSpeed(), speed);
-  const auto& heights = m_game->GetLevelTable()->m_vortexY;
+  const auto& heights = m_game->GetLevelTable()->GetVortexHeights();
   EXPECT_NE(std::find(heights.begin(), heights.end(), vortex->GetY()), heights.end());
   EXPECT_FLOAT_EQ(vortex->GetX(), 1000.0f);
 }

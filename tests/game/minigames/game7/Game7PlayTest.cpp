@@ -73,15 +73,15 @@ protected:
   float V() { return m_game->CurrentLevel().CombinedSpeed(); }
   Obstacle* FirstOfKind(int32_t kind) {
     for (const auto& obstacle : m_game->GetObstacles()) {
-      if (obstacle->m_kind == kind) return obstacle.get();
+      if (obstacle->GetKind() == kind) return obstacle.get();
     }
     return nullptr;
   }
   // The obstacle in play at (x, y), swimming along its lane, to the left unless asked otherwise.
   void Launch(Obstacle& obstacle, float x, float y, bool headingRight = false) {
     m_game->LaunchObstacleForTesting(obstacle, x, y, headingRight);
-    EXPECT_FALSE(obstacle.m_deflected);
-    EXPECT_FLOAT_EQ(obstacle.m_laneY, y);
+    EXPECT_FALSE(obstacle.IsDeflected());
+    EXPECT_FLOAT_EQ(obstacle.GetLaneY(), y);
     EXPECT_FLOAT_EQ(obstacle.GetSpeed(), V());
   }
   // Every obstacle of the pool out of play.
@@ -131,8 +131,8 @@ TEST_F(Game7Play, TheTurtleFollowsThePointerInsideThePlayBox) {
     Frame(0);
     EXPECT_EQ(m_game->GetState(), c.state);
     EXPECT_EQ(Turtle().GetAnimationId(), static_cast<uint32_t>(c.state));
-    EXPECT_FLOAT_EQ(Turtle().m_targetX, c.tx);
-    EXPECT_FLOAT_EQ(Turtle().m_targetY, c.ty);
+    EXPECT_FLOAT_EQ(Turtle().GetTargetX(), c.tx);
+    EXPECT_FLOAT_EQ(Turtle().GetTargetY(), c.ty);
     const bool still = c.tx == c.x && c.ty == c.y;
     if (!still) {
       EXPECT_FLOAT_EQ(Turtle().GetSpeed(), c.fast ? S() + 100.0f : S());
@@ -146,7 +146,7 @@ TEST_F(Game7Play, TheTurtleFollowsThePointerInsideThePlayBox) {
   Point(415, 315);
   EXPECT_EQ(m_game->GetState(), Game7Node::IDLE);
   EXPECT_EQ(Turtle().GetAnimationId(), 0u);
-  EXPECT_FLOAT_EQ(Turtle().m_targetX, 450.0f);
+  EXPECT_FLOAT_EQ(Turtle().GetTargetX(), 450.0f);
   EXPECT_GT(Turtle().GetSpeed(), 5.0f);
 }
 
@@ -174,8 +174,8 @@ TEST_F(Game7Play, TheButtonDashesToTheTopOrBottomThenTheTurtleFollowsSideways) {
     m_game->OnLeftButtonDown(InputEventInfo());
     EXPECT_EQ(m_game->GetState(), c.state);
     EXPECT_EQ(Turtle().GetAnimationId(), static_cast<uint32_t>(c.state));
-    EXPECT_FLOAT_EQ(Turtle().m_targetX, c.tx);
-    EXPECT_FLOAT_EQ(Turtle().m_targetY, c.ty);
+    EXPECT_FLOAT_EQ(Turtle().GetTargetX(), c.tx);
+    EXPECT_FLOAT_EQ(Turtle().GetTargetY(), c.ty);
     EXPECT_FLOAT_EQ(Turtle().GetSpeed(), S() + 100.0f);
     m_game->OnLeftButtonUp(InputEventInfo());
     EXPECT_EQ(m_game->GetState(), Game7Node::IDLE);
@@ -191,7 +191,7 @@ TEST_F(Game7Play, TheButtonDashesToTheTopOrBottomThenTheTurtleFollowsSideways) {
   ASSERT_TRUE(RunUntil([&] { return std::fabs(Turtle().GetX() - 250.0f) <= 2.0f; }, 400, 10));
   EXPECT_EQ(m_game->GetState(), Game7Node::DASH_UP);
   EXPECT_LT(Turtle().GetY(), 103.0f);
-  EXPECT_FLOAT_EQ(Turtle().m_targetY, Turtle().GetY());
+  EXPECT_FLOAT_EQ(Turtle().GetTargetY(), Turtle().GetY());
 
   // No dash over the navigation bar nor from a knocked-out turtle.
   PlaceTurtle(400, 300);
@@ -328,7 +328,7 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   Obstacle* other = FirstOfKind(1);
   Launch(*shell, 300, 200);
   Frame(0);
-  EXPECT_TRUE(shell->m_swallowed);
+  EXPECT_TRUE(shell->IsSwallowed());
   EXPECT_EQ(shell->GetAnimationId(), Obstacle::kSwallowed);
   EXPECT_FALSE(Collides(*shell));
   ASSERT_TRUE(RunUntil([&] { return !Shown(shell); }, 400, 10));
@@ -336,7 +336,7 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   Launch(*other, 300, 200);
   other->MoveToward(280.0f, 200.0f, V());
   Frame(0);
-  EXPECT_TRUE(other->m_swallowed);
+  EXPECT_TRUE(other->IsSwallowed());
   Frames(60);
   EXPECT_TRUE(Shown(other));
   EXPECT_EQ(other->GetAnimationId(), Obstacle::kSwallowed);
@@ -356,7 +356,7 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   EXPECT_EQ(m_game->GetLevelIndex(), 8);
   // The next level's pool build hides what the vortex caught.
   EXPECT_FALSE(Shown(other));
-  EXPECT_FALSE(other->m_swallowed);
+  EXPECT_FALSE(other->IsSwallowed());
 }
 
 TEST_F(Game7Play, ALevelWithoutTrafficCanStillBeWon) {
@@ -385,13 +385,13 @@ TEST_F(Game7Play, ThePoolHoldsEachLevelsCountsAndNeverShrinks) {
     SetLevelLine(key, "");
   StartPlaying(1);
   const std::vector<int32_t> firstKinds = {1, 1, 6, 8, 8, 8};
-  const auto& table = m_game->GetLevelTable()->m_pointValues;
+  const auto& table = m_game->GetLevelTable()->GetPointValues();
   const auto& pool = m_game->GetObstacles();
   ASSERT_EQ(pool.size(), firstKinds.size());
   std::set<std::string> names;
   for (size_t i = 0; i < pool.size(); ++i) {
-    EXPECT_EQ(pool[i]->m_kind, firstKinds[i]) << i;
-    EXPECT_EQ(pool[i]->m_points, table[static_cast<size_t>(firstKinds[i])]) << i;
+    EXPECT_EQ(pool[i]->GetKind(), firstKinds[i]) << i;
+    EXPECT_EQ(pool[i]->GetPoints(), table[static_cast<size_t>(firstKinds[i])]) << i;
     EXPECT_FALSE(Shown(pool[i].get()));
     names.insert(pool[i]->GetName());
   }
@@ -407,8 +407,8 @@ TEST_F(Game7Play, ThePoolHoldsEachLevelsCountsAndNeverShrinks) {
   // Level 2 adds only the red shells; the others made for level 1 stay.
   m_game->OnObjectClicked(m_game->FindObject("Sliderright"));
   ASSERT_EQ(pool.size(), 8u);
-  EXPECT_EQ(pool[6]->m_kind, 10);
-  EXPECT_EQ(pool[7]->m_kind, 10);
+  EXPECT_EQ(pool[6]->GetKind(), 10);
+  EXPECT_EQ(pool[7]->GetKind(), 10);
   EXPECT_STREQ(pool[7]->GetName(), "Obstacle7");
   // Back to level 1: nothing new.
   m_game->OnObjectClicked(m_game->FindObject("Sliderleft"));
@@ -419,7 +419,7 @@ TEST_F(Game7Play, ReleasesChangeLaneEveryTimeAndPreferAnotherKind) {
   OnlyTraffic({{"numTurtles", 2}, {"numBoots", 2}, {"numGoodie1", 2}});
   QuietTimers();
   StartPlaying();
-  const auto& lanes = m_game->GetLevelTable()->m_laneY;
+  const auto& lanes = m_game->GetLevelTable()->GetLaneHeights();
   float lastLane = -1.0f;
   int32_t lastKind = -1;
   for (int round = 0; round < 60; ++round) {
@@ -429,11 +429,11 @@ TEST_F(Game7Play, ReleasesChangeLaneEveryTimeAndPreferAnotherKind) {
     Obstacle* released = m_game->GetLastReleased();
     ASSERT_NE(released, nullptr);
     EXPECT_TRUE(Shown(released));
-    EXPECT_NE(std::find(lanes.begin(), lanes.end(), released->m_laneY), lanes.end());
-    EXPECT_NE(released->m_laneY, lastLane);
-    EXPECT_NE(released->m_kind, lastKind);
-    lastLane = released->m_laneY;
-    lastKind = released->m_kind;
+    EXPECT_NE(std::find(lanes.begin(), lanes.end(), released->GetLaneY()), lanes.end());
+    EXPECT_NE(released->GetLaneY(), lastLane);
+    EXPECT_NE(released->GetKind(), lastKind);
+    lastLane = released->GetLaneY();
+    lastKind = released->GetKind();
   }
   // Until none is hidden: six releases, then the seventh lets the chance pass.
   HideAll();
@@ -457,7 +457,7 @@ TEST_F(Game7Play, LanesOfOneHeightAreTakenWithoutEndlessDraws) {
   StartPlaying();
   for (int i = 0; i < 3; ++i) {
     m_game->ReleaseObstacleForTesting();
-    EXPECT_FLOAT_EQ(m_game->GetLastReleased()->m_laneY, 250.0f);
+    EXPECT_FLOAT_EQ(m_game->GetLastReleased()->GetLaneY(), 250.0f);
   }
 }
 
@@ -485,26 +485,26 @@ TEST_F(Game7Play, TurtlesAndGroupersComeFromTheLeftOnlyFromLevelElevenOn) {
       HideAll();
       m_game->ReleaseObstacleForTesting();
       const Obstacle& o = *m_game->GetLastReleased();
-      ++releases[o.m_kind];
+      ++releases[o.GetKind()];
       EXPECT_EQ(o.GetAnimationId(), Obstacle::kEntering);
       EXPECT_TRUE(Collides(o));
       EXPECT_EQ(o.GetZ(), 200);
       const float speed = o.GetSpeed() - V();
-      if (o.m_startX == Obstacle::kLeftEdge) {
-        ++fromLeft[o.m_kind];
+      if (o.GetStartX() == Obstacle::kLeftEdge) {
+        ++fromLeft[o.GetKind()];
         EXPECT_FLOAT_EQ(o.GetX(), -75.0f);
-        EXPECT_FLOAT_EQ(o.m_targetX, 850.0f);
-        EXPECT_FLOAT_EQ(o.m_targetY, o.m_laneY - 5.0f);
+        EXPECT_FLOAT_EQ(o.GetTargetX(), 850.0f);
+        EXPECT_FLOAT_EQ(o.GetTargetY(), o.GetLaneY() - 5.0f);
         EXPECT_FLOAT_EQ(speed, 0.0f);
       } else {
-        EXPECT_FLOAT_EQ(o.m_startX, 850.0f);
+        EXPECT_FLOAT_EQ(o.GetStartX(), 850.0f);
         EXPECT_FLOAT_EQ(o.GetX(), 850.0f);
-        EXPECT_FLOAT_EQ(o.m_targetX, -75.0f);
-        EXPECT_FLOAT_EQ(o.m_targetY, o.m_laneY + 5.0f);
-        const float low = o.m_kind == 2 ? 35.0f : 0.0f;
-        const float high = o.m_kind == 2 ? 44.0f : o.m_kind == 1 || o.m_kind == 6 ? 9.0f : 4.0f;
-        EXPECT_GE(speed, low) << o.m_kind;
-        EXPECT_LE(speed, high) << o.m_kind;
+        EXPECT_FLOAT_EQ(o.GetTargetX(), -75.0f);
+        EXPECT_FLOAT_EQ(o.GetTargetY(), o.GetLaneY() + 5.0f);
+        const float low = o.GetKind() == 2 ? 35.0f : 0.0f;
+        const float high = o.GetKind() == 2 ? 44.0f : o.GetKind() == 1 || o.GetKind() == 6 ? 9.0f : 4.0f;
+        EXPECT_GE(speed, low) << o.GetKind();
+        EXPECT_LE(speed, high) << o.GetKind();
       }
     }
     for (const auto& [kind, count] : releases) {
@@ -546,7 +546,7 @@ TEST_F(Game7Play, TurtlesSwerveOffTheirLaneOneTimeInFourThenInTwo) {
       m_game->AnimateObstacleForTesting();
       const uint32_t animation = turtle->GetAnimationId();
       EXPECT_TRUE(animation == Obstacle::kFlourish || animation == Obstacle::kSwerving);
-      EXPECT_EQ(turtle->m_deflected, animation == Obstacle::kSwerving);
+      EXPECT_EQ(turtle->IsDeflected(), animation == Obstacle::kSwerving);
       starts += animation == Obstacle::kSwerving;
     }
     EXPECT_NEAR(starts / 200.0, 0.25, 0.1);
@@ -557,18 +557,18 @@ TEST_F(Game7Play, TurtlesSwerveOffTheirLaneOneTimeInFourThenInTwo) {
       const bool headingLeft = round % 2 == 0;
       HideAll();
       Launch(*turtle, 400, 300, !headingLeft);
-      EXPECT_FLOAT_EQ(turtle->m_targetY, headingLeft ? 305.0f : 295.0f);
-      const float targetY = turtle->m_targetY;
+      EXPECT_FLOAT_EQ(turtle->GetTargetY(), headingLeft ? 305.0f : 295.0f);
+      const float targetY = turtle->GetTargetY();
       turtle->SetAnimation(Obstacle::kSwerving, 0);
       m_game->OnAnimationEnded(turtle);
       if (turtle->GetAnimationId() == Obstacle::kKnocked) {
         ++taken;
-        EXPECT_FLOAT_EQ(turtle->m_targetY, targetY + (headingLeft ? 150.0f : -150.0f));
-        EXPECT_FLOAT_EQ(turtle->m_targetX, -75.0f);
+        EXPECT_FLOAT_EQ(turtle->GetTargetY(), targetY + (headingLeft ? 150.0f : -150.0f));
+        EXPECT_FLOAT_EQ(turtle->GetTargetX(), -75.0f);
         EXPECT_FLOAT_EQ(turtle->GetSpeed(), V() + 150.0f);
       } else {
         EXPECT_EQ(turtle->GetAnimationId(), Obstacle::kSwim);
-        EXPECT_FLOAT_EQ(turtle->m_targetY, targetY);
+        EXPECT_FLOAT_EQ(turtle->GetTargetY(), targetY);
         EXPECT_FLOAT_EQ(turtle->GetSpeed(), V());
       }
     }
@@ -593,28 +593,28 @@ TEST_F(Game7Play, StoppedObstaclesLeaveOrAreCarriedOffAndKnockedOnesBounce) {
   // past -70 it leaves.
   Obstacle* b = nullptr;
   for (const auto& obstacle : m_game->GetObstacles()) {
-    if (obstacle->m_kind == 1 && obstacle.get() != a) b = obstacle.get();
+    if (obstacle->GetKind() == 1 && obstacle.get() != a) b = obstacle.get();
   }
   ASSERT_NE(b, nullptr);
   Launch(*a, 300, 200);
   Launch(*b, 300, 200);
   Frame(0);
-  if (!a->m_deflected) std::swap(a, b);
-  ASSERT_TRUE(a->m_deflected);
+  if (!a->IsDeflected()) std::swap(a, b);
+  ASSERT_TRUE(a->IsDeflected());
   b->GetSceneObject()->Hide();
   b->SetVelocity(0.0f, 0.0f);
   b->DisableCollision();
   a->SetVelocity(0.0f, 0.0f);
   Frame(0);
   EXPECT_TRUE(Shown(a));
-  EXPECT_FLOAT_EQ(a->m_targetX, -75.0f);
-  EXPECT_FLOAT_EQ(a->m_targetY, 195.0f);
+  EXPECT_FLOAT_EQ(a->GetTargetX(), -75.0f);
+  EXPECT_FLOAT_EQ(a->GetTargetY(), 195.0f);
   EXPECT_FLOAT_EQ(a->GetSpeed(), V() + 150.0f);
   a->SetPosition(-72.0f, 195.0f);
   a->SetVelocity(0.0f, 0.0f);
   Frame(0);
   EXPECT_FALSE(Shown(a));
-  EXPECT_FALSE(a->m_deflected);
+  EXPECT_FALSE(a->IsDeflected());
 
   // Two that touch: the first in pool order bounces, a little back when heading left and aside when
   // heading right; a shell loses its collision; at the right edge nothing bounces.
@@ -637,7 +637,7 @@ TEST_F(Game7Play, StoppedObstaclesLeaveOrAreCarriedOffAndKnockedOnesBounce) {
     HideAll();
     std::vector<Obstacle*> pair;
     for (const auto& obstacle : m_game->GetObstacles()) {
-      if (obstacle->m_kind == c.kind) pair.push_back(obstacle.get());
+      if (obstacle->GetKind() == c.kind) pair.push_back(obstacle.get());
     }
     ASSERT_EQ(pair.size(), 2u);
     for (Obstacle* o : pair) {
@@ -652,11 +652,11 @@ TEST_F(Game7Play, StoppedObstaclesLeaveOrAreCarriedOffAndKnockedOnesBounce) {
       return std::find_if(pool.begin(), pool.end(), [&](const auto& p) { return p.get() == o; });
     };
     if (at(second) < at(first)) std::swap(first, second);
-    EXPECT_EQ(first->m_deflected, c.bounces);
+    EXPECT_EQ(first->IsDeflected(), c.bounces);
     if (!c.bounces) continue;
     EXPECT_EQ(first->GetAnimationId(), Obstacle::kKnocked);
-    EXPECT_FLOAT_EQ(first->m_targetX, c.bounceX);
-    EXPECT_FLOAT_EQ(first->m_targetY, c.bounceY);
+    EXPECT_FLOAT_EQ(first->GetTargetX(), c.bounceX);
+    EXPECT_FLOAT_EQ(first->GetTargetY(), c.bounceY);
     EXPECT_FLOAT_EQ(first->GetSpeed(), V() + 125.0f);
     EXPECT_EQ(Collides(*first), c.keepsCollision);
   }
@@ -686,7 +686,7 @@ TEST_F(Game7Play, EachKindScoresItsPointsPlaysItsSoundsAndOnlyObstaclesHurt) {
       {8, {"goodiePickup"}, false},   {9, {"goodiePickup"}, false},
       {10, {"goodiePickup"}, false},
   };
-  const auto& points = m_game->GetLevelTable()->m_pointValues;
+  const auto& points = m_game->GetLevelTable()->GetPointValues();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     HideAll();

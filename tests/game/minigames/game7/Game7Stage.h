@@ -91,7 +91,7 @@ protected:
   // Until the banner has flown out and play runs, the pointer resting on the turtle's start place so
   // that it idles there.
   bool RunUntilPlaying() {
-    test::MoveMouse(static_cast<int>(Turtle().m_startX), static_cast<int>(Turtle().m_startY));
+    test::MoveMouse(static_cast<int>(Turtle().GetStartX()), static_cast<int>(Turtle().GetStartY()));
     return RunUntil([&] { return m_game->GetState() == Game7Node::IDLE; });
   }
 

@@ -277,7 +277,7 @@ TEST_F(Game7Talk, TheGoodbyeLineLeadsToTheHubAtItsEndOrAtOnceWhenItCannotBeHeard
     EXPECT_EQ(m_game->GetCommentLine(), nullptr);
     EXPECT_EQ(m_game->IsChangePending(), !heard);
     if (heard) {
-      CCSound* line = m_game->GetExitLine();
+      auto* line = dynamic_cast<CCSound*>(m_game->GetSounds().Find("endLevelDialog"));
       ASSERT_TRUE(IsSoundPlaying(line));
       EXPECT_EQ(NameOf(line), "endLevelDialog");
       const std::vector<uint32_t> goodbyes = {3801, 3810, 3431, 3311};
