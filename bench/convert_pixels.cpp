@@ -16,7 +16,7 @@
 #include "Interleaved.h"
 #include "RatioReporter.h"
 #include "core/PixelFormat.h"
-#include "graphics/ConvertPixels.h"
+#include "graphics/surfaces/ConvertPixels.h"
 
 namespace {
 

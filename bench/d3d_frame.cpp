@@ -19,13 +19,13 @@
 
 #include "Interleaved.h"
 #include "RatioReporter.h"
-#include "graphics/D3DDisplayDevice.h"
-#include "graphics/D3DSurface.h"
-#include "graphics/D3DTexture.h"
-#include "graphics/MaxSurfaceSize.h"
-#include "graphics/MultiSurface.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
+#include "graphics/display/D3DDisplayDevice.h"
+#include "graphics/display/D3DSurface.h"
+#include "graphics/display/D3DTexture.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
+#include "graphics/surfaces/MultiSurface.h"
 
 namespace {
 

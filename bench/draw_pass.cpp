@@ -15,12 +15,12 @@
 #include "core/PixelFormat.h"
 #include "core/Point2.h"
 #include "core/Rect.h"
-#include "graphics/DrawingSurface.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
-#include "graphics/Scene.h"
-#include "graphics/SceneDrawable.h"
-#include "graphics/SceneObjectGroup.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/scene/Scene.h"
+#include "graphics/scene/SceneDrawable.h"
+#include "graphics/scene/SceneObjectGroup.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 namespace {
 

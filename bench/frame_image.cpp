@@ -17,11 +17,11 @@
 
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "graphics/CompressedSurface.h"
-#include "graphics/DrawingSurface.h"
-#include "graphics/FrameImage.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/images/FrameImage.h"
+#include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 #include "support/ImageRecords.h"
 
 namespace {

@@ -15,9 +15,9 @@
 
 #include "Interleaved.h"
 #include "RatioReporter.h"
-#include "framework/GenericObject.h"
-#include "framework/ObjectList.h"
-#include "graphics/SceneObjectGroup.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/objects/ObjectList.h"
+#include "graphics/scene/SceneObjectGroup.h"
 #include "platform/win/kernel/AsciiCase.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "Interleaved.h"
 #include "WorkFolder.h"
-#include "framework/CurrentPlayer.h"
-#include "framework/SaveGameManager.h"
+#include "framework/progress/CurrentPlayer.h"
+#include "framework/progress/SaveGameManager.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "RleCopy.h"
-#include "graphics/DrawingSurface.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 namespace {
 

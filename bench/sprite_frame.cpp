@@ -24,13 +24,13 @@
 #include "core/ResourceManager.h"
 #include "core/TimeSource.h"
 #include "fixture-content/SpriteFileWriter.h"
-#include "graphics/Animation.h"
-#include "graphics/FrameTrack.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
-#include "graphics/Scene.h"
-#include "graphics/Sprite.h"
-#include "graphics/SpriteLoader.h"
+#include "graphics/animations/Animation.h"
+#include "graphics/animations/FrameTrack.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/scene/Scene.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteLoader.h"
 
 namespace {
 

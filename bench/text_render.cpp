@@ -16,7 +16,7 @@
 #include "MemoryDisplayDevice.h"
 #include "MemorySurface.h"
 #include "RatioReporter.h"
-#include "graphics/WinTextBox.h"
+#include "graphics/text/WinTextBox.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {

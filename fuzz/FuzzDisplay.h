@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "framework/WinApp.h"
+#include "framework/app/WinApp.h"
 
 namespace fuzzinput {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/GenericObject.h"
-#include "framework/ObjectDefinitionLoader.h"
-#include "framework/ObjectList.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/objects/ObjectDefinitionLoader.h"
+#include "framework/objects/ObjectList.h"
 #include "platform/win/kernel/AsciiCase.h"
 
 namespace fuzzobjects {

@@ -20,12 +20,12 @@
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
-#include "framework/CharacterAnimator.h"
-#include "framework/GameClock.h"
-#include "framework/LipSyncSound.h"
-#include "framework/NPC.h"
-#include "framework/TalkingHead.h"
-#include "graphics/SceneObject.h"
+#include "framework/app/GameClock.h"
+#include "framework/clickables/CharacterAnimator.h"
+#include "framework/clickables/NPC.h"
+#include "framework/clickables/TalkingHead.h"
+#include "framework/sound/LipSyncSound.h"
+#include "graphics/scene/SceneObject.h"
 #include "platform/win/kernel/Timer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "FuzzInput.h"
-#include "framework/TxtDataManager.h"
+#include "framework/app/TxtDataManager.h"
 #include "frontend/ConversationNode.h"
 #include "frontend/Conversations.h"
 #include "frontend/Dialogue.h"

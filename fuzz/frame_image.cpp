@@ -9,14 +9,14 @@
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "core/Rect.h"
-#include "graphics/CompressedSurface.h"
-#include "graphics/DrawingSurface.h"
-#include "graphics/FrameImage.h"
-#include "graphics/MaxSurfaceSize.h"
-#include "graphics/MultiSurface.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
-#include "graphics/StoredImageSet.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/images/FrameImage.h"
+#include "graphics/images/StoredImageSet.h"
+#include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
+#include "graphics/surfaces/MultiSurface.h"
 
 namespace {
 

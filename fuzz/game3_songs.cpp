@@ -16,10 +16,10 @@
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
-#include "framework/Clickable.h"
-#include "framework/GameSpriteLoader.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/objects/GameSpriteLoader.h"
 #include "game3/Game3Node.h"
-#include "graphics/SpriteLoader.h"
+#include "graphics/sprites/SpriteLoader.h"
 
 namespace {
 

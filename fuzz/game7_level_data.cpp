@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "FuzzInput.h"
-#include "framework/IHasLoadableTxtData.h"
-#include "framework/TxtDataManager.h"
+#include "framework/app/IHasLoadableTxtData.h"
+#include "framework/app/TxtDataManager.h"
 #include "game7/Game7LevelData.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "framework/LipSyncTrack.h"
+#include "framework/sound/LipSyncTrack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto block = std::make_shared<Qel::MemoryBlock>();

@@ -15,13 +15,13 @@
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
-#include "framework/GameClock.h"
-#include "framework/GameSpriteLoader.h"
-#include "framework/GenericObject.h"
-#include "framework/ObjectDefinitionLoader.h"
-#include "framework/ObjectList.h"
+#include "framework/app/GameClock.h"
+#include "framework/objects/GameSpriteLoader.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/objects/ObjectDefinitionLoader.h"
+#include "framework/objects/ObjectList.h"
 #include "game6/Game6Pilo.h"
-#include "graphics/SpriteLoader.h"
+#include "graphics/sprites/SpriteLoader.h"
 
 namespace {
 

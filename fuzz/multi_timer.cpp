@@ -11,9 +11,9 @@
 #include "core/EventManager.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "framework/GameClock.h"
-#include "framework/MultiTimer.h"
-#include "framework/TxtDataManager.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/TxtDataManager.h"
+#include "framework/nodes/MultiTimer.h"
 #include "platform/win/kernel/Timer.h"
 
 namespace {

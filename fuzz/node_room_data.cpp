@@ -14,7 +14,7 @@
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
-#include "framework/MainApp.h"
+#include "framework/app/MainApp.h"
 #include "frontend/HubNode.h"
 #include "frontend/SignInScreen.h"
 #include "game5/Game5Node.h"

@@ -19,11 +19,11 @@
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
-#include "framework/GameSpriteLoader.h"
-#include "framework/GenericObject.h"
-#include "framework/ObjectDefinitionLoader.h"
-#include "framework/ObjectList.h"
-#include "graphics/SpriteLoader.h"
+#include "framework/objects/GameSpriteLoader.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/objects/ObjectDefinitionLoader.h"
+#include "framework/objects/ObjectList.h"
+#include "graphics/sprites/SpriteLoader.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/CurrentPlayer.h"
-#include "framework/SaveGameManager.h"
+#include "framework/progress/CurrentPlayer.h"
+#include "framework/progress/SaveGameManager.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "FuzzInput.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "framework/StringTableReader.h"
-#include "framework/WinApp.h"
+#include "framework/app/StringTableReader.h"
+#include "framework/app/WinApp.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/Utf8.h"
-#include "graphics/WinText.h"
-#include "graphics/WinTextBox.h"
+#include "graphics/text/Utf8.h"
+#include "graphics/text/WinText.h"
+#include "graphics/text/WinTextBox.h"
 #include "platform/gdi/Gdi.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "NodeTable.h"
-#include "framework/NodeFactory.h"
-#include "framework/WinMain.h"
+#include "framework/app/WinMain.h"
+#include "framework/nodes/NodeFactory.h"
 #include "platform/win/kernel/Module.h"
 
 namespace {

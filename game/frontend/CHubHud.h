@@ -1,7 +1,7 @@
 // The hub's heads-up display: a HUD that holds the scroll lock of the first moments after arrival.
 #pragma once
 
-#include "framework/Hud.h"
+#include "framework/nodes/Hud.h"
 
 // While the lock is set the panorama does not scroll, whatever the pointer does.
 class CHubHud : public Hud {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/Trace.h"
-#include "framework/ValueTokenizer.h"
+#include "framework/app/ValueTokenizer.h"
 #include "frontend/DialogueList.h"
 #include "platform/win/kernel/AsciiCase.h"
 

@@ -2,8 +2,8 @@
 // "dialogue" line adds a line to it.
 #pragma once
 
-#include "framework/IHasLoadableTxtData.h"
-#include "framework/StepList.h"
+#include "framework/app/IHasLoadableTxtData.h"
+#include "framework/nodes/StepList.h"
 
 class DialogueList;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/StepList.h"
+#include "framework/nodes/StepList.h"
 
 class ConversationNode;
 class Dialogue;

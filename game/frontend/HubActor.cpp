@@ -1,9 +1,9 @@
 // One fish of the hub's cast.
 #include "frontend/HubActor.h"
 
-#include "framework/Player.h"
-#include "graphics/SceneObject.h"
-#include "graphics/Sprite.h"
+#include "framework/clickables/Player.h"
+#include "graphics/scene/SceneObject.h"
+#include "graphics/sprites/Sprite.h"
 #include "platform/win/kernel/Random.h"
 
 HubActor::HubActor() = default;

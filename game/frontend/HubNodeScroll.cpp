@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "core/Point2.h"
-#include "framework/ActivePlayerData.h"
-#include "framework/Ambient.h"
-#include "framework/MainApp.h"
-#include "framework/MouseCursor.h"
-#include "framework/Player.h"
-#include "framework/SpriteObject.h"
+#include "framework/app/MainApp.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/clickables/Player.h"
+#include "framework/objects/Ambient.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/progress/ActivePlayerData.h"
 #include "frontend/CHubHud.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "frontend/MouseBubbles.h"
 
 #include "core/Point2.h"
-#include "framework/Ambient.h"
-#include "framework/GameClock.h"
-#include "framework/MouseCursor.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/objects/Ambient.h"
 #include "platform/win/kernel/Random.h"
 
 namespace {

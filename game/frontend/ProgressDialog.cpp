@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "framework/ActivePlayerData.h"
-#include "framework/Ambient.h"
-#include "framework/CCSound.h"
-#include "framework/Clickable.h"
-#include "framework/PlayerData.h"
-#include "framework/UnClickableGameButton.h"
-#include "graphics/SceneObject.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/clickables/UnClickableGameButton.h"
+#include "framework/objects/Ambient.h"
+#include "framework/progress/ActivePlayerData.h"
+#include "framework/progress/PlayerData.h"
+#include "framework/sound/CCSound.h"
+#include "graphics/scene/SceneObject.h"
 #include "platform/win/kernel/Random.h"
 #include "sound/Sound.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/Overlay.h"
+#include "framework/dialogs/Overlay.h"
 
 class Ambient;
 class CCSound;

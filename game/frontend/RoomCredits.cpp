@@ -7,13 +7,13 @@
 
 #include "core/DatabaseManager.h"
 #include "core/Point2.h"
-#include "framework/Clickable.h"
-#include "framework/GameSpriteLoader.h"
-#include "framework/MusicManager.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
-#include "framework/SpriteObject.h"
-#include "graphics/SceneObject.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
+#include "framework/objects/GameSpriteLoader.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/sound/MusicManager.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace {
 constexpr const char* kDatabase = "credits";

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/GameNode.h"
+#include "framework/nodes/GameNode.h"
 
 class CCSound;
 class CharacterAnimator;

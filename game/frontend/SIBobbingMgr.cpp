@@ -1,7 +1,7 @@
 // The bobbing of the sign-in screen's six slot buttons.
 #include "frontend/SIBobbingMgr.h"
 
-#include "framework/GenericObject.h"
+#include "framework/objects/GenericObject.h"
 #include "platform/win/kernel/Random.h"
 
 SIBobbingMgr::SIBobbingMgr() {

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/EventManager.h"
-#include "framework/CharacterAnimator.h"
-#include "framework/GameEvents.h"
-#include "framework/LipSyncSound.h"
+#include "framework/app/GameEvents.h"
+#include "framework/clickables/CharacterAnimator.h"
+#include "framework/sound/LipSyncSound.h"
 #include "frontend/RoomNode.h"
 
 SpeechQueue::SpeechQueue(RoomNode& owner) : m_owner(owner) {}

@@ -3,11 +3,11 @@
 #include "frontend/TitleScreen.h"
 
 #include "core/DatabaseManager.h"
-#include "framework/MainApp.h"
-#include "framework/MouseCursor.h"
-#include "framework/MoviePlayer.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
+#include "framework/app/MainApp.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/app/MoviePlayer.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
 
 namespace {
 constexpr const char* kDatabase = "TitleScreen";

@@ -2,10 +2,10 @@
 #include "frontend/TribalTitleScreen.h"
 
 #include "core/DatabaseManager.h"
-#include "framework/Background.h"
-#include "framework/ChangeNodeButton.h"
-#include "framework/ExitButton.h"
-#include "framework/NodeId.h"
+#include "framework/clickables/ChangeNodeButton.h"
+#include "framework/clickables/ExitButton.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/objects/Background.h"
 
 namespace {
 constexpr const char* kDatabase = "TribalDemo";

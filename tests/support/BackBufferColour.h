@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "core/Color.h"
-#include "graphics/DrawingSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 namespace test {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "framework/GameNode.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
+#include "framework/nodes/GameNode.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
 #include "support/NodeContent.h"
 #include "support/ObjectStage.h"
 #include "support/SoundStage.h"

@@ -1,8 +1,8 @@
 // The engine's process-wide state put back after each case: the scene's automatic names, the hook
 // on frame sounds, the sound manager and the event manager.
 #include "core/EventManager.h"
-#include "graphics/FrameSoundEvent.h"
-#include "graphics/SceneObjectGroup.h"
+#include "graphics/animations/FrameSoundEvent.h"
+#include "graphics/scene/SceneObjectGroup.h"
 #include "sound/WinSoundManager.h"
 #include "support/CaseState.h"
 

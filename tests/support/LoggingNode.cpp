@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "framework/GameEvents.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
+#include "framework/app/GameEvents.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
 #include "support/CaseState.h"
 
 namespace test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameNode.h"
-#include "framework/InputEventInfo.h"
+#include "framework/app/InputEventInfo.h"
+#include "framework/nodes/GameNode.h"
 #include "support/NodeContent.h"
 
 namespace test {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/GameClock.h"
+#include "framework/app/GameClock.h"
 #include "platform/win/kernel/Timer.h"
 
 namespace test {

@@ -6,8 +6,8 @@
 
 #include "core/EventManager.h"
 #include "core/IEventListener.h"
-#include "framework/GameClock.h"
-#include "framework/GameEvents.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/GameEvents.h"
 
 namespace test {
 

@@ -5,7 +5,7 @@
 #include "core/EventManager.h"
 #include "core/PixelFormat.h"
 #include "core/Trace.h"
-#include "graphics/DrawingSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 #include "movie/MovieEvents.h"
 #include "platform/win/kernel/Path.h"
 

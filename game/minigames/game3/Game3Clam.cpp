@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "core/EventManager.h"
-#include "framework/GameClock.h"
-#include "framework/GameEvents.h"
-#include "framework/GameSound.h"
-#include "framework/GameTimer.h"
-#include "framework/SpriteObject.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/GameEvents.h"
+#include "framework/nodes/GameTimer.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/sound/GameSound.h"
 #include "sound/Sound.h"
 
 Game3Node::Clam::Clam(int32_t number, SpriteObject* object) : m_object(object) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/InputEventInfo.h"
-#include "framework/StepList.h"
+#include "framework/app/InputEventInfo.h"
+#include "framework/nodes/StepList.h"
 #include "frontend/ProgressNode.h"
 
 class ButtonSeries;

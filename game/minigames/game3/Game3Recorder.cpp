@@ -6,11 +6,11 @@
 
 #include "core/EventManager.h"
 #include "core/Trace.h"
-#include "framework/GameClock.h"
-#include "framework/GameEvents.h"
-#include "framework/GenericObject.h"
-#include "framework/MainApp.h"
-#include "graphics/SceneObject.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/GameEvents.h"
+#include "framework/app/MainApp.h"
+#include "framework/objects/GenericObject.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace {
 

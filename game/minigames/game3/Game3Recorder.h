@@ -10,9 +10,9 @@
 
 #include "core/IEventListener.h"
 #include "core/Periodical.h"
-#include "framework/IMultiTimer.h"
-#include "framework/MultiTimer.h"
-#include "framework/StepList.h"
+#include "framework/nodes/IMultiTimer.h"
+#include "framework/nodes/MultiTimer.h"
+#include "framework/nodes/StepList.h"
 #include "game3/Game3Node.h"
 
 class GenericObject;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/Trace.h"
-#include "framework/ButtonSeries.h"
-#include "framework/Clickable.h"
-#include "framework/GameSound.h"
-#include "framework/GameTimer.h"
-#include "framework/SpriteObject.h"
-#include "framework/ValueTokenizer.h"
+#include "framework/app/ValueTokenizer.h"
+#include "framework/clickables/ButtonSeries.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/nodes/GameTimer.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/sound/GameSound.h"
 #include "game3/Game3Clam.h"
 #include "game3/Game3Node.h"
 #include "game3/Game3Text.h"

@@ -1,9 +1,9 @@
 // One progress bubble.
 #include "game4/Bubble.h"
 
-#include "framework/SpriteObject.h"
-#include "framework/VariantSound.h"
-#include "graphics/Sprite.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/sound/VariantSound.h"
+#include "graphics/sprites/Sprite.h"
 
 Game4Node::Bubble::Bubble(SpriteObject* sprite, VariantSound* pop, VariantSound* blow, VariantSound* show)
     : m_sprite(sprite),

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/StepList.h"
+#include "framework/nodes/StepList.h"
 #include "game4/Bubble.h"
 #include "game4/Game4Node.h"
 

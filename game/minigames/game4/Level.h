@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/IEventListener.h"
-#include "framework/GameTimer.h"
-#include "framework/IHasLoadableTxtData.h"
-#include "framework/IMultiTimer.h"
+#include "framework/app/IHasLoadableTxtData.h"
+#include "framework/nodes/GameTimer.h"
+#include "framework/nodes/IMultiTimer.h"
 #include "game4/Game4Node.h"
 
 class GameNode;

@@ -1,7 +1,7 @@
 // The moonfish school.
 #include "game4/Moonfish.h"
 
-#include "framework/SpriteObject.h"
+#include "framework/objects/SpriteObject.h"
 #include "game4/ShapeList.h"
 #include "platform/win/kernel/Random.h"
 

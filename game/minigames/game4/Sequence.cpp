@@ -1,7 +1,7 @@
 // A sequence of timing marks.
 #include "game4/Sequence.h"
 
-#include "framework/TxtDataManager.h"
+#include "framework/app/TxtDataManager.h"
 #include "game4/BubbleList.h"
 #include "game4/Moonfish.h"
 #include "game4/Shape.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/StepList.h"
+#include "framework/nodes/StepList.h"
 #include "game4/Game4Node.h"
 #include "game4/Sequence.h"
 

@@ -1,8 +1,8 @@
 // One shape button.
 #include "game4/Shape.h"
 
-#include "framework/GameSound.h"
-#include "framework/SpriteObject.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/sound/GameSound.h"
 
 Game4Node::Shape::Shape(SpriteObject* sprite, GameSound* fish, GameSound* good, GameSound* bad)
     : m_sprite(sprite), m_fish(fish), m_good(good), m_bad(bad) {}

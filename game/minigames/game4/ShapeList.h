@@ -1,7 +1,7 @@
 // The school's shapes, in the order the level file names them.
 #pragma once
 
-#include "framework/StepList.h"
+#include "framework/nodes/StepList.h"
 #include "game4/Game4Node.h"
 #include "game4/Shape.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/GameTimer.h"
-#include "framework/VariantSound.h"
+#include "framework/nodes/GameTimer.h"
+#include "framework/sound/VariantSound.h"
 #include "game4/Shape.h"
 
 Game4Node::TimingMark::Settings Game4Node::TimingMark::s_settings;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/IHasLoadableTxtData.h"
-#include "framework/StepList.h"
+#include "framework/app/IHasLoadableTxtData.h"
+#include "framework/nodes/StepList.h"
 #include "game4/Game4Node.h"
 #include "game4/TimingMark.h"
 

@@ -1,11 +1,11 @@
 // The player's fish.
 #include <initializer_list>
 
-#include "framework/MainApp.h"
-#include "framework/MotionMath.h"
+#include "framework/app/MainApp.h"
+#include "framework/motion/MotionMath.h"
 #include "game5/Game5Node.h"
 #include "game5/Gm5Sprites.h"
-#include "graphics/DisplayDevice.h"
+#include "graphics/display/DisplayDevice.h"
 #include "platform/win/kernel/Random.h"
 
 namespace {

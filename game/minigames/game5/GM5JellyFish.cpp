@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/MotionMath.h"
+#include "framework/motion/MotionMath.h"
 #include "game5/Game5Node.h"
 #include "game5/Gm5Sprites.h"
 #include "platform/win/kernel/Random.h"

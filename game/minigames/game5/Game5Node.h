@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "core/Point2.h"
-#include "framework/Ambient.h"
-#include "framework/AngularMotionPath.h"
-#include "framework/CircularMotionPath.h"
-#include "framework/LimitingAngledMotionPath.h"
-#include "framework/TzDeflectingRect.h"
-#include "framework/TzDeflectingSphere.h"
-#include "framework/TzRect.h"
+#include "framework/motion/AngularMotionPath.h"
+#include "framework/motion/CircularMotionPath.h"
+#include "framework/motion/LimitingAngledMotionPath.h"
+#include "framework/motion/TzDeflectingRect.h"
+#include "framework/motion/TzDeflectingSphere.h"
+#include "framework/motion/TzRect.h"
+#include "framework/objects/Ambient.h"
 #include "frontend/ProgressNode.h"
 
 class ActiveGameButton;

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "framework/Ambient.h"
-#include "framework/GameClock.h"
-#include "graphics/SceneObject.h"
+#include "framework/app/GameClock.h"
+#include "framework/objects/Ambient.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace gm5 {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/GenericObject.h"
+#include "framework/objects/GenericObject.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/Periodical.h"
 #include "core/Point2.h"
-#include "framework/Ambient.h"
+#include "framework/objects/Ambient.h"
 #include "game6/Game6Node.h"
 
 class GenericObject;

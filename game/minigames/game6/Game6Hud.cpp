@@ -3,16 +3,16 @@
 
 #include <cstdio>
 
-#include "framework/ActiveGameButton.h"
-#include "framework/ActivePlayerData.h"
-#include "framework/Ambient.h"
-#include "framework/LevelBanner.h"
-#include "framework/MainApp.h"
-#include "framework/NodeId.h"
-#include "framework/SpriteObject.h"
+#include "framework/app/MainApp.h"
+#include "framework/clickables/ActiveGameButton.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/objects/Ambient.h"
+#include "framework/objects/LevelBanner.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/progress/ActivePlayerData.h"
 #include "game6/Game6Pilo.h"
-#include "graphics/DisplayDevice.h"
-#include "graphics/SceneObject.h"
+#include "graphics/display/DisplayDevice.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/Hud.h"
+#include "framework/nodes/Hud.h"
 #include "game6/Game6Node.h"
 
 class ActiveGameButton;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "framework/GameClock.h"
+#include "framework/app/GameClock.h"
 
 Game6Node::Game6Item::Game6Item(const char* objectName, const char* spriteName, int clockKind)
     : Ambient(objectName, spriteName, clockKind) {}

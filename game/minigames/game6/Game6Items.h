@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/Ambient.h"
+#include "framework/objects/Ambient.h"
 #include "game6/Game6Node.h"
 
 class Game6Node::Game6Item : public Ambient {

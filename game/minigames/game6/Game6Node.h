@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Point2.h"
-#include "framework/FpsCounter.h"
+#include "framework/app/FpsCounter.h"
 #include "frontend/ProgressNode.h"
 
 class Background;

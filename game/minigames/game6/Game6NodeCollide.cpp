@@ -2,9 +2,9 @@
 // fish does when it touches it, and the twins of the items that panels 1 and 13 share.
 #include <cstdint>
 
-#include "framework/GameClock.h"
-#include "framework/GameSound.h"
-#include "framework/NPC.h"
+#include "framework/app/GameClock.h"
+#include "framework/clickables/NPC.h"
+#include "framework/sound/GameSound.h"
 #include "game6/Game6Hoop.h"
 #include "game6/Game6Hud.h"
 #include "game6/Game6Items.h"

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "core/Trace.h"
-#include "framework/GameClock.h"
-#include "framework/GameSound.h"
-#include "framework/MainApp.h"
-#include "framework/NPC.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/MainApp.h"
+#include "framework/clickables/NPC.h"
+#include "framework/sound/GameSound.h"
 #include "game6/Game6Hoop.h"
 #include "game6/Game6Hud.h"
 #include "game6/Game6Items.h"

@@ -2,17 +2,17 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "framework/Background.h"
-#include "framework/GameButton.h"
-#include "framework/GameClock.h"
-#include "framework/GameSound.h"
-#include "framework/MainApp.h"
-#include "framework/MouseCursor.h"
-#include "framework/NPC.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/MainApp.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/clickables/GameButton.h"
+#include "framework/clickables/NPC.h"
+#include "framework/objects/Background.h"
+#include "framework/sound/GameSound.h"
 #include "game6/Game6Items.h"
 #include "game6/Game6Node.h"
 #include "game6/Game6Pilo.h"
-#include "graphics/DisplayDevice.h"
+#include "graphics/display/DisplayDevice.h"
 #include "platform/win/kernel/Random.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/ExtraObjectFactory.h"
-#include "framework/GameClock.h"
-#include "graphics/Sprite.h"
+#include "framework/app/GameClock.h"
+#include "framework/objects/ExtraObjectFactory.h"
+#include "graphics/sprites/Sprite.h"
 #include "platform/win/kernel/Random.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/Point2.h"
-#include "framework/Character.h"
+#include "framework/clickables/Character.h"
 #include "game6/Game6Node.h"
 
 class GenericObject;

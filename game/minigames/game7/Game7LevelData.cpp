@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "core/Trace.h"
-#include "framework/ValueTokenizer.h"
+#include "framework/app/ValueTokenizer.h"
 #include "platform/win/kernel/AsciiCase.h"
 
 namespace {

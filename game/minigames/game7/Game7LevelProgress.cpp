@@ -1,7 +1,7 @@
 // The ride's progress bar: seven pictures from the level's start to the vortex.
 #include "game7/Game7LevelProgress.h"
 
-#include "framework/SpriteObject.h"
+#include "framework/objects/SpriteObject.h"
 
 void Game7Node::LevelProgress::Reset() const {
   m_bar->SetAnimation(0, 0);

@@ -1,8 +1,8 @@
 // The ride's level choice: the level index and the arrows and digits under the play area.
 #include "game7/Game7LevelSelector.h"
 
-#include "framework/GameButton.h"
-#include "framework/SpriteObject.h"
+#include "framework/clickables/GameButton.h"
+#include "framework/objects/SpriteObject.h"
 #include "game7/Game7Objects.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The player's turtle, which also holds the game's state number.
 #include "game7/Game7MainTurtle.h"
 
-#include "framework/SpriteObject.h"
+#include "framework/objects/SpriteObject.h"
 #include "game7/Game7Objects.h"
 #include "platform/win/kernel/Random.h"
 

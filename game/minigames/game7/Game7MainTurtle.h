@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/Point2.h"
-#include "framework/Ambient.h"
+#include "framework/objects/Ambient.h"
 #include "game7/Game7Node.h"
 
 class Game7Node::MainTurtle : public Ambient {

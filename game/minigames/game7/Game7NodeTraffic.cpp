@@ -3,8 +3,8 @@
 #include <list>
 #include <string>
 
-#include "framework/GameSound.h"
-#include "framework/SpriteObject.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/sound/GameSound.h"
 #include "game7/Game7LevelData.h"
 #include "game7/Game7MainTurtle.h"
 #include "game7/Game7Node.h"

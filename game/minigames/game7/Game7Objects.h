@@ -1,8 +1,8 @@
 // The ride's small object steps that its classes share: whether an object is shown, parking it.
 #pragma once
 
-#include "framework/GenericObject.h"
-#include "graphics/SceneObject.h"
+#include "framework/objects/GenericObject.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace game7 {
 

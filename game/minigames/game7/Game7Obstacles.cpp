@@ -1,7 +1,7 @@
 // One of the ride's obstacles or shells.
 #include "game7/Game7Obstacles.h"
 
-#include "framework/SpriteObject.h"
+#include "framework/objects/SpriteObject.h"
 
 Game7Node::Obstacles::Obstacles(const char* objectName, const char* spriteName, int32_t kind, int32_t points)
     : Ambient(objectName, spriteName, SpriteObject::kClockGame), m_kind(kind), m_points(points) {}

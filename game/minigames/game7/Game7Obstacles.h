@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/Ambient.h"
+#include "framework/objects/Ambient.h"
 #include "game7/Game7Node.h"
 
 class Game7Node::Obstacles : public Ambient {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "framework/SpriteObject.h"
+#include "framework/objects/SpriteObject.h"
 #include "game7/Game7Objects.h"
 
 Game7Node::PointsDisplay::PointsDisplay(const std::array<SpriteObject*, kDigits>& digits)

@@ -2,10 +2,10 @@
 #include "game8/GameShell.h"
 
 #include "core/EventManager.h"
-#include "framework/GameEvents.h"
-#include "framework/SpriteObject.h"
+#include "framework/app/GameEvents.h"
+#include "framework/objects/SpriteObject.h"
 #include "game8/IGameShellEvents.h"
-#include "graphics/SceneObject.h"
+#include "graphics/scene/SceneObject.h"
 
 GameShell::GameShell(SpriteObject* object, IGameShellEvents* listener) : m_object(object) {
   s_listener = listener;

@@ -1,8 +1,8 @@
 // The left shell: its slides and where it shows the blenny.
 #include "game8/LeftGameShell.h"
 
-#include "framework/GenericObject.h"
-#include "framework/SpriteObject.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/objects/SpriteObject.h"
 
 void LeftGameShell::StartSwap(int partner) {
   if (partner == kMiddle) {

@@ -1,8 +1,8 @@
 // The right shell: its slides and where it shows the blenny.
 #include "game8/RightGameShell.h"
 
-#include "framework/GenericObject.h"
-#include "framework/SpriteObject.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/objects/SpriteObject.h"
 
 void RightGameShell::StartSwap(int partner) {
   if (partner == kLeft) {

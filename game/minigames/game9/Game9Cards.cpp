@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "core/Box3.h"
-#include "framework/MouseCursor.h"
-#include "graphics/SceneObject.h"
+#include "framework/app/MouseCursor.h"
+#include "graphics/scene/SceneObject.h"
 
 Game9Node::Cards::Cards(const char* objectName, const char* spriteName, int clockKind)
     : Clickable(objectName, spriteName, clockKind) {}

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/Point2.h"
-#include "framework/Clickable.h"
+#include "framework/clickables/Clickable.h"
 #include "game9/Game9Node.h"
 
 // A rock card; two cards of one board match when their kinds are equal.

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "framework/GameButton.h"
-#include "framework/SpriteObject.h"
-#include "graphics/SceneObject.h"
+#include "framework/clickables/GameButton.h"
+#include "framework/objects/SpriteObject.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace {
 

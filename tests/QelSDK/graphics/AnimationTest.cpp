@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "AnimationTestSupport.h"
-#include "graphics/Animation.h"
-#include "graphics/AnimationTrack.h"
-#include "graphics/FrameTrack.h"
-#include "graphics/NotifyCodes.h"
+#include "graphics/animations/Animation.h"
+#include "graphics/animations/AnimationTrack.h"
+#include "graphics/animations/FrameTrack.h"
+#include "graphics/animations/NotifyCodes.h"
 
 using animtest::FrameSpec;
 using animtest::Log;

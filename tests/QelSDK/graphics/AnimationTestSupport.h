@@ -10,11 +10,11 @@
 
 #include "core/Periodical.h"
 #include "core/TimeSource.h"
-#include "graphics/DrawingSurface.h"
-#include "graphics/FrameEvent.h"
-#include "graphics/FrameTrack.h"
-#include "graphics/Observable.h"
-#include "graphics/Observer.h"
+#include "graphics/animations/FrameEvent.h"
+#include "graphics/animations/FrameTrack.h"
+#include "graphics/animations/Observable.h"
+#include "graphics/animations/Observer.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 namespace animtest {
 

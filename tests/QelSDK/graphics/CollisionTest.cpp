@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "SceneTestObjects.h"
-#include "graphics/CollisionBoundsPtr.h"
-#include "graphics/CollisionBox.h"
-#include "graphics/SceneWorld.h"
+#include "graphics/scene/CollisionBoundsPtr.h"
+#include "graphics/scene/CollisionBox.h"
+#include "graphics/scene/SceneWorld.h"
 
 using Qel::Box3;
 using Qel::CollisionBox;

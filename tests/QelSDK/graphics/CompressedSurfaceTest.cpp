@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ImageTestSupport.h"
-#include "graphics/CompressedSurface.h"
-#include "graphics/MaxSurfaceSize.h"
-#include "graphics/MultiSurface.h"
+#include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
+#include "graphics/surfaces/MultiSurface.h"
 #include "support/ImageRecords.h"
 
 namespace memtest {

@@ -7,7 +7,7 @@
 
 #include "core/LittleEndian.h"
 #include "core/PixelFormat.h"
-#include "graphics/ConvertPixels.h"
+#include "graphics/surfaces/ConvertPixels.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/D3DBackBuffer.h"
-#include "graphics/D3DDisplayDevice.h"
-#include "graphics/D3DFormats.h"
-#include "graphics/D3DSurface.h"
-#include "graphics/D3DTexture.h"
-#include "graphics/LastDisplayError.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
-#include "graphics/SurfaceOps.h"
+#include "graphics/display/D3DBackBuffer.h"
+#include "graphics/display/D3DDisplayDevice.h"
+#include "graphics/display/D3DFormats.h"
+#include "graphics/display/D3DSurface.h"
+#include "graphics/display/D3DTexture.h"
+#include "graphics/display/LastDisplayError.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/surfaces/SurfaceOps.h"
 #include "platform/d3d8/AdapterProfile.h"
 #include "platform/d3d8/D3D8.h"
 

@@ -12,10 +12,10 @@
 #include "SceneTestObjects.h"
 #include "core/Color.h"
 #include "core/PixelFormat.h"
-#include "graphics/DrawingSurface.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
-#include "graphics/Scene.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/scene/Scene.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 using Qel::Box3;
 using Qel::Point2;

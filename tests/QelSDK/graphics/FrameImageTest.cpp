@@ -9,10 +9,10 @@
 
 #include "ImageTestSupport.h"
 #include "core/LittleEndian.h"
-#include "graphics/CompressedSurface.h"
-#include "graphics/FrameImage.h"
-#include "graphics/MaxSurfaceSize.h"
-#include "graphics/MultiSurface.h"
+#include "graphics/images/FrameImage.h"
+#include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
+#include "graphics/surfaces/MultiSurface.h"
 #include "support/ImageRecords.h"
 
 namespace memtest {

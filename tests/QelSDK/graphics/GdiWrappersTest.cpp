@@ -1,12 +1,12 @@
 // The GDI wrappers: each owns its handle, and a context draws the display's shapes through them.
 #include <gtest/gtest.h>
 
-#include "graphics/WinBrush.h"
-#include "graphics/WinDC.h"
-#include "graphics/WinDibSection.h"
-#include "graphics/WinGdiObject.h"
-#include "graphics/WinPen.h"
-#include "graphics/WinSelectGuard.h"
+#include "graphics/gdi/WinBrush.h"
+#include "graphics/gdi/WinDC.h"
+#include "graphics/gdi/WinDibSection.h"
+#include "graphics/gdi/WinGdiObject.h"
+#include "graphics/gdi/WinPen.h"
+#include "graphics/gdi/WinSelectGuard.h"
 
 namespace {
 

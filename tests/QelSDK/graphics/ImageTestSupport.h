@@ -13,9 +13,9 @@
 #include "MemorySurface.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "graphics/CompressedSurface.h"
-#include "graphics/MaxSurfaceSize.h"
-#include "graphics/MultiSurface.h"
+#include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
+#include "graphics/surfaces/MultiSurface.h"
 
 namespace memtest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MemorySurface.h"
-#include "graphics/DisplayDevice.h"
+#include "graphics/display/DisplayDevice.h"
 
 namespace memtest {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "graphics/SurfaceOps.h"
+#include "graphics/surfaces/SurfaceOps.h"
 
 namespace memtest {
 namespace {

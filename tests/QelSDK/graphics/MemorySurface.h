@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/DrawingSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 namespace memtest {
 

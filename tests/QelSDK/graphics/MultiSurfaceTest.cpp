@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ImageTestSupport.h"
-#include "graphics/MultiSurface.h"
+#include "graphics/surfaces/MultiSurface.h"
 #include "support/ImageRecords.h"
 
 namespace memtest {

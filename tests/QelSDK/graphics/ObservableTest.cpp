@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/ResourceAddress.h"
-#include "graphics/Observable.h"
-#include "graphics/Observer.h"
+#include "graphics/animations/Observable.h"
+#include "graphics/animations/Observer.h"
 
 namespace {
 

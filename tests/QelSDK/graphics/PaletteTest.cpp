@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ImageTestSupport.h"
-#include "graphics/Palette.h"
-#include "graphics/PaletteRegistry.h"
-#include "graphics/SquishImageHeader.h"
-#include "graphics/SquishImageSet.h"
-#include "graphics/SquishStream.h"
+#include "graphics/images/Palette.h"
+#include "graphics/images/PaletteRegistry.h"
+#include "graphics/images/SquishImageHeader.h"
+#include "graphics/images/SquishImageSet.h"
+#include "graphics/images/SquishStream.h"
 #include "support/ImageRecords.h"
 
 namespace memtest {

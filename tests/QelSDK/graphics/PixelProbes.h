@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/DrawingSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 namespace pixeltest {
 

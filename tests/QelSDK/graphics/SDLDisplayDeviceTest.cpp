@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "SDLTestSupport.h"
-#include "graphics/ConvertPixels.h"
-#include "graphics/GammaRamp.h"
-#include "graphics/LastDisplayError.h"
-#include "graphics/SDLConversions.h"
+#include "graphics/display/GammaRamp.h"
+#include "graphics/display/LastDisplayError.h"
+#include "graphics/display/SDLConversions.h"
+#include "graphics/surfaces/ConvertPixels.h"
 
 namespace {
 

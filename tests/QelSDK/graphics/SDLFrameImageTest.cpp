@@ -11,11 +11,11 @@
 #include "SDLTestSupport.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "graphics/CompressedSurface.h"
-#include "graphics/FrameImage.h"
-#include "graphics/MaxSurfaceSize.h"
-#include "graphics/MultiSurface.h"
-#include "graphics/StoredImageSet.h"
+#include "graphics/images/FrameImage.h"
+#include "graphics/images/StoredImageSet.h"
+#include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
+#include "graphics/surfaces/MultiSurface.h"
 #include "support/ImageRecords.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "SDLTestSupport.h"
-#include "graphics/SurfaceLock.h"
+#include "graphics/surfaces/SurfaceLock.h"
 
 namespace {
 

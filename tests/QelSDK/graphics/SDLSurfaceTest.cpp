@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SDLTestSupport.h"
-#include "graphics/SDLConversions.h"
-#include "graphics/SurfaceOps.h"
+#include "graphics/display/SDLConversions.h"
+#include "graphics/surfaces/SurfaceOps.h"
 
 namespace {
 

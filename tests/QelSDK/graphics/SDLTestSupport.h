@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/DrawingSurface.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 namespace sdltest {
 

@@ -13,8 +13,8 @@
 #include "MemorySurface.h"
 #include "core/PixelFormat.h"
 #include "core/Rect.h"
-#include "graphics/SceneCellGrid.h"
-#include "graphics/TileMapSurface.h"
+#include "graphics/scene/SceneCellGrid.h"
+#include "graphics/surfaces/TileMapSurface.h"
 
 using Qel::Point2;
 using Qel::Rect;

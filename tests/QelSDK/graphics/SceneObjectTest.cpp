@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "SceneTestObjects.h"
-#include "graphics/ISceneVisitor.h"
-#include "graphics/SceneWorld.h"
+#include "graphics/scene/ISceneVisitor.h"
+#include "graphics/scene/SceneWorld.h"
 
 using Qel::Box3;
 using Qel::Point3;

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "graphics/SceneDrawable.h"
-#include "graphics/SceneObjectGroup.h"
+#include "graphics/scene/SceneDrawable.h"
+#include "graphics/scene/SceneObjectGroup.h"
 
 namespace Qel {
 

@@ -1,5 +1,5 @@
 // The rows a present hands the display: those changed since the last, in runs.
-#include "graphics/ShownRows.h"
+#include "graphics/display/ShownRows.h"
 
 #include <gtest/gtest.h>
 

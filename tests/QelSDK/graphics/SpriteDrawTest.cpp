@@ -12,10 +12,10 @@
 #include "SpriteFileTestSupport.h"
 #include "core/Box3.h"
 #include "core/Color.h"
-#include "graphics/MaxSurfaceSize.h"
-#include "graphics/Scene.h"
-#include "graphics/Sprite.h"
-#include "graphics/SpriteLoader.h"
+#include "graphics/scene/Scene.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteLoader.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
-#include "graphics/CompressedSurface.h"
-#include "graphics/MultiSurface.h"
-#include "graphics/SDLDisplayDevice.h"
-#include "graphics/SDLSurface.h"
+#include "graphics/display/SDLDisplayDevice.h"
+#include "graphics/display/SDLSurface.h"
+#include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/MultiSurface.h"
 
 namespace spritetest {
 

@@ -8,13 +8,13 @@
 #include "SpriteFileTestSupport.h"
 #include "core/Periodical.h"
 #include "core/ResourceAddress.h"
-#include "graphics/Animation.h"
-#include "graphics/CompressedSurface.h"
-#include "graphics/FrameTrack.h"
-#include "graphics/LoadSpriteFromStream.h"
-#include "graphics/Sprite.h"
-#include "graphics/SpriteData.h"
-#include "graphics/SpriteLoader.h"
+#include "graphics/animations/Animation.h"
+#include "graphics/animations/FrameTrack.h"
+#include "graphics/sprites/LoadSpriteFromStream.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteData.h"
+#include "graphics/sprites/SpriteLoader.h"
+#include "graphics/surfaces/CompressedSurface.h"
 
 using spritetest::SampleFile;
 

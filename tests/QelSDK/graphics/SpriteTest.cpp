@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "AnimationTestSupport.h"
-#include "graphics/Animation.h"
-#include "graphics/Sprite.h"
+#include "graphics/animations/Animation.h"
+#include "graphics/sprites/Sprite.h"
 
 using animtest::FrameSpec;
 using animtest::Log;

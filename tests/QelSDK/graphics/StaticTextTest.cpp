@@ -9,9 +9,9 @@
 #include "MemorySurface.h"
 #include "core/Box3.h"
 #include "core/PixelFormat.h"
-#include "graphics/ISceneVisitor.h"
-#include "graphics/StaticText.h"
-#include "graphics/WinTextBox.h"
+#include "graphics/scene/ISceneVisitor.h"
+#include "graphics/text/StaticText.h"
+#include "graphics/text/WinTextBox.h"
 
 namespace {
 

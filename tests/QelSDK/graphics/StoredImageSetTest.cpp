@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ImageTestSupport.h"
-#include "graphics/SquishImageHeader.h"
-#include "graphics/SquishImageSet.h"
-#include "graphics/SquishStream.h"
-#include "graphics/StoredImageSet.h"
+#include "graphics/images/SquishImageHeader.h"
+#include "graphics/images/SquishImageSet.h"
+#include "graphics/images/SquishStream.h"
+#include "graphics/images/StoredImageSet.h"
 #include "support/ImageRecords.h"
 
 namespace memtest {

@@ -6,9 +6,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "graphics/DrawingSurface.h"
-#include "graphics/SurfaceLock.h"
-#include "graphics/SurfaceOps.h"
+#include "graphics/surfaces/DrawingSurface.h"
+#include "graphics/surfaces/SurfaceLock.h"
+#include "graphics/surfaces/SurfaceOps.h"
 
 namespace {
 

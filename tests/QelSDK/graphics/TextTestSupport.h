@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/KeyboardCodePage.h"
+#include "graphics/text/KeyboardCodePage.h"
 #include "platform/gdi/Gdi.h"
 #include "support/FontFiles.h"
 

@@ -1,13 +1,13 @@
 // UTF-8 to UTF-16 by the definition of well-formed UTF-8, the code-page functions and the widening
 // of 8-bit text.
-#include "graphics/Utf8.h"
+#include "graphics/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "graphics/KeyboardCodePage.h"
+#include "graphics/text/KeyboardCodePage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Text boxes rendered into keyed surfaces, compared with golden images composed from the font
 // files' own glyphs, and the boxes that cannot be rendered.
-#include "graphics/WinTextBox.h"
+#include "graphics/text/WinTextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "MemoryDisplayDevice.h"
 #include "MemorySurface.h"
 #include "TextTestSupport.h"
-#include "graphics/Utf8.h"
+#include "graphics/text/Utf8.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The markup, line breaking and alignment of GDI text, as tables of cases in a monospace face.
-#include "graphics/WinText.h"
+#include "graphics/text/WinText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "graphics/Utf8.h"
+#include "graphics/text/Utf8.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/Color.h"
 #include "core/PixelFormat.h"
-#include "graphics/DrawingSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 
 namespace movietest {
 

@@ -11,8 +11,8 @@
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "core/WinFileSpec.h"
-#include "framework/AppOptions.h"
-#include "framework/TxtDataManager.h"
+#include "framework/app/AppOptions.h"
+#include "framework/app/TxtDataManager.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/ButtonSeries.h"
-#include "framework/GenericObject.h"
-#include "graphics/SceneObjectGroup.h"
-#include "graphics/Sprite.h"
+#include "framework/clickables/ButtonSeries.h"
+#include "framework/objects/GenericObject.h"
+#include "graphics/scene/SceneObjectGroup.h"
+#include "graphics/sprites/Sprite.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/SystemClock.h"
-#include "framework/ApplicationClock.h"
-#include "framework/GameClock.h"
+#include "framework/app/ApplicationClock.h"
+#include "framework/app/GameClock.h"
 #include "platform/win/kernel/Timer.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/Ambient.h"
-#include "framework/CCSound.h"
-#include "framework/ClosedCaption.h"
-#include "framework/MainApp.h"
-#include "framework/TextObject.h"
-#include "graphics/SceneObject.h"
-#include "graphics/StaticText.h"
-#include "graphics/WinTextBox.h"
+#include "framework/app/MainApp.h"
+#include "framework/objects/Ambient.h"
+#include "framework/objects/TextObject.h"
+#include "framework/sound/CCSound.h"
+#include "framework/sound/ClosedCaption.h"
+#include "graphics/scene/SceneObject.h"
+#include "graphics/text/StaticText.h"
+#include "graphics/text/WinTextBox.h"
 #include "support/ObjectStage.h"
 #include "support/SoundStage.h"
 

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "framework/TzDeflectingRect.h"
-#include "framework/TzDeflectingSphere.h"
-#include "framework/TzRect.h"
+#include "framework/motion/TzDeflectingRect.h"
+#include "framework/motion/TzDeflectingSphere.h"
+#include "framework/motion/TzRect.h"
 #include "platform/win/kernel/Random.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "DialogStage.h"
-#include "framework/Ambient.h"
-#include "framework/CCSound.h"
-#include "framework/FEOverlayDialog.h"
-#include "framework/GameButton.h"
-#include "graphics/SceneObjectGroup.h"
+#include "framework/clickables/GameButton.h"
+#include "framework/dialogs/FEOverlayDialog.h"
+#include "framework/objects/Ambient.h"
+#include "framework/sound/CCSound.h"
+#include "graphics/scene/SceneObjectGroup.h"
 #include "sound/Sound.h"
 
 namespace {

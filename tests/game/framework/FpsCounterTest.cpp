@@ -1,7 +1,7 @@
 // The frame-rate counter over groups of 10 frames.
 #include <gtest/gtest.h>
 
-#include "framework/FpsCounter.h"
+#include "framework/app/FpsCounter.h"
 
 namespace {
 class FakeClock : public Qel::TimeSource {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/FramePacer.h"
+#include "framework/app/FramePacer.h"
 
 namespace {
 

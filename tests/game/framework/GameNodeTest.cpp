@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "core/ResourceAddress.h"
-#include "framework/GameNode.h"
-#include "framework/GameSpriteLoader.h"
-#include "framework/MouseCursor.h"
-#include "framework/NodeId.h"
-#include "framework/SpriteObject.h"
-#include "graphics/Scene.h"
-#include "graphics/Sprite.h"
-#include "graphics/SpriteLoader.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/nodes/GameNode.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/objects/GameSpriteLoader.h"
+#include "framework/objects/SpriteObject.h"
+#include "graphics/scene/Scene.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteLoader.h"
 #include "support/LoggingNode.h"
 #include "support/ObjectStage.h"
 

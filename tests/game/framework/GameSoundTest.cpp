@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/CCSound.h"
-#include "framework/GameSound.h"
-#include "framework/MusicManager.h"
-#include "framework/StopAllSounds.h"
+#include "framework/sound/CCSound.h"
+#include "framework/sound/GameSound.h"
+#include "framework/sound/MusicManager.h"
+#include "framework/sound/StopAllSounds.h"
 #include "sound/SoundEvents.h"
 #include "sound/WinSoundManager.h"
 #include "support/SoundEventLog.h"

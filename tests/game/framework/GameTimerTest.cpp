@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameTimer.h"
-#include "framework/HasTimeElapsed.h"
+#include "framework/nodes/GameTimer.h"
+#include "framework/nodes/HasTimeElapsed.h"
 #include "support/TestGameClock.h"
 #include "support/TimerEventLog.h"
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "framework/Ambient.h"
-#include "framework/GameEvents.h"
-#include "framework/GenericObject.h"
-#include "graphics/SceneObject.h"
-#include "graphics/SceneWorld.h"
+#include "framework/app/GameEvents.h"
+#include "framework/objects/Ambient.h"
+#include "framework/objects/GenericObject.h"
+#include "graphics/scene/SceneObject.h"
+#include "graphics/scene/SceneWorld.h"
 #include "support/ObjectStage.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "DialogStage.h"
-#include "framework/Ambient.h"
-#include "framework/CCSound.h"
-#include "framework/Clickable.h"
-#include "framework/ClosedCaption.h"
-#include "framework/HelpDialog.h"
-#include "framework/UnClickableGameButton.h"
-#include "graphics/SceneObject.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/clickables/UnClickableGameButton.h"
+#include "framework/dialogs/HelpDialog.h"
+#include "framework/objects/Ambient.h"
+#include "framework/sound/CCSound.h"
+#include "framework/sound/ClosedCaption.h"
+#include "graphics/scene/SceneObject.h"
 #include "sound/Sound.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Both key translation tables, case by case.
 #include <gtest/gtest.h>
 
-#include "framework/KeyTranslation.h"
+#include "framework/app/KeyTranslation.h"
 
 TEST(KeyTranslation, WindowsCharactersAndVirtualKeys) {
   struct Case {

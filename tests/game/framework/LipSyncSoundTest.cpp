@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/ApplicationClock.h"
-#include "framework/GameClock.h"
-#include "framework/LipSyncSound.h"
-#include "framework/LipSyncTrack.h"
+#include "framework/app/ApplicationClock.h"
+#include "framework/app/GameClock.h"
+#include "framework/sound/LipSyncSound.h"
+#include "framework/sound/LipSyncTrack.h"
 #include "platform/win/kernel/Random.h"
 #include "platform/win/kernel/Timer.h"
 #include "support/SoundStage.h"

@@ -10,7 +10,7 @@
 
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "framework/LipSyncTrack.h"
+#include "framework/sound/LipSyncTrack.h"
 
 namespace {
 

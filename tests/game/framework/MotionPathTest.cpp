@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/AngularMotionPath.h"
-#include "framework/CircularMotionPath.h"
-#include "framework/GameClock.h"
-#include "framework/LimitingAngledMotionPath.h"
+#include "framework/app/GameClock.h"
+#include "framework/motion/AngularMotionPath.h"
+#include "framework/motion/CircularMotionPath.h"
+#include "framework/motion/LimitingAngledMotionPath.h"
 #include "platform/win/kernel/Timer.h"
 
 namespace {

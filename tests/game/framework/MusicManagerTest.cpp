@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/Periodical.h"
-#include "framework/ApplicationClock.h"
-#include "framework/GameClock.h"
-#include "framework/GameSound.h"
-#include "framework/MusicManager.h"
-#include "framework/StopAllSounds.h"
-#include "framework/WinApp.h"
+#include "framework/app/ApplicationClock.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/WinApp.h"
+#include "framework/sound/GameSound.h"
+#include "framework/sound/MusicManager.h"
+#include "framework/sound/StopAllSounds.h"
 #include "platform/win/kernel/Timer.h"
 #include "sound/CSound.h"
 #include "sound/WinSoundManager.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/GameNode.h"
-#include "framework/MainApp.h"
-#include "framework/NodeFactory.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
+#include "framework/app/MainApp.h"
+#include "framework/nodes/GameNode.h"
+#include "framework/nodes/NodeFactory.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
 #include "support/LoggingNode.h"
 
 TEST(NodeId, NamesMapToIdsWithoutRegardToCase) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/GenericObject.h"
-#include "framework/ObjectList.h"
-#include "graphics/Sprite.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/objects/ObjectList.h"
+#include "graphics/sprites/Sprite.h"
 
 namespace {
 

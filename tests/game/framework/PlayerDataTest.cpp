@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/ActivePlayerData.h"
-#include "framework/CurrentPlayer.h"
-#include "framework/PlayerData.h"
+#include "framework/progress/ActivePlayerData.h"
+#include "framework/progress/CurrentPlayer.h"
+#include "framework/progress/PlayerData.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "framework/RunSeams.h"
+#include "framework/app/RunSeams.h"
 #include "platform/win/kernel/Timer.h"
 
 namespace {

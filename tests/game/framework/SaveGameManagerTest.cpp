@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/Stream.h"
-#include "framework/CurrentPlayer.h"
-#include "framework/SaveGameManager.h"
-#include "framework/SaveOutputStream.h"
+#include "framework/progress/CurrentPlayer.h"
+#include "framework/progress/SaveGameManager.h"
+#include "framework/progress/SaveOutputStream.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/StepList.h"
+#include "framework/nodes/StepList.h"
 
 namespace {
 

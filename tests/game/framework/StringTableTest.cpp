@@ -8,7 +8,7 @@
 
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "framework/StringTableReader.h"
+#include "framework/app/StringTableReader.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "core/Box3.h"
 #include "core/Color.h"
-#include "framework/MainApp.h"
-#include "framework/MouseCursor.h"
-#include "framework/TextObject.h"
-#include "graphics/StaticText.h"
-#include "graphics/WinTextBox.h"
+#include "framework/app/MainApp.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/objects/TextObject.h"
+#include "graphics/text/StaticText.h"
+#include "graphics/text/WinTextBox.h"
 #include "support/ObjectStage.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/ResourceManager.h"
 #include "core/ResourceTree.h"
 #include "core/WinFileSpec.h"
-#include "framework/TxtDataManager.h"
+#include "framework/app/TxtDataManager.h"
 #include "support/OutOfMemoryStream.h"
 #include "support/TempDir.h"
 

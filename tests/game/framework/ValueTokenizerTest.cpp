@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ValueTokenizer.h"
+#include "framework/app/ValueTokenizer.h"
 
 namespace {
 

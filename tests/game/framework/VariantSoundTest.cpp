@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "framework/GameSound.h"
-#include "framework/VariantSound.h"
+#include "framework/sound/GameSound.h"
+#include "framework/sound/VariantSound.h"
 #include "platform/win/kernel/Random.h"
 #include "support/SoundStage.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <typeinfo>
 
-#include "framework/NodeManager.h"
-#include "framework/WinApp.h"
-#include "graphics/D3DBackBuffer.h"
-#include "graphics/D3DSurface.h"
-#include "graphics/D3DTexture.h"
-#include "graphics/MaxSurfaceSize.h"
-#include "graphics/SurfaceOps.h"
+#include "framework/app/WinApp.h"
+#include "framework/nodes/NodeManager.h"
+#include "graphics/display/D3DBackBuffer.h"
+#include "graphics/display/D3DSurface.h"
+#include "graphics/display/D3DTexture.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
+#include "graphics/surfaces/SurfaceOps.h"
 #include "platform/d3d8/AdapterProfile.h"
 #include "platform/win/kernel/Module.h"
 #include "platform/win/kernel/Timer.h"

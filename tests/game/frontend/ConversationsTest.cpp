@@ -9,7 +9,7 @@
 
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
-#include "framework/TxtDataManager.h"
+#include "framework/app/TxtDataManager.h"
 #include "frontend/ConversationNode.h"
 #include "frontend/Conversations.h"
 #include "frontend/Dialogue.h"

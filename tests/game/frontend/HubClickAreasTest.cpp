@@ -12,8 +12,8 @@
 #include "HubStage.h"
 #include "fixture-content/ContentSpec.h"
 #include "fixture-content/SpriteContent.h"
-#include "framework/GameButton.h"
-#include "graphics/DisplayDevice.h"
+#include "framework/clickables/GameButton.h"
+#include "graphics/display/DisplayDevice.h"
 #include "support/BackBufferColour.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "HubStage.h"
-#include "framework/Ambient.h"
-#include "framework/Background.h"
-#include "framework/GameClock.h"
-#include "framework/MouseCursor.h"
-#include "framework/Player.h"
+#include "framework/app/GameClock.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/clickables/Player.h"
+#include "framework/objects/Ambient.h"
+#include "framework/objects/Background.h"
 #include "frontend/CHubHud.h"
 #include "frontend/HubActor.h"
 #include "frontend/MouseBubbles.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "HubStage.h"
-#include "framework/GameClock.h"
-#include "framework/LipSyncSound.h"
-#include "framework/Player.h"
+#include "framework/app/GameClock.h"
+#include "framework/clickables/Player.h"
+#include "framework/sound/LipSyncSound.h"
 #include "frontend/CHubHud.h"
 #include "frontend/HubActor.h"
 #include "frontend/SpeechQueue.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "ProgressStage.h"
-#include "framework/Ambient.h"
-#include "framework/CCSound.h"
-#include "framework/Clickable.h"
-#include "framework/ClosedCaption.h"
-#include "framework/UnClickableGameButton.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/clickables/UnClickableGameButton.h"
+#include "framework/objects/Ambient.h"
+#include "framework/sound/CCSound.h"
+#include "framework/sound/ClosedCaption.h"
 #include "frontend/ProgressDialog.h"
 #include "platform/win/kernel/Random.h"
 #include "sound/Sound.h"

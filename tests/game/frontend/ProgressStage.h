@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "../framework/DialogStage.h"
-#include "framework/ActivePlayerData.h"
-#include "framework/GenericObject.h"
-#include "framework/HelpDialog.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
-#include "framework/PlayerData.h"
+#include "framework/dialogs/HelpDialog.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/progress/ActivePlayerData.h"
+#include "framework/progress/PlayerData.h"
 #include "frontend/ProgressNode.h"
-#include "graphics/SceneObject.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace test {
 

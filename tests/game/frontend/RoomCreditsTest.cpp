@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "RoomStage.h"
-#include "framework/ActivePlayerData.h"
-#include "framework/CurrentPlayer.h"
-#include "framework/MainApp.h"
-#include "framework/MusicManager.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
-#include "framework/SaveGameManager.h"
-#include "framework/SpriteObject.h"
+#include "framework/app/MainApp.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/progress/ActivePlayerData.h"
+#include "framework/progress/CurrentPlayer.h"
+#include "framework/progress/SaveGameManager.h"
+#include "framework/sound/MusicManager.h"
 #include "frontend/RoomCredits.h"
-#include "graphics/SceneObject.h"
+#include "graphics/scene/SceneObject.h"
 #include "support/WindowsPath.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "../framework/DialogStage.h"
 #include "core/EventManager.h"
-#include "framework/GameEvents.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
+#include "framework/app/GameEvents.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
 #include "frontend/RoomNode.h"
 
 namespace test {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "RoomStage.h"
-#include "framework/Ambient.h"
-#include "framework/CharacterAnimator.h"
-#include "framework/LipSyncSound.h"
-#include "framework/MouseCursor.h"
-#include "framework/SpriteObject.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/clickables/CharacterAnimator.h"
+#include "framework/objects/Ambient.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/sound/LipSyncSound.h"
 #include "frontend/SpeechQueue.h"
 #include "sound/Sound.h"
 

@@ -14,12 +14,12 @@
 #include "../ContentCopy.h"
 #include "../framework/DialogStage.h"
 #include "MovieLog.h"
-#include "framework/ActivePlayerData.h"
-#include "framework/MoviePlayer.h"
-#include "framework/MusicManager.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
-#include "framework/PlayerData.h"
+#include "framework/app/MoviePlayer.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
+#include "framework/progress/ActivePlayerData.h"
+#include "framework/progress/PlayerData.h"
+#include "framework/sound/MusicManager.h"
 #include "support/LoggingNode.h"
 
 namespace test {

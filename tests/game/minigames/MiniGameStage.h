@@ -17,9 +17,9 @@
 #include "fixture-content/SpriteContent.h"
 #include "fixture-content/SpriteFileWriter.h"
 #include "fixture-content/TextContent.h"
-#include "framework/NodeId.h"
-#include "framework/NodeManager.h"
-#include "framework/SpriteObject.h"
+#include "framework/nodes/NodeId.h"
+#include "framework/nodes/NodeManager.h"
+#include "framework/objects/SpriteObject.h"
 #include "support/MovieFiles.h"
 
 namespace test {

@@ -6,7 +6,7 @@
 
 #include "core/EventManager.h"
 #include "core/IEventListener.h"
-#include "framework/GameEvents.h"
+#include "framework/app/GameEvents.h"
 
 namespace test {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "fixture-content/ByteAppend.h"
-#include "framework/LipSyncTrack.h"
+#include "framework/sound/LipSyncTrack.h"
 
 namespace fixture {
 

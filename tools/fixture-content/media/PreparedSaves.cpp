@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/CurrentPlayer.h"
-#include "framework/SaveOutputStream.h"
+#include "framework/progress/CurrentPlayer.h"
+#include "framework/progress/SaveOutputStream.h"
 
 namespace fixture {
 

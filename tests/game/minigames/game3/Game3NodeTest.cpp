@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Game3Stage.h"
-#include "framework/Clickable.h"
-#include "framework/GameTimer.h"
-#include "framework/HelpDialog.h"
-#include "framework/MouseCursor.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/dialogs/HelpDialog.h"
+#include "framework/nodes/GameTimer.h"
 #include "frontend/SpeechQueue.h"
 
 namespace {

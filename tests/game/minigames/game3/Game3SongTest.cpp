@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Game3Stage.h"
-#include "framework/ButtonSeries.h"
-#include "framework/Clickable.h"
-#include "framework/GameSound.h"
-#include "framework/MouseCursor.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/clickables/ButtonSeries.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/sound/GameSound.h"
 #include "game3/Game3Text.h"
 #include "platform/win/kernel/AsciiCase.h"
 #include "sound/Sound.h"

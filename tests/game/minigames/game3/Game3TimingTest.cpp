@@ -16,7 +16,7 @@
 #include "Game3Stage.h"
 #include "fixture-content/TableKit.h"
 #include "fixture-content/WaveWriter.h"
-#include "framework/MouseCursor.h"
+#include "framework/app/MouseCursor.h"
 
 namespace {
 

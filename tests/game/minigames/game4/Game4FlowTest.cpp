@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "FlowStage.h"
-#include "framework/LevelBanner.h"
-#include "framework/MultiTimer.h"
-#include "framework/NumericDisplay.h"
+#include "framework/nodes/MultiTimer.h"
+#include "framework/objects/LevelBanner.h"
+#include "framework/objects/NumericDisplay.h"
 
 namespace {
 

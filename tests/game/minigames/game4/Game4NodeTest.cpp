@@ -7,11 +7,11 @@
 
 #include "LevelStage.h"
 #include "OnScreen.h"
-#include "framework/ActivePlayerData.h"
-#include "framework/MultiTimer.h"
-#include "framework/SpriteObject.h"
+#include "framework/nodes/MultiTimer.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/progress/ActivePlayerData.h"
 #include "game4/Game4Node.h"
-#include "graphics/SceneObject.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace {
 

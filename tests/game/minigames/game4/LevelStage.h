@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../../frontend/ProgressStage.h"
-#include "framework/Clickable.h"
-#include "framework/GameClock.h"
-#include "framework/SpriteObject.h"
+#include "framework/app/GameClock.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/objects/SpriteObject.h"
 #include "game4/Game4Node.h"
 #include "game4/Level.h"
 #include "game4/Moonfish.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/GameNode.h"
-#include "framework/SpriteObject.h"
-#include "graphics/SceneObject.h"
+#include "framework/nodes/GameNode.h"
+#include "framework/objects/SpriteObject.h"
+#include "graphics/scene/SceneObject.h"
 
 namespace test {
 

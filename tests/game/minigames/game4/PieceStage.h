@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../../frontend/RoomStage.h"
-#include "framework/GameSound.h"
-#include "framework/SpriteObject.h"
+#include "framework/objects/SpriteObject.h"
+#include "framework/sound/GameSound.h"
 
 namespace test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PieceStage.h"
-#include "framework/VariantSound.h"
+#include "framework/sound/VariantSound.h"
 #include "game4/BubbleList.h"
 #include "game4/Moonfish.h"
 #include "game4/ShapeList.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PieceStage.h"
-#include "framework/TzDeflectingRect.h"
-#include "framework/TzDeflectingSphere.h"
+#include "framework/motion/TzDeflectingRect.h"
+#include "framework/motion/TzDeflectingSphere.h"
 #include "game5/Game5Node.h"
 
 namespace {

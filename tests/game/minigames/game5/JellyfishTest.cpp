@@ -10,7 +10,7 @@
 #include <string>
 
 #include "PieceStage.h"
-#include "framework/GameNode.h"
+#include "framework/nodes/GameNode.h"
 #include "game5/Game5Node.h"
 #include "support/NodeContent.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "Game5Stage.h"
-#include "framework/CurrentPlayer.h"
-#include "framework/SaveGameManager.h"
+#include "framework/progress/CurrentPlayer.h"
+#include "framework/progress/SaveGameManager.h"
 #include "platform/win/user/Messages.h"
 #include "support/SdlMouse.h"
 

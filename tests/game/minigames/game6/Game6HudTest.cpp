@@ -7,13 +7,13 @@
 #include <string>
 
 #include "Game6Stage.h"
-#include "framework/ActiveGameButton.h"
-#include "framework/Ambient.h"
-#include "framework/InputEventInfo.h"
-#include "framework/LevelBanner.h"
+#include "framework/app/InputEventInfo.h"
+#include "framework/clickables/ActiveGameButton.h"
+#include "framework/objects/Ambient.h"
+#include "framework/objects/LevelBanner.h"
 #include "game6/Game6Hud.h"
 #include "game6/Game6Pilo.h"
-#include "graphics/SceneObject.h"
+#include "graphics/scene/SceneObject.h"
 #include "support/SdlMouse.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Game6Stage.h"
-#include "framework/Background.h"
+#include "framework/objects/Background.h"
 #include "game6/Game6Hud.h"
 #include "game6/Game6Items.h"
 #include "game6/Game6Pilo.h"

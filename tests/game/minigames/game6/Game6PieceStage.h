@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fixture-content/SpriteFile.h"
-#include "framework/GameClock.h"
+#include "framework/app/GameClock.h"
 #include "platform/win/kernel/Random.h"
 #include "support/ObjectStage.h"
 

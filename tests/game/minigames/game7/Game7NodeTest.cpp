@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Game7Stage.h"
-#include "framework/CCSound.h"
-#include "framework/GameButton.h"
-#include "framework/LevelBanner.h"
-#include "framework/MoviePlayer.h"
+#include "framework/app/MoviePlayer.h"
+#include "framework/clickables/GameButton.h"
+#include "framework/objects/LevelBanner.h"
+#include "framework/sound/CCSound.h"
 #include "game7/Game7LevelProgress.h"
 #include "game7/Game7LevelSelector.h"
 #include "game7/Game7PointsDisplay.h"

@@ -14,7 +14,7 @@
 #include "Game7Stage.h"
 #include "game7/Game7Obstacles.h"
 #include "game7/Game7PointsDisplay.h"
-#include "graphics/SceneObject.h"
+#include "graphics/scene/SceneObject.h"
 #include "support/SdlMouse.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "Game7Stage.h"
-#include "framework/Ambient.h"
-#include "framework/CCSound.h"
-#include "framework/CharacterAnimator.h"
-#include "framework/GameSound.h"
-#include "framework/HelpDialog.h"
-#include "framework/LevelBanner.h"
-#include "framework/LipSyncSound.h"
-#include "framework/MoviePlayer.h"
+#include "framework/app/MoviePlayer.h"
+#include "framework/clickables/CharacterAnimator.h"
+#include "framework/dialogs/HelpDialog.h"
+#include "framework/objects/Ambient.h"
+#include "framework/objects/LevelBanner.h"
+#include "framework/sound/CCSound.h"
+#include "framework/sound/GameSound.h"
+#include "framework/sound/LipSyncSound.h"
 #include "frontend/SpeechQueue.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Game8Stage.h"
-#include "framework/GameButton.h"
-#include "framework/MouseCursor.h"
-#include "framework/MoviePlayer.h"
+#include "framework/app/MouseCursor.h"
+#include "framework/app/MoviePlayer.h"
+#include "framework/clickables/GameButton.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Game8Stage.h"
-#include "framework/GameButton.h"
-#include "framework/MoviePlayer.h"
+#include "framework/app/MoviePlayer.h"
+#include "framework/clickables/GameButton.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "Game8Stage.h"
-#include "framework/GameSound.h"
-#include "framework/VariantSound.h"
-#include "graphics/Animation.h"
-#include "graphics/Sprite.h"
+#include "framework/sound/GameSound.h"
+#include "framework/sound/VariantSound.h"
+#include "graphics/animations/Animation.h"
+#include "graphics/sprites/Sprite.h"
 #include "sound/Sound.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Game9Stage.h"
-#include "framework/GameButton.h"
+#include "framework/clickables/GameButton.h"
 
 namespace {
 

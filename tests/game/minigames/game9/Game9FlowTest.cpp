@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Game9Stage.h"
-#include "framework/Clickable.h"
-#include "framework/GameButton.h"
-#include "framework/MoviePlayer.h"
-#include "framework/MusicManager.h"
+#include "framework/app/MoviePlayer.h"
+#include "framework/clickables/Clickable.h"
+#include "framework/clickables/GameButton.h"
+#include "framework/sound/MusicManager.h"
 #include "frontend/RoomNode.h"
 #include "frontend/SpeechQueue.h"
 

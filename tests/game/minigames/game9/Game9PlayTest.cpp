@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Game9Stage.h"
-#include "framework/GameButton.h"
-#include "framework/GameSound.h"
+#include "framework/clickables/GameButton.h"
+#include "framework/sound/GameSound.h"
 #include "frontend/SpeechQueue.h"
 #include "sound/Sound.h"
 

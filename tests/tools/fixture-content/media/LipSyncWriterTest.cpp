@@ -13,7 +13,7 @@
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "fixture-content/media/LipSyncWriter.h"
-#include "framework/LipSyncTrack.h"
+#include "framework/sound/LipSyncTrack.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "fixture-content/media/PreparedSaves.h"
-#include "framework/CurrentPlayer.h"
-#include "framework/SaveGameManager.h"
+#include "framework/progress/CurrentPlayer.h"
+#include "framework/progress/SaveGameManager.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "fixture-content/WaveWriter.h"
 #include "fixture-content/media/LipSyncWriter.h"
 #include "fixture-content/media/SpeechVoice.h"
-#include "framework/LipSyncTrack.h"
+#include "framework/sound/LipSyncTrack.h"
 #include "sound/CWaveStream.h"
 #include "support/TempDir.h"
 

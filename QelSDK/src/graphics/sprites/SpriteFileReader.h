@@ -1,0 +1,62 @@
+// The reader of sprite files, every version: header, animation and frame records, the image table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "graphics/sprites/SpriteData.h"
+
+namespace Qel {
+
+class DisplayDevice;
+class Stream;
+
+class SpriteFileReader {
+public:
+  // The stream is read from its position; it and the device are not owned. What names the file in
+  // the warnings about its images ("sprite 'name' (hash)").
+  SpriteFileReader(Stream& stream, DisplayDevice* device, bool keepCompressed, std::string label)
+      : m_stream(stream), m_device(device), m_keepCompressed(keepCompressed), m_label(std::move(label)) {}
+  SpriteFileReader(const SpriteFileReader&) = delete;
+  SpriteFileReader& operator=(const SpriteFileReader&) = delete;
+
+  // False when the file is cut short in its own records, or holds a negative count, more image sets
+  // than images or an image number outside the table; GetFailure then says which. An image that cannot
+  // be made only leaves its surface null, with a warning that names the file, the image and why, and a
+  // stored-image set cut short in its pixels still gives what it holds. Images that together declare
+  // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
+  // allocated.
+  bool Read(SpriteData& out);
+
+  const std::string& GetFailure() const { return m_failure; }
+  int32_t GetVersion() const { return m_version; }
+
+private:
+  bool ReadHeader(SpriteData& out);
+  bool ReadAnimation(SpriteAnimationRecord& out);
+  bool ReadFrame(SpriteFrameRecord& out);
+  bool ReadImageTable(SpriteData& out);
+  bool ReadImages(SpriteData& out);
+  bool CheckImageNumbers(const SpriteData& data);
+  // The file's images together ask for more than a sprite may hold; image is the one that passed.
+  bool FailPastBudget(size_t image, size_t count);
+
+  bool Read8(uint8_t& out);
+  bool Read16(int16_t& out);
+  bool Read32(uint32_t& out);
+  bool ReadCount(int16_t& out, const char* what);
+  // A length byte and that many characters.
+  bool ReadName(std::string& out);
+  bool Skip(uint32_t count);
+  bool Fail(std::string failure);
+
+  Stream& m_stream;
+  DisplayDevice* m_device;
+  bool m_keepCompressed;
+  std::string m_label;
+  int32_t m_version = 0;
+  std::string m_failure;
+};
+
+}  // namespace Qel

@@ -1,0 +1,64 @@
+// The program's settings, filled from "Pilo.ini" at start-up and read by the shell and the game.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/app/IHasLoadableTxtData.h"
+
+// Every field holds its default from construction; a setting that is missing, unknown or unusable
+// leaves its field as it was.
+class AppOptions : public IHasLoadableTxtData {
+public:
+  static constexpr size_t kPathCapacity = 260;
+  static constexpr size_t kLanguageCapacity = 32;
+
+  // Keys without regard to case: cdpath, hdpath, language (raw text), windowed, showframerate,
+  // showdebuginfo, streammusic, ccon (booleans), graphics, cpu, mem (integers) and cheatmode (on
+  // only with the pass phrase). A text longer than its field holds is refused, not cut: a cut path
+  // would name some other folder.
+  void SetTxtValue(const char* key, const char* value) override;
+  // Keeps cdpath and hdpath as written too, for messages: the lowered text still decides which
+  // folder is opened, but a message must name the path the user can find.
+  void SetTxtValueWritten(const char* key, const char* value, const char* written) override;
+
+  const char* GetCdPath() const { return m_cdPath; }
+  const char* GetHdPath() const { return m_hdPath; }
+  // The paths in the letter case the settings file gave them (the defaults as they are), for messages.
+  const char* GetCdPathAsWritten() const { return m_cdPathWritten; }
+  const char* GetHdPathAsWritten() const { return m_hdPathWritten; }
+  // How many settings were understood: lines whose key is one of the above.
+  int32_t GetUnderstoodCount() const { return m_understood; }
+  // Whether an hdpath line was understood, so that the folder is the user's and not the default.
+  bool IsHdPathGiven() const { return m_hdPathGiven; }
+  const char* GetLanguage() const { return m_language; }
+  bool IsWindowed() const { return m_windowed; }
+  bool ShowFrameRate() const { return m_showFrameRate; }
+  bool ShowDebugInfo() const { return m_showDebugInfo; }
+  int32_t GetGraphicsLevel() const { return m_graphicsLevel; }
+  bool IsCheatMode() const { return m_cheatMode; }
+  bool StreamMusic() const { return m_streamMusic; }
+  bool AreCaptionsOn() const { return m_captionsOn; }
+  // 0 when unknown.
+  int32_t GetCpuMhz() const { return m_cpuMhz; }
+  // 0 when unknown.
+  int32_t GetMemoryMb() const { return m_memoryMb; }
+
+private:
+  char m_cdPath[kPathCapacity] = "";
+  char m_hdPath[kPathCapacity] = "resources";
+  char m_cdPathWritten[kPathCapacity] = "";
+  char m_hdPathWritten[kPathCapacity] = "resources";
+  int32_t m_understood = 0;
+  bool m_hdPathGiven = false;
+  char m_language[kLanguageCapacity] = "eng_usa";
+  bool m_windowed = false;
+  bool m_showFrameRate = false;
+  bool m_showDebugInfo = false;
+  int32_t m_graphicsLevel = 3;
+  bool m_cheatMode = false;
+  bool m_streamMusic = true;
+  bool m_captionsOn = false;
+  int32_t m_cpuMhz = 0;
+  int32_t m_memoryMb = 0;
+};

@@ -1,0 +1,166 @@
+// The reader of object-definition files: headers that create objects through the factories and
+// key = value lines for the object last created.
+#include "framework/objects/ObjectDefinitionLoader.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/ResourceAddress.h"
+#include "core/ResourceManager.h"
+#include "core/Trace.h"
+#include "framework/objects/GameObjectFactory.h"
+#include "framework/objects/GenericObject.h"
+#include "framework/objects/ObjectList.h"
+#include "platform/win/kernel/Path.h"
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+const char* SkipBlanks(const char* p) {
+  while (IsBlank(*p)) ++p;
+  return p;
+}
+
+// The word at p up to the first of the stops or the end; p moves past it.
+std::string TakeWord(const char*& p, const char* stops) {
+  const char* start = p;
+  while (*p && !std::strchr(stops, *p)) ++p;
+  return std::string(start, p);
+}
+
+// Whatever happens while a resource is parsed, its buffer goes and no object stays current.
+class LoadScope {
+public:
+  explicit LoadScope(std::shared_ptr<Qel::IMemoryBlock>& data, uint32_t& position, uint32_t& size,
+                     GenericObject*& current)
+      : m_data(data), m_position(position), m_size(size), m_current(current) {}
+  ~LoadScope() {
+    m_data.reset();
+    m_position = 0;
+    m_size = 0;
+    m_current = nullptr;
+  }
+  LoadScope(const LoadScope&) = delete;
+  LoadScope& operator=(const LoadScope&) = delete;
+
+private:
+  std::shared_ptr<Qel::IMemoryBlock>& m_data;
+  uint32_t& m_position;
+  uint32_t& m_size;
+  GenericObject*& m_current;
+};
+
+}  // namespace
+
+ObjectDefinitionLoader& ObjectDefinitionLoader::Instance() {
+  static ObjectDefinitionLoader instance;
+  return instance;
+}
+
+bool ObjectDefinitionLoader::Load(const char* resourceName, ObjectList& list) {
+  if (!resourceName) return false;
+  LoadScope scope(m_data, m_position, m_size, m_current);
+  // Loaded whole: the database bounds the size before it reads, and refuses a file it cannot read
+  // whole rather than hand over the part it got.
+  Qel::ResourceManager* resources = Qel::ResourceManager::GetInstance();
+  resources->Load(Qel::NameHash(resourceName), Qel::kTypeText, m_data);
+  if (!m_data) {
+    resources->ExplainMissing(Qel::kTypeText, resourceName);
+    return false;
+  }
+  m_size = m_data->GetSize();
+  m_position = 0;
+  const size_t headers = CountHeaders();
+  if (headers > kMaxObjects) {
+    const std::string file =
+        resources->GetResourceLocation(Qel::NameHash(resourceName), Qel::kTypeText, resourceName);
+    Qel::Trace("WARN: Object file %s refused: it holds %zu object headers; the limit is %zu.\n",
+               plat::win::LinuxPathAsWritten(file.c_str()).c_str(), headers, kMaxObjects);
+    return false;
+  }
+  while (ParseLine(list)) {
+  }
+  return true;
+}
+
+bool ObjectDefinitionLoader::ReadLine(char* buffer, size_t capacity) {
+  if (capacity == 0) return false;
+  // Costs what the line's bytes cost, whatever the buffer's size: a file of line ends is many lines.
+  const uint8_t* const data = m_data ? m_data->GetData() : nullptr;
+  size_t stored = 0;
+  while (m_position < m_size) {
+    const char c = static_cast<char>(data[m_position++]);
+    if (c == '\0' || c == '\r' || c == '\n') {
+      buffer[stored] = '\0';
+      return true;
+    }
+    // The rest of a line too long for the buffer is dropped up to its end.
+    if (stored < capacity - 1) buffer[stored++] = c;
+  }
+  buffer[stored] = '\0';
+  return false;
+}
+
+size_t ObjectDefinitionLoader::CountHeaders() {
+  size_t count = 0;
+  char line[kLineCapacity];
+  while (ReadLine(line, sizeof(line))) {
+    if (char* comment = std::strchr(line, ';')) *comment = '\0';
+    if (std::strchr(line, '[')) ++count;
+  }
+  m_position = 0;
+  return count;
+}
+
+bool ObjectDefinitionLoader::ParseLine(ObjectList& list) {
+  char line[kLineCapacity];
+  if (!ReadLine(line, sizeof(line))) return false;
+  if (char* comment = std::strchr(line, ';')) *comment = '\0';
+  if (std::strchr(line, '[')) {
+    ParseHeader(line, list);
+  } else if (std::strchr(line, '=')) {
+    ParseProperty(line);
+  }
+  return true;
+}
+
+void ObjectDefinitionLoader::ParseHeader(const char* line, ObjectList& list) {
+  const char* p = std::strchr(line, '[');
+  while (*p == '[' || IsBlank(*p)) ++p;
+  const std::string className = TakeWord(p, "[ \t");
+  p = SkipBlanks(p);
+  const std::string objectName = TakeWord(p, " \t]");
+  p = SkipBlanks(p);
+  const std::string spriteName = TakeWord(p, " \t]");
+
+  m_current = nullptr;
+  GenericObject* object = GameObjectFactory(className.c_str(), objectName.c_str(), spriteName.c_str());
+  if (!object) return;
+  // An object the list refuses belongs to no one: it goes before the error does.
+  try {
+    list.Insert(object);
+  } catch (...) {
+    delete object;
+    throw;
+  }
+  m_current = object;
+}
+
+void ObjectDefinitionLoader::ParseProperty(const char* line) {
+  if (!m_current) return;
+  const char* equals = std::strchr(line, '=');
+  const char* p = SkipBlanks(line);
+  std::string key(p, equals);
+  key = key.substr(0, key.find_first_of(" \t"));
+
+  const char* valueStart = SkipBlanks(equals + 1);
+  const char* valueEnd = valueStart + std::strlen(valueStart);
+  while (valueEnd > valueStart && std::strchr(" \t\r\n", valueEnd[-1])) --valueEnd;
+  const std::string value(valueStart, valueEnd);
+
+  if (key.empty() || value.empty()) return;
+  m_current->SetProperty(key.c_str(), value.c_str());
+}
