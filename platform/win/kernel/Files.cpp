@@ -228,7 +228,8 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
   // one or another) changes a file.
   const int64_t knownSize = (shareMode & FILE_SHARE_WRITE) ? -1 : static_cast<int64_t>(info.st_size);
   auto file = std::make_shared<OpenFile>(fd, canRead, canWrite, changesAtOpen, knownSize);
-  return detail::AddObject(std::move(file));
+  const HANDLE handle = detail::AddObject(std::move(file));
+  return handle ? handle : INVALID_HANDLE_VALUE;
 }
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* /*overlapped*/) {
