@@ -94,9 +94,10 @@ void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemor
   out.reset();
   const std::shared_ptr<IFileSpec>* file = Find(nameHash, type);
   if (!file) return;
-  // The file lives for the load alone, so it is not made on the heap as a stream handed out is.
+  // The file lives for the load alone, so it is not made on the heap as a stream handed out is, and
+  // keeps no copy of its path, as nothing asks it which file it read.
   WinFile stream;
-  const std::string failure = stream.Open(*file, kFileRead | kFileExisting)
+  const std::string failure = *file && stream.OpenToRead(**file)
                                   ? LoadWhole(stream, MaxWholeResourceSize(type), out)
                                   : std::string(WhyNotOpened(*file));
   if (!failure.empty()) {
