@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/kernel/Events.h"
@@ -371,6 +374,74 @@ TEST(Files, HandlesAreCheckedTokens) {
   EXPECT_FALSE(FindNextFileA(find, &data));
   EXPECT_FALSE(CloseHandle(nullptr));
   EXPECT_EQ(SetFilePointer(INVALID_HANDLE_VALUE, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+}
+
+// Handles of closed objects are handed out again in new rounds: an old one must name nothing, not
+// the object that took its place.
+TEST(Files, AClosedHandleNamesNoLaterObject) {
+  test::WriteFile("a.txt", "a");
+  test::WriteFile("b.txt", "b");
+  std::set<HANDLE> seen;
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    const HANDLE old = Open("a.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(old, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(seen.insert(old).second);
+    ASSERT_TRUE(CloseHandle(old));
+    const HANDLE file = Open("b.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(seen.insert(file).second);
+    char byte = 0;
+    DWORD count = 0;
+    EXPECT_FALSE(ReadFile(old, &byte, 1, &count, nullptr));
+    EXPECT_EQ(GetFileSize(old, nullptr), INVALID_FILE_SIZE);
+    EXPECT_FALSE(CloseHandle(old));
+    EXPECT_TRUE(ReadFile(file, &byte, 1, &count, nullptr));
+    EXPECT_EQ(byte, 'b');
+    EXPECT_TRUE(CloseHandle(file));
+  }
+}
+
+// One thread closes and reopens while others read through whatever handle they last saw: each call
+// either fails or works on a file still open, never on one freed under it (the sanitizers watch).
+TEST(Files, AHandleClosedWhileOtherThreadsUseIt) {
+  test::WriteFile("data.txt", "abcd");
+  std::atomic<HANDLE> current{Open("data.txt", GENERIC_READ, OPEN_EXISTING)};
+  ASSERT_NE(current.load(), INVALID_HANDLE_VALUE);
+  std::atomic<bool> done{false};
+  std::atomic<int> bad{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r) {
+    readers.emplace_back([&] {
+      while (!done) {
+        const HANDLE file = current.load();
+        const DWORD size = GetFileSize(file, nullptr);
+        if (size != 4 && size != INVALID_FILE_SIZE) ++bad;
+        // The readers share the handle's position, so a read may wrap round to the start when
+        // another moves it back meanwhile: what it gets is the file's bytes, each pass in order.
+        char buffer[8] = {};
+        DWORD got = 0;
+        SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+        if (ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+          for (DWORD i = 0; i < got; ++i) {
+            if (buffer[i] < 'a' || buffer[i] > 'd' ||
+                (i > 0 && buffer[i] != buffer[i - 1] + 1 && buffer[i] != 'a')) {
+              ++bad;
+            }
+          }
+        }
+      }
+    });
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const HANDLE next = Open("data.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(next, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(current.exchange(next)));
+  }
+  done = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_TRUE(CloseHandle(current.load()));
+  EXPECT_EQ(bad.load(), 0);
 }
 
 TEST(Files, AttributesAndDeletion) {
