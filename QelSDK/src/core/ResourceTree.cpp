@@ -55,9 +55,17 @@ bool ResourceTree::Close() {
 
 const std::shared_ptr<IFileSpec>* ResourceTree::Find(uint32_t nameHash, uint32_t type) const {
   const uint64_t key = Key(nameHash, type);
-  const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-  if (found == m_keys.end() || *found != key) return nullptr;
-  return &m_files[static_cast<size_t>(found - m_keys.begin())];
+  if (m_keys.empty()) return nullptr;
+  // Halved without a branch on the keys: a load's key is as good as random, so a branch on each
+  // comparison would be mispredicted half the time, at every step.
+  const uint64_t* first = m_keys.data();
+  for (size_t count = m_keys.size(); count > 1;) {
+    const size_t half = count / 2;
+    first = first[half] <= key ? first + half : first;
+    count -= half;
+  }
+  if (*first != key) return nullptr;
+  return &m_files[static_cast<size_t>(first - m_keys.data())];
 }
 
 void ResourceTree::GetResourceFileSpec(uint32_t nameHash, uint32_t type,
