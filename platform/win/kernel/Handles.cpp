@@ -67,15 +67,36 @@ bool Use(HandleSlot& slot, uint64_t round) {
 }
 
 // The handle is closed and nothing uses it: its object goes and the slot is free for a new round.
+// The slot this thread retired last, which its next add takes again without the table's lock: a
+// resource load opens and closes its file on one thread, so that pair takes no lock at all. Given
+// back to the table when the thread ends; a handle closed after that, by a destructor that runs
+// later, retires to the table.
+struct SpareSlot {
+  HandleSlot* slot = nullptr;
+  bool ended = false;
+  ~SpareSlot() {
+    ended = true;
+    if (!slot) return;
+    std::lock_guard lock(gTable.mutex);
+    gTable.free.push_back(std::exchange(slot, nullptr)->index);
+  }
+};
+thread_local SpareSlot tSpare;
+
+// The handle is closed and nothing uses it: its object goes and the slot is free for a new round.
 void Retire(HandleSlot& slot) {
   std::shared_ptr<KernelObject> object = std::move(slot.object);  // released outside the lock
+  if (!tSpare.slot && !tSpare.ended) {
+    tSpare.slot = &slot;
+    return;
+  }
   std::lock_guard lock(gTable.mutex);
   gTable.free.push_back(slot.index);
 }
 
-}  // namespace
-
-HANDLE AddObject(std::shared_ptr<KernelObject> object) {
+// A slot for a new handle, now this caller's alone; null when the table is full.
+HandleSlot* TakeSlot() {
+  if (tSpare.slot) return std::exchange(tSpare.slot, nullptr);
   std::lock_guard lock(gTable.mutex);
   uint32_t index;
   if (!gTable.free.empty()) {
@@ -94,8 +115,16 @@ HANDLE AddObject(std::shared_ptr<KernelObject> object) {
     }
     ++gTable.used;
   }
-  HandleSlot& slot =
-      gTable.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSlots - 1)];
+  return &gTable.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSlots - 1)];
+}
+
+}  // namespace
+
+HANDLE AddObject(std::shared_ptr<KernelObject> object) {
+  HandleSlot* taken = TakeSlot();
+  if (!taken) return nullptr;
+  HandleSlot& slot = *taken;
+  const uint32_t index = slot.index;
   uint64_t round = (slot.state.load(std::memory_order_relaxed) >> kRoundShift) + 1;
   if (round > kRounds) round = 1;
   slot.object = std::move(object);
