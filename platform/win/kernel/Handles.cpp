@@ -22,6 +22,7 @@ struct HandleSlot {
 
 namespace {
 
+// Uses at once of one handle: far more than there are threads.
 constexpr unsigned kUseBits = 23;
 constexpr uint64_t kUses = (uint64_t{1} << kUseBits) - 1;
 constexpr uint64_t kOpen = uint64_t{1} << kUseBits;
@@ -39,7 +40,8 @@ static_assert(2 + kSlotBits + (64 - kRoundShift) == 64, "a handle holds its slot
 struct HandleTable {
   // Slots come in chunks that never move once made, so a find reads them without the lock.
   std::atomic<HandleSlot*> chunks[kChunks] = {};
-  // Adding and retiring take the lock: the free slots and the chunks' owners are kept under it.
+  // Adding and retiring take the lock, but for the slot a thread keeps: the free slots and the
+  // chunks' owners are kept under it.
   std::mutex mutex;
   std::unique_ptr<HandleSlot[]> owned[kChunks];
   std::vector<uint32_t> free;
