@@ -48,8 +48,15 @@ struct HandleTable {
   uint32_t used = 0;  // slots ever handed out
 };
 
-// Made before any other static, so it outlives every user at the program's end.
-constinit HandleTable gTable;
+// Made before any code runs and never destroyed, so that a handle closed by a destructor at the
+// program's end, whatever the order of those, still finds its table.
+union LastingTable {
+  HandleTable table;
+  constexpr LastingTable() : table() {}
+  ~LastingTable() {}
+};
+constinit LastingTable gLastingTable;
+constinit HandleTable& gTable = gLastingTable.table;
 
 HandleSlot* SlotOf(uintptr_t value) {
   if (value & 3) return nullptr;
@@ -68,28 +75,30 @@ bool Use(HandleSlot& slot, uint64_t round) {
   return true;
 }
 
-// The handle is closed and nothing uses it: its object goes and the slot is free for a new round.
 // The slot this thread retired last, which its next add takes again without the table's lock: a
 // resource load opens and closes its file on one thread, so that pair takes no lock at all. Given
 // back to the table when the thread ends; a handle closed after that, by a destructor that runs
-// later, retires to the table.
-struct SpareSlot {
-  HandleSlot* slot = nullptr;
-  bool ended = false;
-  ~SpareSlot() {
-    ended = true;
-    if (!slot) return;
+// later, retires to the table. Both are plain values, which stay readable while the thread's other
+// objects are destroyed.
+thread_local HandleSlot* tSpare = nullptr;
+thread_local bool tThreadEnding = false;
+struct SpareReturn {
+  ~SpareReturn() {
+    tThreadEnding = true;
+    if (!tSpare) return;
     std::lock_guard lock(gTable.mutex);
-    gTable.free.push_back(std::exchange(slot, nullptr)->index);
+    gTable.free.push_back(std::exchange(tSpare, nullptr)->index);
   }
 };
-thread_local SpareSlot tSpare;
+thread_local SpareReturn tSpareReturn;
 
 // The handle is closed and nothing uses it: its object goes and the slot is free for a new round.
 void Retire(HandleSlot& slot) {
   std::shared_ptr<KernelObject> object = std::move(slot.object);  // released outside the lock
-  if (!tSpare.slot && !tSpare.ended) {
-    tSpare.slot = &slot;
+  if (!tSpare && !tThreadEnding) {
+    // Made on the thread's first spare, so that the slot goes back when the thread ends.
+    static_cast<void>(&tSpareReturn);
+    tSpare = &slot;
     return;
   }
   std::lock_guard lock(gTable.mutex);
@@ -98,7 +107,7 @@ void Retire(HandleSlot& slot) {
 
 // A slot for a new handle, now this caller's alone; null when the table is full.
 HandleSlot* TakeSlot() {
-  if (tSpare.slot) return std::exchange(tSpare.slot, nullptr);
+  if (tSpare) return std::exchange(tSpare, nullptr);
   std::lock_guard lock(gTable.mutex);
   uint32_t index;
   if (!gTable.free.empty()) {
