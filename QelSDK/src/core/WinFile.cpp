@@ -56,10 +56,23 @@ bool WinFile::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) {
   return m_handle != nullptr;
 }
 
-bool WinFile::OpenToRead(const IFileSpec& spec) {
+bool WinFile::OpenToRead(const IFileSpec& spec, const char* linuxPath) {
   Close();
   m_spec.reset();
   m_openedPath.clear();
+  if (linuxPath) {
+    const win::HANDLE handle = win::OpenLinuxFileToRead(linuxPath);
+    if (handle != win::INVALID_HANDLE_VALUE) {
+      m_handle = handle;
+      return true;
+    }
+    // Gone from there, as when a folder on the way was renamed in letter case: the spec's path is
+    // matched again. Any other failure is the file's own.
+    if (errno != ENOENT && errno != ENOTDIR) {
+      SetError(kStreamErrorOpen);
+      return false;
+    }
+  }
   return OpenHandle(spec.GetPath(), kFileRead | kFileExisting);
 }
 

@@ -24,8 +24,10 @@ public:
   // with the spec's path.
   bool Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) override;
   // Opens an existing file for reading, for a caller that never asks which file it is (a resource
-  // load): no file spec is kept, and GetFileSpec gives none. A failed open sets kStreamErrorOpen.
-  bool OpenToRead(const IFileSpec& spec);
+  // load): no file spec is kept, and GetFileSpec gives none. linuxPath, when given, is where the
+  // caller found the spec's file on this system before, tried first; the spec's path is opened when
+  // nothing is there any more. A failed open sets kStreamErrorOpen and leaves errno as it failed.
+  bool OpenToRead(const IFileSpec& spec, const char* linuxPath = nullptr);
   void GetFileSpec(std::shared_ptr<IFileSpec>& out) override { out = Spec(); }
   bool Close() override;
   // Cuts or extends the file; the position stays where it was.
