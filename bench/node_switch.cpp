@@ -1,16 +1,25 @@
 // The frame that switches nodes on the generated content (sign-in to hub, hub to each mini-game) against
-// reading the new node's sprite files and inflating their images bare with zlib, in the same run.
+// the same work done bare: the files one switch opens, each read as far as the switch read it and
+// closed, in the same order and as often, and the images it inflates inflated again with zlib.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,7 +41,7 @@ namespace fs = std::filesystem;
 
 // The generated content set of the build tree the benchmark is built in (its "content" folder).
 const fs::path kContent = fs::canonical("/proc/self/exe").parent_path().parent_path() / "content";
-// The switch at least half as fast as the bare reads.
+// The switch at least half as fast as its file and image work done bare.
 constexpr double kGoal = 0.5;
 
 struct Target {
@@ -106,45 +115,120 @@ Game& GetGame() {
   return *gGame;
 }
 
-// The node's sprite files, in its database's folders of every language.
-std::vector<fs::path> SpriteFiles(const char* database) {
-  std::vector<fs::path> files;
-  for (const char* language : {"universal", "eng_usa"}) {
-    const fs::path folder = kContent / language / database;
-    if (!fs::is_directory(folder)) continue;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-      if (entry.path().extension() == ".qela") files.push_back(entry.path());
+// One file a switch opened for reading, and how many bytes it read from it before closing it.
+struct FileRead {
+  std::string path;
+  size_t bytes = 0;
+};
+
+// One image a switch inflated: its compressed bytes and the size they make.
+struct Inflation {
+  std::string compressed;
+  size_t size = 0;
+};
+
+// What one switch did with files and images.
+struct SwitchWork {
+  std::vector<FileRead> reads;
+  std::vector<Inflation> inflations;
+};
+
+// The files opened for reading while a switch is recorded, in the order opened, with the reads made
+// through each, and the images inflated. The program's own open, read, close and uncompress stand in
+// front of the libraries', which do the work: every file and image of the game, wherever it opens or
+// inflates it, is seen.
+class FileRecorder {
+public:
+  static FileRecorder& Get() {
+    static FileRecorder recorder;
+    return recorder;
   }
-  return files;
+
+  void Start() {
+    std::lock_guard lock(m_mutex);
+    m_work = {};
+    m_open.clear();
+    m_on = true;
+  }
+  SwitchWork Stop() {
+    std::lock_guard lock(m_mutex);
+    m_on = false;
+    return std::move(m_work);
+  }
+
+  void Opened(int fd, const char* path, int flags) {
+    if (!m_on || fd < 0 || (flags & O_ACCMODE) != O_RDONLY || (flags & O_DIRECTORY)) return;
+    std::lock_guard lock(m_mutex);
+    if (!m_on) return;
+    m_open[fd] = m_work.reads.size();
+    m_work.reads.push_back({path, 0});
+  }
+  void Read(int fd, ssize_t got) {
+    if (!m_on || got <= 0) return;
+    std::lock_guard lock(m_mutex);
+    const auto found = m_open.find(fd);
+    if (found != m_open.end()) m_work.reads[found->second].bytes += static_cast<size_t>(got);
+  }
+  void Closed(int fd) {
+    if (!m_on) return;
+    std::lock_guard lock(m_mutex);
+    m_open.erase(fd);
+  }
+  void Inflated(const Bytef* compressed, uLong length, uLongf size) {
+    if (!m_on) return;
+    std::lock_guard lock(m_mutex);
+    m_work.inflations.push_back({std::string(reinterpret_cast<const char*>(compressed), length), size});
+  }
+
+private:
+  std::mutex m_mutex;
+  std::atomic<bool> m_on{false};
+  SwitchWork m_work;
+  std::map<int, size_t> m_open;  // each open descriptor's entry in m_work.reads
+};
+
+template <class Function>
+Function* Next(const char* name) {
+  return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
-// Every zlib stream in the bytes inflated, as the images of a sprite file are; the bytes inflated.
-size_t InflateAll(const std::string& bytes, std::vector<unsigned char>& out) {
-  size_t total = 0;
-  for (size_t at = 0; at + 2 <= bytes.size(); ++at) {
-    const auto cmf = static_cast<unsigned char>(bytes[at]);
-    const auto flg = static_cast<unsigned char>(bytes[at + 1]);
-    if (cmf != 0x78 || (cmf * 256 + flg) % 31 != 0) continue;
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) continue;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at));
-    stream.avail_in = static_cast<uInt>(bytes.size() - at);
-    int result = Z_OK;
-    size_t inflated = 0;
-    while (result == Z_OK) {
-      stream.next_out = out.data();
-      stream.avail_out = static_cast<uInt>(out.size());
-      result = inflate(&stream, Z_NO_FLUSH);
-      inflated += out.size() - stream.avail_out;
-    }
-    if (result == Z_STREAM_END) {
-      total += inflated;
-      at += stream.total_in - 1;
-    }
-    inflateEnd(&stream);
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+  static auto* const next = Next<int(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list arguments;
+    va_start(arguments, flags);
+    mode = static_cast<mode_t>(va_arg(arguments, unsigned));
+    va_end(arguments);
   }
-  return total;
+  const int fd = next(path, flags, mode);
+  FileRecorder::Get().Opened(fd, path, flags);
+  return fd;
 }
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count) {
+  static auto* const next = Next<ssize_t(int, void*, size_t)>("read");
+  const ssize_t got = next(fd, buffer, count);
+  FileRecorder::Get().Read(fd, got);
+  return got;
+}
+
+extern "C" int close(int fd) {
+  static auto* const next = Next<int(int)>("close");
+  FileRecorder::Get().Closed(fd);
+  return next(fd);
+}
+
+extern "C" int uncompress(Bytef* out, uLongf* size, const Bytef* compressed, uLong length) {
+  static auto* const next = Next<int(Bytef*, uLongf*, const Bytef*, uLong)>("uncompress");
+  const int result = next(out, size, compressed, length);
+  if (result == Z_OK) FileRecorder::Get().Inflated(compressed, length, *size);
+  return result;
+}
+
+namespace {
 
 void NodeSwitch(benchmark::State& state, const Target& target) {
   Game& game = GetGame();
@@ -160,22 +244,63 @@ void NodeSwitch(benchmark::State& state, const Target& target) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-void SpriteFilesInflated(benchmark::State& state, const Target& target) {
-  const std::vector<fs::path> files = SpriteFiles(target.database);
-  std::vector<unsigned char> out(1 << 20);
+// The file and image work of the switch to the target, recorded from one switch made after another,
+// so that what is made once for the whole run is not counted.
+SwitchWork WorkOfSwitch(const Target& target) {
+  Game& game = GetGame();
+  game.SignIn(target.save);
+  game.Enter(target.from);
+  game.Enter(target.to);
+  game.Enter(target.from);
+  FileRecorder::Get().Start();
+  game.Enter(target.to);
+  return FileRecorder::Get().Stop();
+}
+
+void SwitchWorkBare(benchmark::State& state, const Target& target) {
+  const SwitchWork work = WorkOfSwitch(target);
+  size_t largest = 1;
   size_t inflated = 0;
+  for (const Inflation& inflation : work.inflations) {
+    largest = std::max(largest, inflation.size);
+    inflated += inflation.size;
+  }
+  std::vector<Bytef> out(largest);
+  std::string bytes;
+  size_t total = 0;
   for (auto _ : state) {
-    for (const fs::path& file : files) {
-      std::ifstream in(file, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      inflated += InflateAll(bytes, out);
+    for (const FileRead& file : work.reads) {
+      const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        state.SkipWithError(("cannot open " + file.path).c_str());
+        return;
+      }
+      bytes.resize(file.bytes);
+      size_t got = 0;
+      while (got < file.bytes) {
+        const ssize_t n = read(fd, bytes.data() + got, file.bytes - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      close(fd);
+      total += got;
+    }
+    for (const Inflation& inflation : work.inflations) {
+      uLongf size = static_cast<uLongf>(inflation.size);
+      if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(inflation.compressed.data()),
+                     static_cast<uLong>(inflation.compressed.size())) != Z_OK) {
+        state.SkipWithError("inflate failed");
+        return;
+      }
     }
   }
-  state.SetLabel(std::to_string(files.size()) + " files");
+  state.SetLabel(std::to_string(work.reads.size()) + " opens, " + std::to_string(work.inflations.size()) +
+                 " images");
   state.counters["ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["inflated_MB"] =
-      static_cast<double>(inflated) / 1e6 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["read_MB"] =
+      static_cast<double>(total) / 1e6 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["inflated_MB"] = static_cast<double>(inflated) / 1e6;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
@@ -183,16 +308,16 @@ void SpriteFilesInflated(benchmark::State& state, const Target& target) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  // Each switch beside its reference, both in milliseconds; the ratio is the switch's speed over the
-  // bare reads' (below 1: the switch takes longer).
+  // Each switch beside its reference, both in milliseconds; the ratio is the switch's speed over its
+  // bare work's (below 1: the switch takes longer).
   std::vector<std::string> names;
   for (const Target& target : kTargets) {
     names.push_back(std::string("NodeSwitch_") + target.name);
-    names.push_back(std::string("SpriteFilesInflated_") + target.name);
+    names.push_back(std::string("SwitchWorkBare_") + target.name);
     benchmark::RegisterBenchmark(names[names.size() - 2].c_str(), NodeSwitch, target)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(names.back().c_str(), SpriteFilesInflated, target)
+    benchmark::RegisterBenchmark(names.back().c_str(), SwitchWorkBare, target)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }

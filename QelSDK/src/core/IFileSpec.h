@@ -20,7 +20,8 @@ public:
   virtual std::string GetFileName() const = 0;
   // The part after the last "." anywhere in the path; empty when there is none.
   virtual std::string GetExtension() const = 0;
-  virtual std::string GetPath() const = 0;
+  // Valid until the path next changes; every file open reads it, so it is not copied.
+  virtual const std::string& GetPath() const = 0;
   // The file name without the part from its last ".".
   virtual std::string GetName() const = 0;
   // The resource type code of GetExtension.

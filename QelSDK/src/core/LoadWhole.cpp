@@ -19,8 +19,8 @@ std::string LoadWhole(Stream& stream, uint32_t limit, std::shared_ptr<IMemoryBlo
       return "it is larger than the limit for its kind (" + std::to_string(size) + " bytes; the limit is " +
              std::to_string(limit) + ")";
     }
-    auto block = std::make_shared<MemoryBlock>();
-    if (!block->Allocate(size)) return "no memory for its " + std::to_string(size) + " bytes";
+    auto block = MemoryBlock::MakeAllocated(size);
+    if (!block) return "no memory for its " + std::to_string(size) + " bytes";
     uint32_t got = size;
     // An empty resource needs no read: a zero-byte request is answered as end of data.
     if (size > 0 && (!stream.Read(block->GetData(), got) || got != size)) {

@@ -2,6 +2,7 @@
 #include "core/ResourceTree.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,12 +30,16 @@ bool ResourceTree::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t) {
   std::vector<size_t> shadowed;
   m_keys.reserve(order.size());
   m_files.reserve(order.size());
+  m_linuxPaths.reserve(order.size());
   for (const auto& [key, i] : order) {
     if (!m_keys.empty() && m_keys.back() == key) {
       shadowed.push_back(i);
       continue;
     }
     m_keys.push_back(key);
+    std::string linuxPath;
+    if (!plat::win::LinuxPathToOpen(files[i]->GetPath().c_str(), linuxPath)) linuxPath.clear();
+    m_linuxPaths.push_back(std::move(linuxPath));
     m_files.push_back(std::move(files[i]));
   }
   // Named in the order the listing met them.
@@ -50,14 +55,23 @@ bool ResourceTree::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t) {
 bool ResourceTree::Close() {
   m_keys.clear();
   m_files.clear();
+  m_linuxPaths.clear();
   return true;
 }
 
 const std::shared_ptr<IFileSpec>* ResourceTree::Find(uint32_t nameHash, uint32_t type) const {
   const uint64_t key = Key(nameHash, type);
-  const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-  if (found == m_keys.end() || *found != key) return nullptr;
-  return &m_files[static_cast<size_t>(found - m_keys.begin())];
+  if (m_keys.empty()) return nullptr;
+  // Halved without a branch on the keys: a load's key is as good as random, so a branch on each
+  // comparison would be mispredicted half the time, at every step.
+  const uint64_t* first = m_keys.data();
+  for (size_t count = m_keys.size(); count > 1;) {
+    const size_t half = count / 2;
+    first = first[half] <= key ? first + half : first;
+    count -= half;
+  }
+  if (*first != key) return nullptr;
+  return &m_files[static_cast<size_t>(first - m_keys.data())];
 }
 
 void ResourceTree::GetResourceFileSpec(uint32_t nameHash, uint32_t type,
@@ -94,11 +108,13 @@ void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemor
   out.reset();
   const std::shared_ptr<IFileSpec>* file = Find(nameHash, type);
   if (!file) return;
-  // The file lives for the load alone, so it is not made on the heap as a stream handed out is.
+  // The file lives for the load alone, so it is not made on the heap as a stream handed out is, and
+  // keeps no copy of its path, as nothing asks it which file it read.
   WinFile stream;
-  const std::string failure = stream.Open(*file, kFileRead | kFileExisting)
-                                  ? LoadWhole(stream, MaxWholeResourceSize(type), out)
-                                  : std::string(WhyNotOpened(*file));
+  const std::string& linuxPath = m_linuxPaths[static_cast<size_t>(file - m_files.data())];
+  const bool opened = *file && stream.OpenToRead(**file, linuxPath.empty() ? nullptr : linuxPath.c_str());
+  const std::string failure =
+      opened ? LoadWhole(stream, MaxWholeResourceSize(type), out) : std::string(WhyNotOpened(*file));
   if (!failure.empty()) {
     Trace("WARN: Resource file %s refused: %s.\n",
           plat::win::LinuxPathAsWritten((*file)->GetPath().c_str()).c_str(), failure.c_str());

@@ -53,6 +53,9 @@ private:
   std::vector<uint64_t> m_keys;
   // The file of each key, in the same order.
   std::vector<std::shared_ptr<IFileSpec>> m_files;
+  // Where each file lay on this system when the tree was listed, in the same order: a load opens it
+  // there without mapping its Windows path again (empty for a path that names none).
+  std::vector<std::string> m_linuxPaths;
   std::shared_ptr<IFileSpec> m_root;
 };
 

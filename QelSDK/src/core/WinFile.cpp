@@ -36,18 +36,7 @@ bool WinFile::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) {
     return false;
   }
   std::string path = spec->GetPath();
-  const win::DWORD access =
-      ((mode & kFileRead) ? win::GENERIC_READ : 0) | ((mode & kFileWrite) ? win::GENERIC_WRITE : 0);
-  const win::DWORD disposition = (mode & kFileExisting) ? win::OPEN_EXISTING
-                                 : (mode & kFileCreate) ? win::CREATE_ALWAYS
-                                                        : win::OPEN_ALWAYS;
-  const win::HANDLE handle = win::CreateFileA(path.c_str(), access, win::FILE_SHARE_READ, nullptr,
-                                              disposition, win::FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == win::INVALID_HANDLE_VALUE) {
-    SetError(kStreamErrorOpen);
-  } else {
-    m_handle = handle;
-  }
+  OpenHandle(path, mode);
   // Looked up after the open, so that a file just created under a bare name keeps its full path. A
   // file that did open is known to exist and is not looked up again where that could not change it:
   // a path with a folder part gives the same file spec whenever it is made, so the spec is made only
@@ -65,6 +54,42 @@ bool WinFile::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) {
     errno = openError;
   }
   return m_handle != nullptr;
+}
+
+bool WinFile::OpenToRead(const IFileSpec& spec, const char* linuxPath) {
+  Close();
+  m_spec.reset();
+  m_openedPath.clear();
+  if (linuxPath) {
+    const win::HANDLE handle = win::OpenLinuxFileToRead(linuxPath);
+    if (handle != win::INVALID_HANDLE_VALUE) {
+      m_handle = handle;
+      return true;
+    }
+    // Gone from there, as when a folder on the way was renamed in letter case: the spec's path is
+    // matched again. Any other failure is the file's own.
+    if (errno != ENOENT && errno != ENOTDIR) {
+      SetError(kStreamErrorOpen);
+      return false;
+    }
+  }
+  return OpenHandle(spec.GetPath(), kFileRead | kFileExisting);
+}
+
+bool WinFile::OpenHandle(const std::string& path, uint32_t mode) {
+  const win::DWORD access =
+      ((mode & kFileRead) ? win::GENERIC_READ : 0) | ((mode & kFileWrite) ? win::GENERIC_WRITE : 0);
+  const win::DWORD disposition = (mode & kFileExisting) ? win::OPEN_EXISTING
+                                 : (mode & kFileCreate) ? win::CREATE_ALWAYS
+                                                        : win::OPEN_ALWAYS;
+  const win::HANDLE handle = win::CreateFileA(path.c_str(), access, win::FILE_SHARE_READ, nullptr,
+                                              disposition, win::FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == win::INVALID_HANDLE_VALUE) {
+    SetError(kStreamErrorOpen);
+    return false;
+  }
+  m_handle = handle;
+  return true;
 }
 
 const std::shared_ptr<IFileSpec>& WinFile::Spec() {

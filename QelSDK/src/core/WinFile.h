@@ -23,6 +23,11 @@ public:
   // open left it, for a message that says why. Either way the file keeps a specification of its own
   // with the spec's path.
   bool Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) override;
+  // Opens an existing file for reading, for a caller that never asks which file it is (a resource
+  // load): no file spec is kept, and GetFileSpec gives none. linuxPath, when given, is where the
+  // caller found the spec's file on this system before, tried first; the spec's path is opened when
+  // nothing is there any more. A failed open sets kStreamErrorOpen and leaves errno as it failed.
+  bool OpenToRead(const IFileSpec& spec, const char* linuxPath = nullptr);
   void GetFileSpec(std::shared_ptr<IFileSpec>& out) override { out = Spec(); }
   bool Close() override;
   // Cuts or extends the file; the position stays where it was.
@@ -45,6 +50,8 @@ public:
   void Clone(std::shared_ptr<Stream>& out) override;
 
 private:
+  // The handle of path opened in mode, or null; the stream keeps it.
+  bool OpenHandle(const std::string& path, uint32_t mode);
   // Moves to an absolute position over the full 32-bit range.
   bool MoveTo(uint32_t position);
   // The file spec of the open, made from m_openedPath at the first call.

@@ -32,7 +32,7 @@ public:
   void SetPath(const std::string& path) override;
   std::string GetFileName() const override;
   std::string GetExtension() const override;
-  std::string GetPath() const override { return m_path; }
+  const std::string& GetPath() const override { return m_path; }
   std::string GetName() const override;
   uint32_t GetTypeCode() const override;
   void GetParent(std::shared_ptr<IFileSpec>& out) const override;

@@ -128,6 +128,29 @@ int OpenMatching(const char* fileName, int flags) {
   return fd;
 }
 
+// The handle of a file just opened as fd (closed here when it is no regular file), or
+// INVALID_HANDLE_VALUE; fd -1 is a failed open.
+HANDLE HandleOf(int fd, bool canRead, bool canWrite, DWORD shareMode) {
+  if (fd < 0) return INVALID_HANDLE_VALUE;
+  // Opening for writing counts as a change: it may have cut the file. The handle's own open is
+  // counted before it reads the count, so that it keeps the size it sees next.
+  if (canWrite) NoteFileChange();
+  const uint64_t changesAtOpen = FileChanges();
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return INVALID_HANDLE_VALUE;
+  }
+
+  // Under a share mode without FILE_SHARE_WRITE Windows lets no other process write the file, so
+  // the size is kept from here rather than asked for again, until a handle of this process (this
+  // one or another) changes a file.
+  const int64_t knownSize = (shareMode & FILE_SHARE_WRITE) ? -1 : static_cast<int64_t>(info.st_size);
+  auto file = std::make_shared<OpenFile>(fd, canRead, canWrite, changesAtOpen, knownSize);
+  const HANDLE handle = detail::AddObject(std::move(file));
+  return handle ? handle : INVALID_HANDLE_VALUE;
+}
+
 void Report(DWORD* count, DWORD value) {
   if (count) *count = value;
 }
@@ -211,24 +234,19 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
       return INVALID_HANDLE_VALUE;
   }
 
-  const int fd = OpenMatching(fileName, flags);
-  if (fd < 0) return INVALID_HANDLE_VALUE;
-  // Opening for writing counts as a change: it may have cut the file. The handle's own open is
-  // counted before it reads the count, so that it keeps the size it sees next.
-  if (canWrite) NoteFileChange();
-  const uint64_t changesAtOpen = FileChanges();
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return INVALID_HANDLE_VALUE;
-  }
+  return HandleOf(OpenMatching(fileName, flags), canRead, canWrite, shareMode);
+}
 
-  // Under a share mode without FILE_SHARE_WRITE Windows lets no other process write the file, so
-  // the size is kept from here rather than asked for again, until a handle of this process (this
-  // one or another) changes a file.
-  const int64_t knownSize = (shareMode & FILE_SHARE_WRITE) ? -1 : static_cast<int64_t>(info.st_size);
-  auto file = std::make_shared<OpenFile>(fd, canRead, canWrite, changesAtOpen, knownSize);
-  return detail::AddObject(std::move(file));
+HANDLE OpenLinuxFileToRead(const char* linuxPath) {
+  if (!linuxPath) return INVALID_HANDLE_VALUE;
+  return HandleOf(OpenRetrying(linuxPath, O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_RDONLY), true, false,
+                  FILE_SHARE_READ);
+}
+
+bool LinuxPathToOpen(const char* fileName, std::string& linuxPath) {
+  if (detail::PlainWrittenLinuxPath(fileName, linuxPath)) return true;
+  detail::WindowsPath path;
+  return detail::ParseWindowsPath(fileName, path) && detail::WrittenLinuxPath(path, linuxPath);
 }
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* /*overlapped*/) {

@@ -65,6 +65,15 @@ BOOL FlushFileBuffers(HANDLE file);
 BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD flags);
 BOOL CloseHandle(HANDLE handle);
 
+// Linux extra, for a caller that keeps the Linux paths of the files it opens again and again (see
+// ToLinuxPath): opens the file at linuxPath, taken exactly as it is written, as CreateFileA opens an
+// existing file with GENERIC_READ and FILE_SHARE_READ, without mapping a Windows path at every open.
+// INVALID_HANDLE_VALUE when that fails, errno as the failure left it.
+HANDLE OpenLinuxFileToRead(const char* linuxPath);
+// The Linux path an open of fileName tries first, nothing looked up: the path as written, relative
+// paths made full from the current folder. False for a text that names no path.
+bool LinuxPathToOpen(const char* fileName, std::string& linuxPath);
+
 // Linux extra, for messages once an open for reading has failed: what stands in its way at the path
 // (as written, else matched without regard to case). kNone when a regular file that may be read is
 // there, so the open failed for another reason. foundPath, when given, receives the Linux path of

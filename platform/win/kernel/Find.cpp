@@ -159,7 +159,8 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* findData) {
 
   auto search = std::make_shared<FindSearch>(std::move(entries));
   search->Next(*findData);
-  return detail::AddObject(std::move(search));
+  const HANDLE handle = detail::AddObject(std::move(search));
+  return handle ? handle : INVALID_HANDLE_VALUE;
 }
 
 BOOL FindNextFileA(HANDLE findHandle, WIN32_FIND_DATAA* findData) {

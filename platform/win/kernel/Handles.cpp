@@ -1,65 +1,177 @@
 // The handle table the file and find calls share: handles are checked tokens, never raw pointers.
 #include "platform/win/kernel/Handles.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 namespace plat::win::detail {
-namespace {
 
-using Entry = std::pair<uintptr_t, std::shared_ptr<KernelObject>>;
-
-struct HandleTable {
-  std::mutex mutex;
-  // In the order of the handles: each new one is above all before it, so adding one appends and
-  // neither adding nor removing allocates once the table has grown to the handles open at a time.
-  std::vector<Entry> objects;
-  uintptr_t last = 0;
+// A handle names a slot and the round of its uses (its generation); the slot's state holds the
+// round it is in, whether its handle is open, and how many calls use its object now. Every find
+// of a handle, made at every file read, changes that one word and takes no lock: the object stays
+// put while the word counts a use, and only the last use of a closed handle lets it go.
+struct HandleSlot {
+  std::atomic<uint64_t> state{0};
+  std::shared_ptr<KernelObject> object;
+  uint32_t index = 0;  // its place in the table
 };
 
-HandleTable& Table() {
-  static HandleTable table;
-  return table;
+namespace {
+
+// Uses at once of one handle: far more than there are threads.
+constexpr unsigned kUseBits = 23;
+constexpr uint64_t kUses = (uint64_t{1} << kUseBits) - 1;
+constexpr uint64_t kOpen = uint64_t{1} << kUseBits;
+constexpr unsigned kRoundShift = kUseBits + 1;  // the rest of the word, 40 bits
+constexpr uint64_t kRounds = (uint64_t{1} << (64 - kRoundShift)) - 1;
+
+// A handle is (round << 24) | (slot << 2): multiples of 4 like the real ones, and never null as no
+// round is 0.
+constexpr unsigned kSlotBits = 22;
+constexpr unsigned kChunkBits = 10;
+constexpr uint32_t kChunkSlots = 1u << kChunkBits;
+constexpr uint32_t kChunks = 1u << (kSlotBits - kChunkBits);
+static_assert(2 + kSlotBits + (64 - kRoundShift) == 64, "a handle holds its slot and round");
+
+struct HandleTable {
+  // Slots come in chunks that never move once made, so a find reads them without the lock.
+  std::atomic<HandleSlot*> chunks[kChunks] = {};
+  // Adding and retiring take the lock, but for the slot a thread keeps: the free slots and the
+  // chunks' owners are kept under it.
+  std::mutex mutex;
+  std::unique_ptr<HandleSlot[]> owned[kChunks];
+  std::vector<uint32_t> free;
+  uint32_t used = 0;  // slots ever handed out
+};
+
+// Made before any code runs and never destroyed, so that a handle closed by a destructor at the
+// program's end, whatever the order of those, still finds its table.
+union LastingTable {
+  HandleTable table;
+  constexpr LastingTable() : table() {}
+  ~LastingTable() {}
+};
+constinit LastingTable gLastingTable;
+constinit HandleTable& gTable = gLastingTable.table;
+
+HandleSlot* SlotOf(uintptr_t value) {
+  if (value & 3) return nullptr;
+  const auto index = static_cast<uint32_t>(value >> 2) & ((1u << kSlotBits) - 1);
+  HandleSlot* chunk = gTable.chunks[index >> kChunkBits].load(std::memory_order_acquire);
+  return chunk ? &chunk[index & (kChunkSlots - 1)] : nullptr;
 }
 
-// The entry of a handle, or the end; the table's lock is held.
-std::vector<Entry>::iterator Find(HandleTable& table, HANDLE handle) {
-  const auto value = reinterpret_cast<uintptr_t>(handle);
-  const auto found = std::lower_bound(table.objects.begin(), table.objects.end(), value,
-                                      [](const Entry& entry, uintptr_t key) { return entry.first < key; });
-  return found != table.objects.end() && found->first == value ? found : table.objects.end();
+// One more use of an open handle of the round; false for any other.
+bool Use(HandleSlot& slot, uint64_t round) {
+  uint64_t state = slot.state.load(std::memory_order_acquire);
+  do {
+    if ((state >> kRoundShift) != round || !(state & kOpen)) return false;
+  } while (!slot.state.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
+                                             std::memory_order_acquire));
+  return true;
+}
+
+// The slot this thread retired last, which its next add takes again without the table's lock: a
+// resource load opens and closes its file on one thread, so that pair takes no lock at all. Given
+// back to the table when the thread ends; a handle closed after that, by a destructor that runs
+// later, retires to the table. Both are plain values, which stay readable while the thread's other
+// objects are destroyed.
+thread_local HandleSlot* tSpare = nullptr;
+thread_local bool tThreadEnding = false;
+struct SpareReturn {
+  ~SpareReturn() {
+    tThreadEnding = true;
+    if (!tSpare) return;
+    std::lock_guard lock(gTable.mutex);
+    gTable.free.push_back(std::exchange(tSpare, nullptr)->index);
+  }
+};
+thread_local SpareReturn tSpareReturn;
+
+// The handle is closed and nothing uses it: its object goes and the slot is free for a new round.
+void Retire(HandleSlot& slot) {
+  std::shared_ptr<KernelObject> object = std::move(slot.object);  // released outside the lock
+  if (!tSpare && !tThreadEnding) {
+    // Made on the thread's first spare, so that the slot goes back when the thread ends.
+    static_cast<void>(&tSpareReturn);
+    tSpare = &slot;
+    return;
+  }
+  std::lock_guard lock(gTable.mutex);
+  gTable.free.push_back(slot.index);
+}
+
+// A slot for a new handle, now this caller's alone; null when the table is full.
+HandleSlot* TakeSlot() {
+  if (tSpare) return std::exchange(tSpare, nullptr);
+  std::lock_guard lock(gTable.mutex);
+  uint32_t index;
+  if (!gTable.free.empty()) {
+    index = gTable.free.back();
+    gTable.free.pop_back();
+  } else {
+    if (gTable.used == kChunks * kChunkSlots) return nullptr;
+    index = gTable.used;
+    const uint32_t chunk = index >> kChunkBits;
+    if (!gTable.owned[chunk]) {
+      gTable.owned[chunk] = std::make_unique<HandleSlot[]>(kChunkSlots);
+      for (uint32_t i = 0; i < kChunkSlots; ++i) gTable.owned[chunk][i].index = index + i;
+      // Room for every slot there is, so that retiring one, at the end of a use, never allocates.
+      gTable.free.reserve(index + kChunkSlots);
+      gTable.chunks[chunk].store(gTable.owned[chunk].get(), std::memory_order_release);
+    }
+    ++gTable.used;
+  }
+  return &gTable.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSlots - 1)];
 }
 
 }  // namespace
 
 HANDLE AddObject(std::shared_ptr<KernelObject> object) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  // Multiples of 4 like the real ones; a stale handle can never name a newer object.
-  table.last += 4;
-  table.objects.emplace_back(table.last, std::move(object));
-  return reinterpret_cast<HANDLE>(table.last);
+  HandleSlot* taken = TakeSlot();
+  if (!taken) return nullptr;
+  HandleSlot& slot = *taken;
+  const uint32_t index = slot.index;
+  uint64_t round = (slot.state.load(std::memory_order_relaxed) >> kRoundShift) + 1;
+  if (round > kRounds) round = 1;
+  slot.object = std::move(object);
+  // Published with its object: a find that sees the round open sees the object too.
+  slot.state.store((round << kRoundShift) | kOpen, std::memory_order_release);
+  return reinterpret_cast<HANDLE>((round << (kSlotBits + 2)) | (uintptr_t{index} << 2));
 }
 
-std::shared_ptr<KernelObject> FindObject(HANDLE handle) {
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  const auto found = Find(table, handle);
-  return found == table.objects.end() ? nullptr : found->second;
+KernelObject* BeginUse(HANDLE handle, HandleSlot*& slot) {
+  const auto value = reinterpret_cast<uintptr_t>(handle);
+  HandleSlot* found = SlotOf(value);
+  if (!found || !Use(*found, value >> (kSlotBits + 2))) return nullptr;
+  slot = found;
+  return found->object.get();
+}
+
+void EndUse(HandleSlot* slot) {
+  const uint64_t before = slot->state.fetch_sub(1, std::memory_order_acq_rel);
+  if ((before & (kOpen | kUses)) == 1) Retire(*slot);
 }
 
 bool RemoveObjectIf(HANDLE handle, bool (*accept)(const KernelObject&)) {
-  std::shared_ptr<KernelObject> removed;  // released outside the lock
-  HandleTable& table = Table();
-  std::lock_guard lock(table.mutex);
-  const auto found = Find(table, handle);
-  if (found == table.objects.end() || !accept(*found->second)) return false;
-  removed = std::move(found->second);
-  table.objects.erase(found);
-  return true;
+  HandleSlot* slot = nullptr;
+  KernelObject* object = BeginUse(handle, slot);
+  if (!object) return false;
+  // The use holds the round: only this call or another closing one can end it.
+  bool closed = accept(*object);
+  if (closed) {
+    uint64_t state = slot->state.load(std::memory_order_relaxed);
+    do {
+      closed = (state & kOpen) != 0;
+    } while (closed && !slot->state.compare_exchange_weak(state, state & ~kOpen, std::memory_order_acq_rel,
+                                                          std::memory_order_relaxed));
+  }
+  EndUse(slot);
+  return closed;
 }
 
 }  // namespace plat::win::detail

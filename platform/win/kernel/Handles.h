@@ -18,25 +18,60 @@ public:
   virtual bool ClosedByCloseHandle() const { return false; }
 };
 
-// A fresh handle value (never reused, never null or INVALID_HANDLE_VALUE).
+// Where the table keeps one handle's object.
+struct HandleSlot;
+
+// A fresh handle value: never null or INVALID_HANDLE_VALUE, and never one a handle still open or
+// closed before has had (a slot's count of its uses would have to come round first, after 2^40 opens
+// in that one slot). Null when the table is full.
 HANDLE AddObject(std::shared_ptr<KernelObject> object);
-// The object behind a handle, or null for an unknown or closed handle.
-std::shared_ptr<KernelObject> FindObject(HANDLE handle);
-// Removes a handle when accept takes its object (the closing call's kind), checked and removed in one
-// lookup; false for an unknown or closed handle and for one refused. The object goes away with its
-// last user.
+// Removes a handle when accept takes its object (the closing call's kind); false for an unknown or
+// closed handle and for one refused. The object goes away when its last use ends.
 bool RemoveObjectIf(HANDLE handle, bool (*accept)(const KernelObject&));
 
-// The object behind a handle when it is of kind T, else null: a find handle is no file handle.
+// The object behind an open handle, held in use until EndUse; null for an unknown or closed handle,
+// and then slot is left alone.
+KernelObject* BeginUse(HANDLE handle, HandleSlot*& slot);
+void EndUse(HandleSlot* slot);
+
+// An object in use through its handle: a handle closed meanwhile by another thread leaves it
+// alive until the use ends, as the call that found it may still be reading its file.
+template <class T>
+class ObjectUse {
+public:
+  ObjectUse() = default;
+  ObjectUse(T* object, HandleSlot* slot) : m_object(object), m_slot(slot) {}
+  ~ObjectUse() {
+    if (m_object) EndUse(m_slot);
+  }
+  ObjectUse(ObjectUse&& other) noexcept
+      : m_object(std::exchange(other.m_object, nullptr)), m_slot(other.m_slot) {}
+  ObjectUse& operator=(ObjectUse&&) = delete;
+  ObjectUse(const ObjectUse&) = delete;
+
+  explicit operator bool() const { return m_object != nullptr; }
+  T* operator->() const { return m_object; }
+  T& operator*() const { return *m_object; }
+
+private:
+  T* m_object = nullptr;
+  HandleSlot* m_slot = nullptr;
+};
+
+// The object behind a handle when it is of kind T, else nothing: a find handle is no file handle.
 // Every kind is a final class, so its exact type answers what a dynamic cast would, at every file
 // read for less.
 template <class T>
-std::shared_ptr<T> FindObjectOf(HANDLE handle) {
+ObjectUse<T> FindObjectOf(HANDLE handle) {
   static_assert(std::is_final_v<T>, "a kind of kernel object is a final class");
-  std::shared_ptr<KernelObject> found = FindObject(handle);
-  const KernelObject* object = found.get();
-  if (!object || typeid(*object) != typeid(T)) return nullptr;
-  return std::static_pointer_cast<T>(std::move(found));
+  HandleSlot* slot = nullptr;
+  KernelObject* object = BeginUse(handle, slot);
+  if (!object) return {};
+  if (typeid(*object) != typeid(T)) {
+    EndUse(slot);
+    return {};
+  }
+  return ObjectUse<T>(static_cast<T*>(object), slot);
 }
 
 }  // namespace plat::win::detail

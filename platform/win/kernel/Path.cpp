@@ -164,19 +164,24 @@ bool PlainWrittenLinuxPath(const char* text, std::string& linuxPath) {
   // string, mostly one it keeps too, takes it without allocating.
   thread_local std::string written;
   if (!GetDriveRoot(text[0], written) || written.empty()) return false;
-  // The text is copied whole, its separators made slashes; the first joins the root as AppendLinux
-  // would, and the parts are checked after, on the copy.
+  // The text is copied whole, the first separator joining the root as AppendLinux would; one pass
+  // over the copy then makes its separators slashes and checks the part each opens. Plain when no
+  // part is empty (a run of separators), "." or "..": the last part is known to be neither, so each
+  // part checked ends in a separator, and the terminator stops every look ahead.
   const size_t rootSize = written.size();
   written.append(written.back() == '/' ? rest.substr(1) : rest);
   char* const end = written.data() + written.size();
-  for (char* c = written.data() + rootSize; c != end; ++c) *c = *c == '\\' ? '/' : *c;
-  // Plain when no part is empty (a run of separators), "." or "..": the last part is known to be
-  // neither, so each part checked ends in a slash, and the terminator stops every look ahead. The
-  // slashes are found by memchr, a part at a time rather than a byte.
-  const char* c = written.c_str() + rootSize - 1;
-  while ((c = static_cast<const char*>(std::memchr(c, '/', static_cast<size_t>(end - c))))) {
-    if (c[1] == '/' || (c[1] == '.' && (c[2] == '/' || (c[2] == '.' && c[3] == '/')))) return false;
-    ++c;
+  char* c = written.data() + rootSize - 1;
+  if (*c != '/') ++c;  // the root's own last character is no separator of the path's
+  for (; c != end; ++c) {
+    if (*c == '\\') {
+      *c = '/';
+    } else if (*c != '/') {
+      continue;
+    }
+    if (IsSeparator(c[1]) || (c[1] == '.' && (IsSeparator(c[2]) || (c[2] == '.' && IsSeparator(c[3]))))) {
+      return false;
+    }
   }
   linuxPath.assign(written);
   return true;

@@ -1,6 +1,8 @@
 // Memory blocks and the memory stream: reads, writes that grow, seeks, clones sharing a block.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -41,6 +43,27 @@ TEST(MemoryBlock, AllocateOnlyOnceAndResizeKeepsPrefix) {
   Qel::MemoryBlock empty;
   ASSERT_TRUE(empty.Resize(4));  // an empty block's resize allocates
   EXPECT_EQ(empty.GetSize(), 4u);
+}
+
+// A block made with its bytes shares one allocation with them: they must never be freed apart, and
+// a resize moves them out to a buffer of their own, keeping what fits.
+TEST(MemoryBlock, ABlockMadeWithItsBytesHoldsAndResizesThem) {
+  for (const uint32_t size : {0u, 1u, 4096u, 1u << 20}) {
+    SCOPED_TRACE(size);
+    auto block = Qel::MemoryBlock::MakeAllocated(size);
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->GetData(), nullptr);
+    EXPECT_EQ(block->GetSize(), size);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block->GetData()) % alignof(std::max_align_t), 0u);
+    EXPECT_FALSE(block->Allocate(8));
+    for (uint32_t i = 0; i < size; ++i) block->GetData()[i] = static_cast<uint8_t>(i * 7);
+    for (const uint32_t resized : {size + 16, size / 2}) {
+      ASSERT_TRUE(block->Resize(resized));
+      EXPECT_EQ(block->GetSize(), resized);
+      const uint32_t kept = resized < size ? resized : size;
+      for (uint32_t i = 0; i < kept; ++i) ASSERT_EQ(block->GetData()[i], static_cast<uint8_t>(i * 7));
+    }
+  }
 }
 
 TEST(MemStream, ShortReadDeliversWhatIsLeftAndKeepsEndErrorUntilTaken) {

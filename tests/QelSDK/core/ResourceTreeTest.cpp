@@ -159,3 +159,18 @@ TEST(ResourceTreeDatabase, MissingDirectoryAndVanishedFilesAnswerNothing) {
   EXPECT_TRUE(tree->Close());
   EXPECT_EQ(test::LoadResource(*tree, "kept.txt"), std::nullopt);
 }
+
+// The index keeps where each file lay when the tree was listed; a folder renamed since in letter case
+// alone is still the same folder to the game, and a file rewritten there is read as it is now.
+TEST(ResourceTreeDatabase, LoadsFilesWhoseFolderWasRenamedInLetterCaseSinceTheListing) {
+  test::TempDir dir;
+  test::WriteFile(dir.Path() / "db" / "Sub" / "moved.txt", "moved");
+  test::WriteFile(dir.Path() / "db" / "Sub" / "Inner" / "deep.txt", "deep");
+  test::WriteFile(dir.Path() / "db" / "stays.txt", "old");
+  auto tree = OpenTree(dir.Path() / "db");
+  std::filesystem::rename(dir.Path() / "db" / "Sub", dir.Path() / "db" / "SUB");
+  test::WriteFile(dir.Path() / "db" / "stays.txt", "new and longer");
+  EXPECT_EQ(test::LoadResource(*tree, "moved.txt"), "moved");
+  EXPECT_EQ(test::LoadResource(*tree, "deep.txt"), "deep");
+  EXPECT_EQ(test::LoadResource(*tree, "stays.txt"), "new and longer");
+}

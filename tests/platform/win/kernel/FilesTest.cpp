@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win/kernel/Events.h"
@@ -371,6 +375,157 @@ TEST(Files, HandlesAreCheckedTokens) {
   EXPECT_FALSE(FindNextFileA(find, &data));
   EXPECT_FALSE(CloseHandle(nullptr));
   EXPECT_EQ(SetFilePointer(INVALID_HANDLE_VALUE, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+}
+
+// Handles of closed objects are handed out again in new rounds: an old one must name nothing, not
+// the object that took its place.
+TEST(Files, AClosedHandleNamesNoLaterObject) {
+  test::WriteFile("a.txt", "a");
+  test::WriteFile("b.txt", "b");
+  std::set<HANDLE> seen;
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    const HANDLE old = Open("a.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(old, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(seen.insert(old).second);
+    ASSERT_TRUE(CloseHandle(old));
+    const HANDLE file = Open("b.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(seen.insert(file).second);
+    char byte = 0;
+    DWORD count = 0;
+    EXPECT_FALSE(ReadFile(old, &byte, 1, &count, nullptr));
+    EXPECT_EQ(GetFileSize(old, nullptr), INVALID_FILE_SIZE);
+    EXPECT_FALSE(CloseHandle(old));
+    EXPECT_TRUE(ReadFile(file, &byte, 1, &count, nullptr));
+    EXPECT_EQ(byte, 'b');
+    EXPECT_TRUE(CloseHandle(file));
+  }
+}
+
+// One thread closes and reopens while others read through whatever handle they last saw: each call
+// either fails or works on a file still open, never on one freed under it (the sanitizers watch).
+TEST(Files, AHandleClosedWhileOtherThreadsUseIt) {
+  test::WriteFile("data.txt", "abcd");
+  std::atomic<HANDLE> current{Open("data.txt", GENERIC_READ, OPEN_EXISTING)};
+  ASSERT_NE(current.load(), INVALID_HANDLE_VALUE);
+  std::atomic<bool> done{false};
+  std::atomic<int> bad{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r) {
+    readers.emplace_back([&] {
+      while (!done) {
+        const HANDLE file = current.load();
+        const DWORD size = GetFileSize(file, nullptr);
+        if (size != 4 && size != INVALID_FILE_SIZE) ++bad;
+        // The readers share the handle's position, so a read may wrap round to the start when
+        // another moves it back meanwhile: what it gets is the file's bytes, each pass in order.
+        char buffer[8] = {};
+        DWORD got = 0;
+        SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+        if (ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+          for (DWORD i = 0; i < got; ++i) {
+            if (buffer[i] < 'a' || buffer[i] > 'd' ||
+                (i > 0 && buffer[i] != buffer[i - 1] + 1 && buffer[i] != 'a')) {
+              ++bad;
+            }
+          }
+        }
+      }
+    });
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const HANDLE next = Open("data.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(next, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(current.exchange(next)));
+  }
+  done = true;
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_TRUE(CloseHandle(current.load()));
+  EXPECT_EQ(bad.load(), 0);
+}
+
+// Threads that come and go open, read and close files, and close handles that others opened and
+// still hold, all at once. Each handle is closed exactly once however the closes race, a handle
+// reads its own file or nothing, and every file ends up closed (the sanitizers watch the rest).
+TEST(Files, HandlesOpenedReadAndClosedAcrossThreadsStayTheirOwn) {
+  constexpr int kFiles = 4;
+  constexpr int kShelves = 8;  // shelf i holds handles of file i % kFiles
+  const auto contents = [](int file) { return std::string(16 + file, static_cast<char>('a' + file)); };
+  const auto name = [](int file) { return "stress" + std::to_string(file) + ".txt"; };
+  for (int file = 0; file < kFiles; ++file) test::WriteFile(name(file), contents(file));
+  const auto openFiles = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), {}); };
+  const auto fdsBefore = openFiles();
+
+  std::atomic<HANDLE> shelves[kShelves] = {};
+  std::atomic<int> opened{0};
+  std::atomic<int> closed{0};
+  std::atomic<int> bad{0};
+  const auto work = [&](unsigned seed) {
+    for (int step = 0; step < 400; ++step) {
+      seed = seed * 1103515245u + 12345u;
+      const int shelf = static_cast<int>((seed >> 8) % kShelves);
+      const int file = shelf % kFiles;
+      switch ((seed >> 16) % 4) {
+        case 0: {  // a new handle on the shelf; the one it replaces is closed unless a thief was first
+          const HANDLE fresh = Open(name(file).c_str(), GENERIC_READ, OPEN_EXISTING);
+          if (fresh == INVALID_HANDLE_VALUE) {
+            ++bad;
+            break;
+          }
+          ++opened;
+          const HANDLE old = shelves[shelf].exchange(fresh);
+          if (old && CloseHandle(old)) ++closed;
+          break;
+        }
+        case 1: {  // a read through whatever the shelf holds
+          const HANDLE seen = shelves[shelf].load();
+          const DWORD size = GetFileSize(seen, nullptr);
+          if (size != INVALID_FILE_SIZE && size != contents(file).size()) ++bad;
+          char buffer[64];
+          DWORD got = 0;
+          SetFilePointer(seen, 0, nullptr, FILE_BEGIN);
+          // Readers of one handle share its position, so a read may go round the file again when
+          // another moves it back meanwhile: each byte is still the file's letter.
+          if (ReadFile(seen, buffer, sizeof buffer, &got, nullptr)) {
+            if (std::string(buffer, got) != std::string(got, contents(file)[0])) ++bad;
+          }
+          break;
+        }
+        case 2: {  // a close of a handle another thread opened and still holds
+          const HANDLE seen = shelves[shelf].load();
+          if (seen && CloseHandle(seen)) ++closed;
+          break;
+        }
+        default: {  // a load of its own, as a resource load makes it
+          const HANDLE own = Open(name(file).c_str(), GENERIC_READ, OPEN_EXISTING);
+          if (own == INVALID_HANDLE_VALUE) {
+            ++bad;
+            break;
+          }
+          ++opened;
+          if (ReadAll(own) != contents(file)) ++bad;
+          if (CloseHandle(own)) ++closed;
+          if (CloseHandle(own)) ++bad;
+          break;
+        }
+      }
+    }
+  };
+  const auto start = std::chrono::steady_clock::now();
+  unsigned seed = 1;
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
+    std::vector<std::thread> wave;
+    for (int t = 0; t < 4; ++t) wave.emplace_back(work, seed++);
+    for (std::thread& thread : wave) thread.join();
+  }
+  for (auto& shelf : shelves) {
+    if (const HANDLE left = shelf.exchange(nullptr); left && CloseHandle(left)) ++closed;
+  }
+  EXPECT_GT(opened.load(), 0);
+  EXPECT_EQ(closed.load(), opened.load());
+  EXPECT_EQ(bad.load(), 0);
+  EXPECT_EQ(openFiles(), fdsBefore);
 }
 
 TEST(Files, AttributesAndDeletion) {
