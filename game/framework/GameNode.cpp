@@ -62,18 +62,9 @@ void CopyText(char* to, size_t capacity, const char* from) {
   std::snprintf(to, capacity, "%s", from ? from : "");
 }
 
-bool IsCursorReady() {
-  const MouseCursor& cursor = MouseCursor::Instance();
-  return cursor.IsShown() && cursor.IsEnabled();
-}
-
-bool IsMoviePlaying() {
-  return MoviePlayer::Instance().IsPlaying();
-}
-
 }  // namespace
 
-GameNode::GameNode() {
+GameNode::GameNode() : m_cursor(MouseCursor::Instance()), m_movies(MoviePlayer::Instance()) {
   // Each node starts with an empty sprite cache.
   RenewSpriteLoader();
   m_scene = std::make_shared<Qel::Scene>();
@@ -152,14 +143,14 @@ void GameNode::HandleEvent(int kind, int id, void* data) {
           RouteChar(input.code);
           break;
         case EventId::MouseDown:
-          MouseCursor::Instance().FollowButton(input.position);
+          m_cursor.FollowButton(input.position);
           if (input.button == kLeftButton)
             RouteLeftButtonDown(input);
           else if (input.button == kRightButton)
             RouteRightButtonDown(input);
           break;
         case EventId::MouseUp:
-          MouseCursor::Instance().FollowButton(input.position);
+          m_cursor.FollowButton(input.position);
           if (input.button == kLeftButton)
             RouteLeftButtonUp(input);
           else if (input.button == kRightButton)
@@ -215,11 +206,15 @@ void GameNode::HandleEvent(int kind, int id, void* data) {
   }
 }
 
+bool GameNode::IsCursorReady() const {
+  return m_cursor.IsShown() && m_cursor.IsEnabled();
+}
+
 // The routings take the paused flag as it stood when the input arrived: an overlay that closes
 // itself on this input (a click on "no") has taken it, and nothing under it sees it as well.
 
 void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
-  if (IsMoviePlaying() || !IsCursorReady()) return;
+  if (m_movies.IsPlaying() || !IsCursorReady()) return;
   const bool paused = GetApp().IsPaused();
   bool taken = m_overlay && m_overlay->OnLeftButtonDown(input);
   if (paused) return;
@@ -229,8 +224,8 @@ void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
 }
 
 void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
-  if (IsMoviePlaying()) {
-    MoviePlayer::Instance().Stop();
+  if (m_movies.IsPlaying()) {
+    m_movies.Stop();
     return;
   }
   if (!IsCursorReady()) return;
@@ -243,7 +238,7 @@ void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
 }
 
 void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
-  if (!IsCursorReady() || IsMoviePlaying()) return;
+  if (!IsCursorReady() || m_movies.IsPlaying()) return;
   const bool paused = GetApp().IsPaused();
   bool taken = m_overlay && m_overlay->OnRightButtonDown(input);
   if (paused) return;
@@ -263,8 +258,8 @@ void GameNode::RouteRightButtonUp(const InputEventInfo& input) {
 }
 
 void GameNode::RouteChar(uint16_t code) {
-  if (IsMoviePlaying()) {
-    MoviePlayer::Instance().Stop();
+  if (m_movies.IsPlaying()) {
+    m_movies.Stop();
     return;
   }
   const bool paused = GetApp().IsPaused();
@@ -333,7 +328,7 @@ void GameNode::Deactivate() {
 }
 
 void GameNode::Update() {
-  if (!IsPointerOverActive()) MouseCursor::Instance().SetCursor(m_nodeCursorKind);
+  if (!IsPointerOverActive()) m_cursor.SetCursor(m_nodeCursorKind);
   m_objects.UpdateAll();
   const uint32_t now = GameClock::Instance().GetTime();
   // By index: a timer's handler may add another timer.
@@ -343,7 +338,7 @@ void GameNode::Update() {
 }
 
 void GameNode::UpdateAlways() {
-  if (GetApp().IsPaused() && !IsPointerOverActive()) MouseCursor::Instance().SetCursor(kArrowCursor);
+  if (GetApp().IsPaused() && !IsPointerOverActive()) m_cursor.SetCursor(kArrowCursor);
   if (m_overlay) m_overlay->Update();
 }
 
@@ -593,7 +588,7 @@ bool GameNode::IsPointerOverActive() {
   if (m_overlay) return m_overlay->UpdateRollover();
   if (m_hud && m_hud->UpdateRollover()) return true;
   Qel::Point2 at;
-  MouseCursor::Instance().GetPosition(at);
+  m_cursor.GetPosition(at);
   return m_objects.FindActiveAt(at.X(), at.Y()) != nullptr;
 }
 
