@@ -129,38 +129,40 @@ GameNode::~GameNode() {
 
 void GameNode::HandleEvent(int kind, int id, void* data) {
   switch (kind) {
-    case kEventInput: {
-      if (!data) return;
-      const InputEventInfo& input = *static_cast<const InputEventInfo*>(data);
-      switch (id) {
-        case EventId::KeyDown:
-          RouteKeyDown(input.code);
-          break;
-        case EventId::KeyUp:
-          RouteKeyUp(input.code);
-          break;
-        case EventId::Char:
-          RouteChar(input.code);
-          break;
-        case EventId::MouseDown:
-          m_cursor.FollowButton(input.position);
-          if (input.button == kLeftButton)
-            RouteLeftButtonDown(input);
-          else if (input.button == kRightButton)
-            RouteRightButtonDown(input);
-          break;
-        case EventId::MouseUp:
-          m_cursor.FollowButton(input.position);
-          if (input.button == kLeftButton)
-            RouteLeftButtonUp(input);
-          else if (input.button == kRightButton)
-            RouteRightButtonUp(input);
-          break;
-        default:
-          break;
+    // Input comes many times a frame, the other kinds now and then.
+    case kEventInput:
+      [[likely]] {
+        if (!data) return;
+        const InputEventInfo& input = *static_cast<const InputEventInfo*>(data);
+        switch (id) {
+          case EventId::KeyDown:
+            RouteKeyDown(input.code);
+            break;
+          case EventId::KeyUp:
+            RouteKeyUp(input.code);
+            break;
+          case EventId::Char:
+            RouteChar(input.code);
+            break;
+          case EventId::MouseDown:
+            m_cursor.FollowButton(input.position);
+            if (input.button == kLeftButton)
+              RouteLeftButtonDown(input);
+            else if (input.button == kRightButton)
+              RouteRightButtonDown(input);
+            break;
+          case EventId::MouseUp:
+            m_cursor.FollowButton(input.position);
+            if (input.button == kLeftButton)
+              RouteLeftButtonUp(input);
+            else if (input.button == kRightButton)
+              RouteRightButtonUp(input);
+            break;
+          default:
+            break;
+        }
+        break;
       }
-      break;
-    }
     case kEventSound: {
       if (id != 3 && id != 2) return;
       GameSound* sound = FindSoundById(static_cast<const char*>(data));
@@ -210,10 +212,13 @@ bool GameNode::IsCursorReady() const {
   return m_cursor.IsShown() && m_cursor.IsEnabled();
 }
 
+// The button routings are inline: every press and release passes one, and the node's own frame
+// should cost little more than its objects'.
+
 // The routings take the paused flag as it stood when the input arrived: an overlay that closes
 // itself on this input (a click on "no") has taken it, and nothing under it sees it as well.
 
-void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
+inline void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
   if (m_movies.IsPlaying() || !IsCursorReady()) return;
   const bool paused = GetApp().IsPaused();
   bool taken = m_overlay && m_overlay->OnLeftButtonDown(input);
@@ -223,7 +228,7 @@ void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
   OnLeftButtonDown(input);
 }
 
-void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
+inline void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
   if (m_movies.IsPlaying()) {
     m_movies.Stop();
     return;
@@ -237,7 +242,7 @@ void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
   OnLeftButtonUp(input);
 }
 
-void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
+inline void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
   if (!IsCursorReady() || m_movies.IsPlaying()) return;
   const bool paused = GetApp().IsPaused();
   bool taken = m_overlay && m_overlay->OnRightButtonDown(input);
@@ -247,7 +252,7 @@ void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
   OnRightButtonDown(input);
 }
 
-void GameNode::RouteRightButtonUp(const InputEventInfo& input) {
+inline void GameNode::RouteRightButtonUp(const InputEventInfo& input) {
   if (!IsCursorReady()) return;
   const bool paused = GetApp().IsPaused();
   bool taken = m_overlay && m_overlay->OnRightButtonUp(input);

@@ -19,8 +19,9 @@ constexpr bool kCheckUndeclared = false;
 constexpr bool kCheckUndeclared = true;
 #endif
 
-void CheckUndeclared(GenericObject& object) {
-  if (!object.IsActive()) return;
+// False, for a walk to go on; an undeclared object that is active ends the program.
+bool CheckUndeclared(GenericObject& object) {
+  if (object.MayBeActive() || !object.IsActive()) return false;
   std::fprintf(stderr, "Object '%s' is active without having declared that it may be\n", object.GetName());
   std::abort();
 }
@@ -421,15 +422,16 @@ void ObjectList::UpdateAll() {
 }
 
 GenericObject* ObjectList::FindActiveAt(int32_t x, int32_t y) {
-  // Most objects of a scene keep the default answer, never active; the debug build asks them all
-  // the same, so that a class that answers true without having said so is caught by its tests.
-  if (m_mayBeActive == 0 && !kCheckUndeclared) return nullptr;
+  // Most objects of a scene keep the default answer, never active, and are passed without a call;
+  // the debug build asks them all the same, so that a class that answers true without having said
+  // so is caught by its tests.
+  if (m_mayBeActive == 0) {
+    if constexpr (kCheckUndeclared) Walk([](GenericObject& object) { return CheckUndeclared(object); });
+    return nullptr;
+  }
   GenericObject* found = nullptr;
   Walk([&found, x, y](GenericObject& object) {
-    if (!object.MayBeActive()) {
-      if (kCheckUndeclared) CheckUndeclared(object);
-      return false;
-    }
+    if (!object.MayBeActive()) return kCheckUndeclared && CheckUndeclared(object);
     if (!object.IsActive() || !object.HitTest(x, y)) return false;
     found = &object;
     return true;
