@@ -43,7 +43,8 @@ public:
 
   void UpdateAll();
   // The first object in list order that is active (GenericObject::IsActive) and hit at the screen
-  // point; null when none is. Nodes, overlays and HUDs choose the cursor by it.
+  // point; null when none is. Nodes, overlays and HUDs choose the cursor by it, every frame: objects
+  // that have not declared they may be active (GenericObject::MayBeActive) are passed unasked.
   GenericObject* FindActiveAt(int32_t x, int32_t y);
   // Each stops at the first object that takes the input and answers whether one did.
   bool BroadcastLeftButtonDown(const InputEventInfo& input);
