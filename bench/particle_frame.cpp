@@ -180,9 +180,10 @@ int main(int argc, char** argv) {
   // Headless: the stage opens the display on SDL's dummy driver.
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  // Goal: the frame with particles and rising scores takes under 5 % more time than the plain one, so
-  // its speed is at least 0.95 of the plain frame's. Every place restarted every frame has none.
-  bench::RatioReporter reporter("items_per_second", {{"ParticlesAndScores", "PlainAmbients", 0.95},
+  // Goal: the frame with particles and rising scores takes about 3 % more time than the plain one at
+  // most, so its speed is at least 0.97 of the plain frame's. Every place restarted every frame has
+  // none.
+  bench::RatioReporter reporter("items_per_second", {{"ParticlesAndScores", "PlainAmbients", 0.97},
                                                      {"ParticlesAndEveryPlace", "PlainAmbients", 0}});
   const int status = bench::RunInterleaved(argc, argv, &reporter);
   delete &Get();

@@ -16,7 +16,9 @@ int gClickSoundCount = 0;
 }  // namespace
 
 Clickable::Clickable(const char* objectName, const char* spriteName, int clockKind)
-    : SpriteObject(objectName, spriteName, clockKind) {}
+    : SpriteObject(objectName, spriteName, clockKind) {
+  DeclareMayBeActive();
+}
 
 Clickable::~Clickable() {
   ReplaceClickSound(nullptr);

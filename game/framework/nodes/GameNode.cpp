@@ -62,18 +62,9 @@ void CopyText(char* to, size_t capacity, const char* from) {
   std::snprintf(to, capacity, "%s", from ? from : "");
 }
 
-bool IsCursorReady() {
-  const MouseCursor& cursor = MouseCursor::Instance();
-  return cursor.IsShown() && cursor.IsEnabled();
-}
-
-bool IsMoviePlaying() {
-  return MoviePlayer::Instance().IsPlaying();
-}
-
 }  // namespace
 
-GameNode::GameNode() {
+GameNode::GameNode() : m_cursor(MouseCursor::Instance()), m_movies(MoviePlayer::Instance()) {
   // Each node starts with an empty sprite cache.
   RenewSpriteLoader();
   m_scene = std::make_shared<Qel::Scene>();
@@ -138,38 +129,40 @@ GameNode::~GameNode() {
 
 void GameNode::HandleEvent(int kind, int id, void* data) {
   switch (kind) {
-    case kEventInput: {
-      if (!data) return;
-      const InputEventInfo& input = *static_cast<const InputEventInfo*>(data);
-      switch (id) {
-        case EventId::KeyDown:
-          RouteKeyDown(input.code);
-          break;
-        case EventId::KeyUp:
-          RouteKeyUp(input.code);
-          break;
-        case EventId::Char:
-          RouteChar(input.code);
-          break;
-        case EventId::MouseDown:
-          MouseCursor::Instance().FollowButton(input.position);
-          if (input.button == kLeftButton)
-            RouteLeftButtonDown(input);
-          else if (input.button == kRightButton)
-            RouteRightButtonDown(input);
-          break;
-        case EventId::MouseUp:
-          MouseCursor::Instance().FollowButton(input.position);
-          if (input.button == kLeftButton)
-            RouteLeftButtonUp(input);
-          else if (input.button == kRightButton)
-            RouteRightButtonUp(input);
-          break;
-        default:
-          break;
+    // Input comes many times a frame, the other kinds now and then.
+    case kEventInput:
+      [[likely]] {
+        if (!data) return;
+        const InputEventInfo& input = *static_cast<const InputEventInfo*>(data);
+        switch (id) {
+          case EventId::KeyDown:
+            RouteKeyDown(input.code);
+            break;
+          case EventId::KeyUp:
+            RouteKeyUp(input.code);
+            break;
+          case EventId::Char:
+            RouteChar(input.code);
+            break;
+          case EventId::MouseDown:
+            m_cursor.FollowButton(input.position);
+            if (input.button == kLeftButton)
+              RouteLeftButtonDown(input);
+            else if (input.button == kRightButton)
+              RouteRightButtonDown(input);
+            break;
+          case EventId::MouseUp:
+            m_cursor.FollowButton(input.position);
+            if (input.button == kLeftButton)
+              RouteLeftButtonUp(input);
+            else if (input.button == kRightButton)
+              RouteRightButtonUp(input);
+            break;
+          default:
+            break;
+        }
+        break;
       }
-      break;
-    }
     case kEventSound: {
       if (id != 3 && id != 2) return;
       GameSound* sound = FindSoundById(static_cast<const char*>(data));
@@ -215,11 +208,18 @@ void GameNode::HandleEvent(int kind, int id, void* data) {
   }
 }
 
+bool GameNode::IsCursorReady() const {
+  return m_cursor.IsShown() && m_cursor.IsEnabled();
+}
+
+// The button routings are inline: every press and release passes one, and the node's own frame
+// should cost little more than its objects'.
+
 // The routings take the paused flag as it stood when the input arrived: an overlay that closes
 // itself on this input (a click on "no") has taken it, and nothing under it sees it as well.
 
-void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
-  if (IsMoviePlaying() || !IsCursorReady()) return;
+inline void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
+  if (m_movies.IsPlaying() || !IsCursorReady()) return;
   const bool paused = GetApp().IsPaused();
   bool taken = m_overlay && m_overlay->OnLeftButtonDown(input);
   if (paused) return;
@@ -228,9 +228,9 @@ void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
   OnLeftButtonDown(input);
 }
 
-void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
-  if (IsMoviePlaying()) {
-    MoviePlayer::Instance().Stop();
+inline void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
+  if (m_movies.IsPlaying()) {
+    m_movies.Stop();
     return;
   }
   if (!IsCursorReady()) return;
@@ -242,8 +242,8 @@ void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
   OnLeftButtonUp(input);
 }
 
-void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
-  if (!IsCursorReady() || IsMoviePlaying()) return;
+inline void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
+  if (!IsCursorReady() || m_movies.IsPlaying()) return;
   const bool paused = GetApp().IsPaused();
   bool taken = m_overlay && m_overlay->OnRightButtonDown(input);
   if (paused) return;
@@ -252,7 +252,7 @@ void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
   OnRightButtonDown(input);
 }
 
-void GameNode::RouteRightButtonUp(const InputEventInfo& input) {
+inline void GameNode::RouteRightButtonUp(const InputEventInfo& input) {
   if (!IsCursorReady()) return;
   const bool paused = GetApp().IsPaused();
   bool taken = m_overlay && m_overlay->OnRightButtonUp(input);
@@ -263,8 +263,8 @@ void GameNode::RouteRightButtonUp(const InputEventInfo& input) {
 }
 
 void GameNode::RouteChar(uint16_t code) {
-  if (IsMoviePlaying()) {
-    MoviePlayer::Instance().Stop();
+  if (m_movies.IsPlaying()) {
+    m_movies.Stop();
     return;
   }
   const bool paused = GetApp().IsPaused();
@@ -333,7 +333,7 @@ void GameNode::Deactivate() {
 }
 
 void GameNode::Update() {
-  if (!IsPointerOverActive()) MouseCursor::Instance().SetCursor(m_nodeCursorKind);
+  if (!IsPointerOverActive()) m_cursor.SetCursor(m_nodeCursorKind);
   m_objects.UpdateAll();
   const uint32_t now = GameClock::Instance().GetTime();
   // By index: a timer's handler may add another timer.
@@ -343,7 +343,7 @@ void GameNode::Update() {
 }
 
 void GameNode::UpdateAlways() {
-  if (GetApp().IsPaused() && !IsPointerOverActive()) MouseCursor::Instance().SetCursor(kArrowCursor);
+  if (GetApp().IsPaused() && !IsPointerOverActive()) m_cursor.SetCursor(kArrowCursor);
   if (m_overlay) m_overlay->Update();
 }
 
@@ -593,7 +593,7 @@ bool GameNode::IsPointerOverActive() {
   if (m_overlay) return m_overlay->UpdateRollover();
   if (m_hud && m_hud->UpdateRollover()) return true;
   Qel::Point2 at;
-  MouseCursor::Instance().GetPosition(at);
+  m_cursor.GetPosition(at);
   return m_objects.FindActiveAt(at.X(), at.Y()) != nullptr;
 }
 

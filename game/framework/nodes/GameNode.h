@@ -26,6 +26,8 @@ class GameTimer;
 class GenericObject;
 class Hud;
 class LipSyncSound;
+class MouseCursor;
+class MoviePlayer;
 class Overlay;
 class TextObject;
 class YesNoDialog;
@@ -239,6 +241,7 @@ protected:
 private:
   [[noreturn]] static void ThrowMissingObject(const char* name, const char* fileName);
   [[noreturn]] static void ThrowMistypedObject(const char* name, const char* fileName);
+  bool IsCursorReady() const;
   void RouteLeftButtonDown(const InputEventInfo& input);
   void RouteLeftButtonUp(const InputEventInfo& input);
   void RouteRightButtonDown(const InputEventInfo& input);
@@ -253,6 +256,9 @@ private:
   template <typename Sound>
   Sound* GetCaptionedSound(const char* name, const char* file, uint32_t captionNumber, bool streamed);
 
+  // The program's cursor and movie player, which every input asks, found once.
+  MouseCursor& m_cursor;
+  MoviePlayer& m_movies;
   int32_t m_savedCursorKind = 0;
   bool m_savedCursorVisible = false;
   bool m_savedCursorEnabled = false;

@@ -23,14 +23,6 @@ void GameTimer::Stop(bool post) {
   if (post) Expire();
 }
 
-void GameTimer::PollAt(uint32_t now) {
-  // The clock's milliseconds wrap: "at or after" is a distance, not a plain comparison, so a
-  // deadline just past the wrap does not count as reached by a time just before it.
-  if (!m_active || static_cast<int32_t>(now - m_deadline) < 0) return;
-  m_active = false;
-  Expire();
-}
-
 void GameTimer::Poll() {
   PollAt(GameClock::Instance().GetTime());
 }

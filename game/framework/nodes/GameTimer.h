@@ -20,7 +20,14 @@ public:
   // out. An inactive timer does nothing.
   void Stop(bool post);
   // An active timer whose deadline has come (now at or after it) stops and announces its expiry.
-  void PollAt(uint32_t now);
+  // Here, since a node polls every timer at every frame and most are idle or waiting.
+  void PollAt(uint32_t now) {
+    // The clock's milliseconds wrap: "at or after" is a distance, not a plain comparison, so a
+    // deadline just past the wrap does not count as reached by a time just before it.
+    if (!m_active || static_cast<int32_t>(now - m_deadline) < 0) return;
+    m_active = false;
+    Expire();
+  }
   // PollAt with the game clock's now.
   void Poll();
 

@@ -30,7 +30,9 @@ public:
   // Each class hands the pair to its base first, then looks at its own keys, so every level sees
   // it. Here: "x", "y", "z", "vx", "vy", "anchorx", "anchory" and "collision".
   virtual void SetProperty(const char* key, const char* value);
-  // Whether the pointer over this object should show its own cursor.
+  // Whether the pointer over this object should show its own cursor. A class that can answer true
+  // says so once in its constructor (DeclareMayBeActive); hit tests pass over every other object
+  // without asking it.
   virtual bool IsActive();
   // Screen pixels.
   virtual bool HitTest(int32_t x, int32_t y);
@@ -95,8 +97,11 @@ public:
   float GetSpeed() const { return m_speed; }
   float GetHeading() const { return m_heading; }
   bool IsMovingToTarget() const { return m_targetMode; }
+  bool MayBeActive() const { return m_mayBeActive; }
 
 protected:
+  // Before the object is listed: a list takes the answer as it stands when the object joins it.
+  void DeclareMayBeActive() { m_mayBeActive = true; }
   // Placed at the current position and depth.
   void SetSceneObject(std::shared_ptr<Qel::SceneObject> sceneObject);
 
@@ -113,6 +118,7 @@ private:
   // The game clock wraps, so the last time is kept with a flag instead of a -1 that a running
   // clock can reach.
   bool m_hasLastUpdate = false;
+  bool m_mayBeActive = false;
   uint32_t m_lastUpdateTime = 0;
   float m_x = 0.0f;
   float m_y = 0.0f;

@@ -2,7 +2,6 @@
 #include "framework/objects/NumericDisplay.h"
 
 #include <limits>
-#include <string>
 
 #include "framework/objects/SpriteObject.h"
 #include "graphics/scene/SceneObject.h"
@@ -65,31 +64,40 @@ void NumericDisplay::Display(uint32_t value) {
     for (size_t i = 0; i < n; ++i) power *= 10;
     shown %= power;
   }
-  // Printed unsigned, padded to n places in modes 1 and 2; other modes select no format.
-  const std::string digits = std::to_string(shown);
-  std::string text;
+  // Printed unsigned, padded to n places in modes 1 and 2; other modes select no format. Written
+  // from the last place back into a buffer of its own: a score is shown at every frame.
+  char printed[kWidestValue];
+  size_t count = 0;
+  do {
+    printed[kWidestValue - 1 - count++] = static_cast<char>('0' + shown % 10);
+    shown /= 10;
+  } while (shown != 0);
+  const char* number = printed + (kWidestValue - count);
+  size_t padding = 0;
+  size_t textLength = 0;
   switch (m_mode) {
     case kZeroPadded:
     case kBlankPadded:
-      if (digits.size() < n) text.assign(n - digits.size(), m_mode == kZeroPadded ? '0' : ' ');
-      text += digits;
+      padding = count < n ? n - count : 0;
+      textLength = padding + count;
       break;
     case kUnpadded:
     case kCentred:
-      text = digits;
+      textLength = count;
       break;
     default:
       break;
   }
+  const char pad = m_mode == kZeroPadded ? '0' : ' ';
 
-  const size_t length = text.size() < n ? text.size() : n;
+  const size_t length = textLength < n ? textLength : n;
   // The places the number leaves empty would have taken this much room.
   const float hidden = static_cast<float>(n - length);
   const float shiftX = m_mode == kCentred ? m_stepX * hidden / 2 : 0.0f;
   const float shiftY = m_mode == kCentred ? m_stepY * hidden / 2 : 0.0f;
   for (size_t i = 0; i < n; ++i) {
     const Digit& digit = m_digits[i];
-    const char c = i < length ? text[i] : ' ';
+    const char c = i >= length ? ' ' : i < padding ? pad : number[i - padding];
     if (c < '0' || c > '9') {
       SetShown(*digit.object, false);
       continue;

@@ -3,11 +3,30 @@
 #include "framework/objects/ObjectList.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "framework/app/ThrowErrorText.h"
 #include "framework/objects/GenericObject.h"
 #include "platform/win/kernel/AsciiCase.h"
+
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kCheckUndeclared = false;
+#else
+constexpr bool kCheckUndeclared = true;
+#endif
+
+// False, for a walk to go on; an undeclared object that is active ends the program.
+bool CheckUndeclared(GenericObject& object) {
+  if (object.MayBeActive() || !object.IsActive()) return false;
+  std::fprintf(stderr, "Object '%s' is active without having declared that it may be\n", object.GetName());
+  std::abort();
+}
+
+}  // namespace
 
 // Enters a walk's cursor on the list's stack of walks and takes it off again, also when a call
 // throws, so that no removal later writes through the cursor of a walk that is over.
@@ -40,7 +59,8 @@ void ObjectList::Insert(GenericObject* object) {
   if (!object) return;
   std::string name = plat::AsciiLower(object->GetName());
   if (m_names.count(name)) ThrowErrorText("Error: Object with duplicate name '%s'\n", object->GetName());
-  auto link = std::make_unique<Link>(Link{object, this, nullptr, object->GetZ(), nullptr});
+  auto link =
+      std::make_unique<Link>(Link{object, this, nullptr, object->GetZ(), object->MayBeActive(), nullptr});
   const auto named = m_names.emplace(std::move(name), link.get()).first;
   try {
     AllListings().emplace(object, link.get());
@@ -50,6 +70,7 @@ void ObjectList::Insert(GenericObject* object) {
   }
   link->name = &named->first;
   ++m_count;
+  if (link->mayBeActive) ++m_mayBeActive;
   Place(link.release());
 }
 
@@ -64,6 +85,7 @@ void ObjectList::Remove(GenericObject* object) {
     listings.erase(at);
     break;
   }
+  if (link->mayBeActive) --m_mayBeActive;
   delete link;
   --m_count;
 }
@@ -113,6 +135,7 @@ void ObjectList::Clear() {
   m_atFirst = 0;
   m_names.clear();
   m_count = 0;
+  m_mayBeActive = 0;
   // A walk that clears the list from inside a call ends there, and so does every walk around it.
   for (Cursor* cursor = m_walks; cursor; cursor = cursor->outer) cursor->held = nullptr;
 }
@@ -363,8 +386,13 @@ uint32_t ObjectList::NextPriority() {
 
 template <typename Visit>
 bool ObjectList::Walk(Visit visit) {
-  // The lists of a HUD or an overlay are often empty, and every input passes them.
-  if (!m_first) return false;
+  // The lists of a HUD or an overlay are often empty, and every input passes them: the walk's
+  // setup is kept apart, so that passing an empty list costs a test and a return.
+  return m_first && WalkRuns(visit);
+}
+
+template <typename Visit>
+[[gnu::noinline]] bool ObjectList::WalkRuns(Visit& visit) {
   Cursor cursor{nullptr, nullptr, nullptr};
   WalkScope scope(*this, cursor);
   for (const Block* block = m_first; block; block = block->next) {
@@ -394,8 +422,16 @@ void ObjectList::UpdateAll() {
 }
 
 GenericObject* ObjectList::FindActiveAt(int32_t x, int32_t y) {
+  // Most objects of a scene keep the default answer, never active, and are passed without a call;
+  // the debug build asks them all the same, so that a class that answers true without having said
+  // so is caught by its tests.
+  if (m_mayBeActive == 0) {
+    if constexpr (kCheckUndeclared) Walk([](GenericObject& object) { return CheckUndeclared(object); });
+    return nullptr;
+  }
   GenericObject* found = nullptr;
   Walk([&found, x, y](GenericObject& object) {
+    if (!object.MayBeActive()) return kCheckUndeclared && CheckUndeclared(object);
     if (!object.IsActive() || !object.HitTest(x, y)) return false;
     found = &object;
     return true;

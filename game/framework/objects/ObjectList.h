@@ -43,7 +43,8 @@ public:
 
   void UpdateAll();
   // The first object in list order that is active (GenericObject::IsActive) and hit at the screen
-  // point; null when none is. Nodes, overlays and HUDs choose the cursor by it.
+  // point; null when none is. Nodes, overlays and HUDs choose the cursor by it, every frame: objects
+  // that have not declared they may be active (GenericObject::MayBeActive) are passed unasked.
   GenericObject* FindActiveAt(int32_t x, int32_t y);
   // Each stops at the first object that takes the input and answers whether one did.
   bool BroadcastLeftButtonDown(const InputEventInfo& input);
@@ -65,6 +66,8 @@ private:
     Block* block;
     // The object's depth as it is now, and the key of its name.
     int32_t z;
+    // As the object declared it when it was listed.
+    bool mayBeActive;
     const std::string* name;
   };
   // The object beside its link, so that a walk reads the objects from the runs alone.
@@ -104,6 +107,9 @@ private:
   // Calls visit on each object until it answers true.
   template <typename Visit>
   bool Walk(Visit visit);
+  // The walk of a list that is not empty.
+  template <typename Visit>
+  bool WalkRuns(Visit& visit);
 
   // Every link of every list, by object.
   static Listings& AllListings();
@@ -129,6 +135,8 @@ private:
   uint32_t NextPriority();
 
   int32_t m_count = 0;
+  // How many of the objects may be active: with none, a hit test is over before it starts.
+  int32_t m_mayBeActive = 0;
   Block* m_first = nullptr;
   Block* m_last = nullptr;
   Block* m_root = nullptr;

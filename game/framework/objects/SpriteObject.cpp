@@ -3,6 +3,7 @@
 #include "framework/objects/SpriteObject.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "core/EventManager.h"
 #include "core/ResourceAddress.h"
@@ -28,7 +29,10 @@ namespace {
 // The frames of an animation are its track 0.
 Qel::FrameTrack* FramesOf(const Qel::Sprite* sprite) {
   Qel::Animation* animation = sprite ? sprite->GetCurrentAnimation() : nullptr;
-  return animation ? dynamic_cast<Qel::FrameTrack*>(animation->FindTrack(0)) : nullptr;
+  Qel::AnimationTrack* track = animation ? animation->FindTrack(0) : nullptr;
+  // The frame track's class is final, so its exact type answers what a cast through the hierarchy
+  // would, for less: a numeric display asks every place of itself at every frame.
+  return track && typeid(*track) == typeid(Qel::FrameTrack) ? static_cast<Qel::FrameTrack*>(track) : nullptr;
 }
 
 }  // namespace

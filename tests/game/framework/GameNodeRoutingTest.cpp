@@ -82,6 +82,7 @@ struct Taking {
 
 class TestObject : public GenericObject {
 public:
+  TestObject() { DeclareMayBeActive(); }
   bool IsActive() override { return active; }
   bool HitTest(int32_t, int32_t) override { return hit; }
   bool OnLeftButtonDown(const InputEventInfo& i) override { return taking.Offer(EventId::MouseDown, i); }

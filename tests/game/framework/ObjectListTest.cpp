@@ -55,6 +55,39 @@ private:
   Log& m_log;
 };
 
+// An object that declares it may be active, and logs the hit test's questions as "<name> active"
+// and "<name> hit <x> <y>".
+class Spot : public GenericObject {
+public:
+  Spot(const std::string& name, int32_t z, Log& log) : m_log(log) {
+    DeclareMayBeActive();
+    auto sprite = std::make_shared<Qel::Sprite>();
+    sprite->SetName(name);
+    SetSceneObject(sprite);
+    SetZ(z);
+  }
+  bool IsActive() override {
+    m_log.push_back(std::string(GetName()) + " active");
+    return active;
+  }
+  bool HitTest(int32_t x, int32_t y) override {
+    m_log.push_back(std::string(GetName()) + " hit " + std::to_string(x) + " " + std::to_string(y));
+    return hit;
+  }
+  bool active = true;
+  bool hit = true;
+
+private:
+  Log& m_log;
+};
+
+// An object that answers active without having declared it may be.
+class Undeclared : public GenericObject {
+public:
+  bool IsActive() override { return true; }
+  bool HitTest(int32_t, int32_t) override { return true; }
+};
+
 class Objects : public testing::Test {
 protected:
   Probe& Make(const std::string& name, int32_t z) {
@@ -82,11 +115,18 @@ protected:
     return "(nothing thrown)";
   }
 
+  Spot& AddSpot(const std::string& name, int32_t z) {
+    m_spots.push_back(std::make_unique<Spot>(name, z, log));
+    list.Insert(m_spots.back().get());
+    return *m_spots.back();
+  }
+
   Log log;
   ObjectList list;
 
 private:
   std::vector<std::unique_ptr<Probe>> m_probes;
+  std::vector<std::unique_ptr<Spot>> m_spots;
 };
 
 }  // namespace
@@ -190,6 +230,92 @@ TEST_F(Objects, EachBroadcastReachesItsHandlerInDepthOrderAndStopsAtTheFirstThat
     EXPECT_TRUE(c.broadcast(list));
     EXPECT_EQ(log, Log({std::string("top ") + c.call, std::string("middle ") + c.call}));
   }
+}
+
+TEST_F(Objects, TheHitTestAsksOnlyTheObjectsThatMayBeActiveInDepthOrderUpToTheFirstActiveHit) {
+  struct Case {
+    const char* what;
+    // Of the three spots over the inert probes, which are active and which are hit.
+    bool active[3];
+    bool hit[3];
+    const char* found;
+    Log asked;
+  };
+  const Case cases[] = {
+      {"the first is active and hit",
+       {true, true, true},
+       {true, true, true},
+       "high",
+       {"high active", "high hit 7 9"}},
+      {"an inactive one is not hit-tested",
+       {false, true, true},
+       {true, false, true},
+       "low",
+       {"high active", "mid active", "mid hit 7 9", "low active", "low hit 7 9"}},
+      {"none is active and hit",
+       {false, true, false},
+       {true, false, true},
+       nullptr,
+       {"high active", "mid active", "mid hit 7 9", "low active"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.Clear();
+    Add("top", 9);
+    Spot* spots[] = {&AddSpot("high", 8), &AddSpot("mid", 5), &AddSpot("low", 2)};
+    Add("between", 6);
+    Add("bottom", 1);
+    for (int i = 0; i < 3; ++i) {
+      spots[i]->active = c.active[i];
+      spots[i]->hit = c.hit[i];
+    }
+    log.clear();
+    GenericObject* found = list.FindActiveAt(7, 9);
+    EXPECT_EQ(found ? std::string(found->GetName()) : "(none)", c.found ? c.found : "(none)");
+    EXPECT_EQ(log, c.asked);
+  }
+}
+
+TEST_F(Objects, TheHitTestKeepsCountOfTheObjectsThatMayBeActiveThroughRemovalsAndClears) {
+  Add("inert", 3);
+  EXPECT_EQ(list.FindActiveAt(0, 0), nullptr);
+  Spot& first = AddSpot("first", 2);
+  Spot& second = AddSpot("second", 1);
+  EXPECT_EQ(list.FindActiveAt(0, 0), &first);
+  // Another list that holds the same object counts it apart.
+  ObjectList other;
+  other.Insert(&second);
+  list.Remove(&first);
+  EXPECT_EQ(list.FindActiveAt(0, 0), &second);
+  list.Remove(&second);
+  EXPECT_EQ(list.FindActiveAt(0, 0), nullptr);
+  EXPECT_EQ(other.FindActiveAt(0, 0), &second);
+  // Removing an object that is not listed counts nothing off.
+  list.Remove(&first);
+  list.Insert(&second);
+  EXPECT_EQ(list.FindActiveAt(0, 0), &second);
+  list.Clear();
+  Add("inert again", 3);
+  EXPECT_EQ(list.FindActiveAt(0, 0), nullptr);
+  list.Insert(&first);
+  EXPECT_EQ(list.FindActiveAt(0, 0), &first);
+  other.Clear();
+}
+
+TEST_F(Objects, AnObjectActiveWithoutHavingDeclaredItEndsADebugBuildsHitTest) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is in debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Undeclared undeclared;
+  list.Insert(&undeclared);
+  // With no declared object listed, and with one that is neither active nor hit.
+  EXPECT_DEATH(list.FindActiveAt(0, 0), "active without having declared");
+  Spot& spot = AddSpot("spot", -1);
+  spot.active = false;
+  EXPECT_DEATH(list.FindActiveAt(0, 0), "active without having declared");
+  list.Clear();
+#endif
 }
 
 TEST_F(Objects, AnObjectMayLeaveTheListDuringAWalkAndTheWalkGoesOn) {

@@ -35,6 +35,7 @@ public:
 
 class Spot : public GenericObject {
 public:
+  Spot() { DeclareMayBeActive(); }
   bool IsActive() override { return active; }
   bool HitTest(int32_t, int32_t) override { return hit; }
   bool active = true;

@@ -15,7 +15,7 @@ namespace Qel {
 class DrawingSurface;
 class FrameEvent;
 
-class FrameTrack : public AnimationTrack {
+class FrameTrack final : public AnimationTrack {
 public:
   struct FrameRecord {
     // May be null: the frame then draws nothing and has no size.
