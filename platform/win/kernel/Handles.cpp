@@ -1,6 +1,8 @@
 // The handle table the file and find calls share: handles are checked tokens, never raw pointers.
 #include "platform/win/kernel/Handles.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -16,8 +18,9 @@ namespace plat::win::detail {
 // put while the word counts a use, and only the last use of a closed handle lets it go.
 struct HandleSlot {
   std::atomic<uint64_t> state{0};
-  std::shared_ptr<KernelObject> object;
-  uint32_t index = 0;  // its place in the table
+  std::shared_ptr<KernelObject> object;  // null for an open file
+  OpenFile file;                         // its descriptor -1 but for an open file
+  uint32_t index = 0;                    // its place in the table
 };
 
 namespace {
@@ -92,9 +95,11 @@ struct SpareReturn {
 };
 thread_local SpareReturn tSpareReturn;
 
-// The handle is closed and nothing uses it: its object goes and the slot is free for a new round.
+// The handle is closed and nothing uses it: its object or file goes and the slot is free for a new
+// round.
 void Retire(HandleSlot& slot) {
   std::shared_ptr<KernelObject> object = std::move(slot.object);  // released outside the lock
+  if (slot.file.fd >= 0) close(std::exchange(slot.file.fd, -1));
   if (!tSpare && !tThreadEnding) {
     // Made on the thread's first spare, so that the slot goes back when the thread ends.
     static_cast<void>(&tSpareReturn);
@@ -129,27 +134,57 @@ HandleSlot* TakeSlot() {
   return &gTable.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSlots - 1)];
 }
 
+// The handle of a slot just filled, its object or file published with its new round: a find that
+// sees the round open sees what the handle stands for too.
+HANDLE Open(HandleSlot& slot) {
+  uint64_t round = (slot.state.load(std::memory_order_relaxed) >> kRoundShift) + 1;
+  if (round > kRounds) round = 1;
+  slot.state.store((round << kRoundShift) | kOpen, std::memory_order_release);
+  return reinterpret_cast<HANDLE>((round << (kSlotBits + 2)) | (uintptr_t{slot.index} << 2));
+}
+
+// The slot of an open handle, with one more use of it; null for an unknown or closed handle.
+HandleSlot* UseOf(HANDLE handle) {
+  const auto value = reinterpret_cast<uintptr_t>(handle);
+  HandleSlot* found = SlotOf(value);
+  return found && Use(*found, value >> (kSlotBits + 2)) ? found : nullptr;
+}
+
 }  // namespace
 
 HANDLE AddObject(std::shared_ptr<KernelObject> object) {
-  HandleSlot* taken = TakeSlot();
-  if (!taken) return nullptr;
-  HandleSlot& slot = *taken;
-  const uint32_t index = slot.index;
-  uint64_t round = (slot.state.load(std::memory_order_relaxed) >> kRoundShift) + 1;
-  if (round > kRounds) round = 1;
-  slot.object = std::move(object);
-  // Published with its object: a find that sees the round open sees the object too.
-  slot.state.store((round << kRoundShift) | kOpen, std::memory_order_release);
-  return reinterpret_cast<HANDLE>((round << (kSlotBits + 2)) | (uintptr_t{index} << 2));
+  HandleSlot* slot = TakeSlot();
+  if (!slot) return nullptr;
+  slot->object = std::move(object);
+  return Open(*slot);
+}
+
+HANDLE AddFile(const OpenFile& file) {
+  HandleSlot* slot = TakeSlot();
+  if (!slot) return nullptr;
+  slot->file = file;
+  return Open(*slot);
 }
 
 KernelObject* BeginUse(HANDLE handle, HandleSlot*& slot) {
-  const auto value = reinterpret_cast<uintptr_t>(handle);
-  HandleSlot* found = SlotOf(value);
-  if (!found || !Use(*found, value >> (kSlotBits + 2))) return nullptr;
+  HandleSlot* found = UseOf(handle);
+  if (!found) return nullptr;
+  if (!found->object) {
+    EndUse(found);
+    return nullptr;
+  }
   slot = found;
   return found->object.get();
+}
+
+ObjectUse<const OpenFile> FindFile(HANDLE handle) {
+  HandleSlot* found = UseOf(handle);
+  if (!found) return {};
+  if (found->file.fd < 0) {
+    EndUse(found);
+    return {};
+  }
+  return ObjectUse<const OpenFile>(&found->file, found);
 }
 
 void EndUse(HandleSlot* slot) {
@@ -157,12 +192,11 @@ void EndUse(HandleSlot* slot) {
   if ((before & (kOpen | kUses)) == 1) Retire(*slot);
 }
 
-bool RemoveObjectIf(HANDLE handle, bool (*accept)(const KernelObject&)) {
-  HandleSlot* slot = nullptr;
-  KernelObject* object = BeginUse(handle, slot);
-  if (!object) return false;
+bool RemoveObjectIf(HANDLE handle, bool closesFiles, bool (*accept)(const KernelObject&)) {
+  HandleSlot* slot = UseOf(handle);
+  if (!slot) return false;
   // The use holds the round: only this call or another closing one can end it.
-  bool closed = accept(*object);
+  bool closed = slot->object ? accept(*slot->object) : closesFiles;
   if (closed) {
     uint64_t state = slot->state.load(std::memory_order_relaxed);
     do {
