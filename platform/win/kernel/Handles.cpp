@@ -13,7 +13,8 @@
 namespace plat::win::detail {
 
 // A handle names a slot and the round of its uses (its generation); the slot's state holds the
-// round it is in, whether its handle is open, and how many calls use its object now. Every find
+// round it is in, whether its handle is open, whether it is an open file's, and how many calls use
+// its object or file now. Every find
 // of a handle, made at every file read, changes that one word and takes no lock: the object stays
 // put while the word counts a use, and only the last use of a closed handle lets it go.
 struct HandleSlot {
@@ -26,10 +27,13 @@ struct HandleSlot {
 namespace {
 
 // Uses at once of one handle: far more than there are threads.
-constexpr unsigned kUseBits = 23;
+constexpr unsigned kUseBits = 22;
 constexpr uint64_t kUses = (uint64_t{1} << kUseBits) - 1;
-constexpr uint64_t kOpen = uint64_t{1} << kUseBits;
-constexpr unsigned kRoundShift = kUseBits + 1;  // the rest of the word, 40 bits
+// The kind is kept beside the round so that a find and a close tell a file from an object by the
+// word they change anyway, without reading the slot's other fields first.
+constexpr uint64_t kFile = uint64_t{1} << kUseBits;
+constexpr uint64_t kOpen = uint64_t{1} << (kUseBits + 1);
+constexpr unsigned kRoundShift = kUseBits + 2;  // the rest of the word, 40 bits
 constexpr uint64_t kRounds = (uint64_t{1} << (64 - kRoundShift)) - 1;
 
 // A handle is (round << 24) | (slot << 2): multiples of 4 like the real ones, and never null as no
@@ -68,11 +72,11 @@ HandleSlot* SlotOf(uintptr_t value) {
   return chunk ? &chunk[index & (kChunkSlots - 1)] : nullptr;
 }
 
-// One more use of an open handle of the round; false for any other.
-bool Use(HandleSlot& slot, uint64_t round) {
+// One more use of an open handle of the round and kind (kFile or 0); false for any other.
+bool Use(HandleSlot& slot, uint64_t round, uint64_t kind) {
   uint64_t state = slot.state.load(std::memory_order_acquire);
   do {
-    if ((state >> kRoundShift) != round || !(state & kOpen)) return false;
+    if ((state >> kRoundShift) != round || (state & (kOpen | kFile)) != (kOpen | kind)) return false;
   } while (!slot.state.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
                                              std::memory_order_acquire));
   return true;
@@ -136,18 +140,23 @@ HandleSlot* TakeSlot() {
 
 // The handle of a slot just filled, its object or file published with its new round: a find that
 // sees the round open sees what the handle stands for too.
-HANDLE Open(HandleSlot& slot) {
+HANDLE Open(HandleSlot& slot, uint64_t kind) {
   uint64_t round = (slot.state.load(std::memory_order_relaxed) >> kRoundShift) + 1;
   if (round > kRounds) round = 1;
-  slot.state.store((round << kRoundShift) | kOpen, std::memory_order_release);
+  slot.state.store((round << kRoundShift) | kOpen | kind, std::memory_order_release);
   return reinterpret_cast<HANDLE>((round << (kSlotBits + 2)) | (uintptr_t{slot.index} << 2));
 }
 
-// The slot of an open handle, with one more use of it; null for an unknown or closed handle.
-HandleSlot* UseOf(HANDLE handle) {
+uint64_t RoundOf(uintptr_t value) {
+  return value >> (kSlotBits + 2);
+}
+
+// The slot of an open handle of the kind, with one more use of it; null for an unknown or closed
+// handle and for one of the other kind.
+HandleSlot* UseOf(HANDLE handle, uint64_t kind) {
   const auto value = reinterpret_cast<uintptr_t>(handle);
   HandleSlot* found = SlotOf(value);
-  return found && Use(*found, value >> (kSlotBits + 2)) ? found : nullptr;
+  return found && Use(*found, RoundOf(value), kind) ? found : nullptr;
 }
 
 }  // namespace
@@ -156,34 +165,26 @@ HANDLE AddObject(std::shared_ptr<KernelObject> object) {
   HandleSlot* slot = TakeSlot();
   if (!slot) return nullptr;
   slot->object = std::move(object);
-  return Open(*slot);
+  return Open(*slot, 0);
 }
 
 HANDLE AddFile(const OpenFile& file) {
   HandleSlot* slot = TakeSlot();
   if (!slot) return nullptr;
   slot->file = file;
-  return Open(*slot);
+  return Open(*slot, kFile);
 }
 
 KernelObject* BeginUse(HANDLE handle, HandleSlot*& slot) {
-  HandleSlot* found = UseOf(handle);
+  HandleSlot* found = UseOf(handle, 0);
   if (!found) return nullptr;
-  if (!found->object) {
-    EndUse(found);
-    return nullptr;
-  }
   slot = found;
   return found->object.get();
 }
 
 ObjectUse<const OpenFile> FindFile(HANDLE handle) {
-  HandleSlot* found = UseOf(handle);
+  HandleSlot* found = UseOf(handle, kFile);
   if (!found) return {};
-  if (found->file.fd < 0) {
-    EndUse(found);
-    return {};
-  }
   return ObjectUse<const OpenFile>(&found->file, found);
 }
 
@@ -193,12 +194,27 @@ void EndUse(HandleSlot* slot) {
 }
 
 bool RemoveObjectIf(HANDLE handle, bool closesFiles, bool (*accept)(const KernelObject&)) {
-  HandleSlot* slot = UseOf(handle);
+  const auto value = reinterpret_cast<uintptr_t>(handle);
+  HandleSlot* slot = SlotOf(value);
   if (!slot) return false;
+  const uint64_t round = RoundOf(value);
+  uint64_t state = slot->state.load(std::memory_order_acquire);
+  if (state & kFile) {
+    // A file's kind is in the word itself, so its handle closes in one change of the word, with no
+    // use taken and given back: the closing call of every resource load.
+    do {
+      if ((state >> kRoundShift) != round || (state & (kOpen | kFile)) != (kOpen | kFile) || !closesFiles)
+        return false;
+    } while (!slot->state.compare_exchange_weak(state, state & ~kOpen, std::memory_order_acq_rel,
+                                                std::memory_order_acquire));
+    if (!(state & kUses)) Retire(*slot);
+    return true;
+  }
+  if (!Use(*slot, round, 0)) return false;
   // The use holds the round: only this call or another closing one can end it.
-  bool closed = slot->object ? accept(*slot->object) : closesFiles;
+  bool closed = accept(*slot->object);
   if (closed) {
-    uint64_t state = slot->state.load(std::memory_order_relaxed);
+    state = slot->state.load(std::memory_order_relaxed);
     do {
       closed = (state & kOpen) != 0;
     } while (closed && !slot->state.compare_exchange_weak(state, state & ~kOpen, std::memory_order_acq_rel,
