@@ -34,11 +34,6 @@ uint64_t FileChanges() {
   return gFileChanges.load(std::memory_order_acquire);
 }
 
-// The size an open file keeps from its open, negative when the file has to be asked.
-int64_t KnownSize(const detail::OpenFile& file) {
-  return FileChanges() == file.changesAtOpen ? file.knownSize : -1;
-}
-
 int OpenRetrying(const char* path, int flags) {
   int fd;
   do {
@@ -104,8 +99,9 @@ int OpenMatching(const char* fileName, int flags) {
 }
 
 // The handle of a file just opened as fd (closed here when it is no regular file), or
-// INVALID_HANDLE_VALUE; fd -1 is a failed open.
-HANDLE HandleOf(int fd, bool canRead, bool canWrite, DWORD shareMode) {
+// INVALID_HANDLE_VALUE; fd -1 is a failed open. sizeAtOpen, when given, receives the size the handle
+// keeps.
+HANDLE HandleOf(int fd, bool canRead, bool canWrite, DWORD shareMode, SizeAtOpen* sizeAtOpen = nullptr) {
   if (fd < 0) return INVALID_HANDLE_VALUE;
   // Opening for writing counts as a change: it may have cut the file. The handle's own open is
   // counted before it reads the count, so that it keeps the size it sees next.
@@ -122,7 +118,10 @@ HANDLE HandleOf(int fd, bool canRead, bool canWrite, DWORD shareMode) {
   // one or another) changes a file.
   const int64_t knownSize = (shareMode & FILE_SHARE_WRITE) ? -1 : static_cast<int64_t>(info.st_size);
   const HANDLE handle = detail::AddFile({fd, canRead, canWrite, changesAtOpen, knownSize});
-  if (handle) return handle;
+  if (handle) {
+    if (sizeAtOpen) *sizeAtOpen = {knownSize, changesAtOpen};
+    return handle;
+  }
   close(fd);
   return INVALID_HANDLE_VALUE;
 }
@@ -213,10 +212,14 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
   return HandleOf(OpenMatching(fileName, flags), canRead, canWrite, shareMode);
 }
 
-HANDLE OpenLinuxFileToRead(const char* linuxPath) {
+HANDLE OpenLinuxFileToRead(const char* linuxPath, SizeAtOpen* sizeAtOpen) {
   if (!linuxPath) return INVALID_HANDLE_VALUE;
   return HandleOf(OpenRetrying(linuxPath, O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_RDONLY), true, false,
-                  FILE_SHARE_READ);
+                  FILE_SHARE_READ, sizeAtOpen);
+}
+
+int64_t KeptSize(const SizeAtOpen& seen) {
+  return FileChanges() == seen.changes ? seen.size : -1;
 }
 
 bool LinuxPathToOpen(const char* fileName, std::string& linuxPath) {
@@ -306,7 +309,7 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD mov
 DWORD GetFileSize(HANDLE handle, DWORD* fileSizeHigh) {
   const auto file = detail::FindFile(handle);
   if (!file) return INVALID_FILE_SIZE;
-  int64_t known = KnownSize(*file);
+  int64_t known = KeptSize({file->knownSize, file->changesAtOpen});
   if (known < 0) {
     struct stat info {};
     if (fstat(file->fd, &info) != 0) return INVALID_FILE_SIZE;
