@@ -107,7 +107,9 @@ HANDLE HandleOf(int fd, bool canRead, bool canWrite, DWORD shareMode, SizeAtOpen
   // counted before it reads the count, so that it keeps the size it sees next.
   if (canWrite) NoteFileChange();
   const uint64_t changesAtOpen = FileChanges();
-  struct stat info {};
+  // Left for fstat to fill, and read only when it did: clearing it first, at every open, costs more
+  // than a short file's whole read does in this call.
+  struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     return INVALID_HANDLE_VALUE;
