@@ -61,7 +61,7 @@ bool WinFile::OpenToRead(const IFileSpec& spec, const char* linuxPath) {
   m_spec.reset();
   m_openedPath.clear();
   if (linuxPath) {
-    const win::HANDLE handle = win::OpenLinuxFileToRead(linuxPath);
+    const win::HANDLE handle = win::OpenLinuxFileToRead(linuxPath, &m_sizeAtOpen);
     if (handle != win::INVALID_HANDLE_VALUE) {
       m_handle = handle;
       return true;
@@ -103,6 +103,7 @@ const std::shared_ptr<IFileSpec>& WinFile::Spec() {
 bool WinFile::Close() {
   if (m_handle) win::CloseHandle(m_handle);
   m_handle = nullptr;
+  m_sizeAtOpen = {};
   return true;
 }
 
@@ -175,6 +176,8 @@ bool WinFile::MoveTo(uint32_t position) {
 uint32_t WinFile::GetSize() {
   // The size is asked of the file rather than found by seeking to its end and back.
   if (!m_handle) return kInvalidStreamValue;
+  const int64_t kept = win::KeptSize(m_sizeAtOpen);
+  if (kept >= 0) return kept <= int64_t{0xFFFFFFFF} ? static_cast<uint32_t>(kept) : kInvalidStreamValue;
   win::DWORD high = 0;
   const win::DWORD low = win::GetFileSize(m_handle, &high);
   return high == 0 ? low : kInvalidStreamValue;

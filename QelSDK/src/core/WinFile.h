@@ -8,6 +8,7 @@
 #include "core/IFile.h"
 #include "core/IFileSpec.h"
 #include "core/Stream.h"
+#include "platform/win/kernel/Files.h"
 #include "platform/win/kernel/Types.h"
 
 namespace Qel {
@@ -58,6 +59,9 @@ private:
   const std::shared_ptr<IFileSpec>& Spec();
 
   plat::win::HANDLE m_handle = nullptr;
+  // The size an open to read saw, answered without a handle call while it holds: a load asks for
+  // its file's size right after opening it.
+  plat::win::SizeAtOpen m_sizeAtOpen;
   std::shared_ptr<IFileSpec> m_spec;
   // The path of an open whose file spec is still to be made; empty once it is made.
   std::string m_openedPath;

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <utility>
 
 #include "platform/win/kernel/Handles.h"
@@ -34,35 +33,6 @@ void NoteFileChange() {
 uint64_t FileChanges() {
   return gFileChanges.load(std::memory_order_acquire);
 }
-
-class OpenFile final : public detail::KernelObject {
-public:
-  // knownSize: the size at open when no other process may change it, else negative; changesAtOpen:
-  // the count of changes read before that size was.
-  OpenFile(int fd, bool canRead, bool canWrite, uint64_t changesAtOpen, int64_t knownSize)
-      : m_fd(fd),
-        m_canRead(canRead),
-        m_canWrite(canWrite),
-        m_changesAtOpen(changesAtOpen),
-        m_knownSize(knownSize) {}
-  ~OpenFile() override { close(m_fd); }
-  bool ClosedByCloseHandle() const override { return true; }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-
-  int Fd() const { return m_fd; }
-  bool CanRead() const { return m_canRead; }
-  bool CanWrite() const { return m_canWrite; }
-  // Negative when the file has to be asked.
-  int64_t KnownSize() const { return FileChanges() == m_changesAtOpen ? m_knownSize : -1; }
-
-private:
-  int m_fd;
-  bool m_canRead;
-  bool m_canWrite;
-  uint64_t m_changesAtOpen;
-  int64_t m_knownSize;
-};
 
 int OpenRetrying(const char* path, int flags) {
   int fd;
@@ -129,14 +99,17 @@ int OpenMatching(const char* fileName, int flags) {
 }
 
 // The handle of a file just opened as fd (closed here when it is no regular file), or
-// INVALID_HANDLE_VALUE; fd -1 is a failed open.
-HANDLE HandleOf(int fd, bool canRead, bool canWrite, DWORD shareMode) {
+// INVALID_HANDLE_VALUE; fd -1 is a failed open. sizeAtOpen, when given, receives the size the handle
+// keeps.
+HANDLE HandleOf(int fd, bool canRead, bool canWrite, DWORD shareMode, SizeAtOpen* sizeAtOpen = nullptr) {
   if (fd < 0) return INVALID_HANDLE_VALUE;
   // Opening for writing counts as a change: it may have cut the file. The handle's own open is
   // counted before it reads the count, so that it keeps the size it sees next.
   if (canWrite) NoteFileChange();
   const uint64_t changesAtOpen = FileChanges();
-  struct stat info {};
+  // Left for fstat to fill, and read only when it did: clearing it first, at every open, costs more
+  // than a short file's whole read does in this call.
+  struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
     return INVALID_HANDLE_VALUE;
@@ -146,9 +119,13 @@ HANDLE HandleOf(int fd, bool canRead, bool canWrite, DWORD shareMode) {
   // the size is kept from here rather than asked for again, until a handle of this process (this
   // one or another) changes a file.
   const int64_t knownSize = (shareMode & FILE_SHARE_WRITE) ? -1 : static_cast<int64_t>(info.st_size);
-  auto file = std::make_shared<OpenFile>(fd, canRead, canWrite, changesAtOpen, knownSize);
-  const HANDLE handle = detail::AddObject(std::move(file));
-  return handle ? handle : INVALID_HANDLE_VALUE;
+  const HANDLE handle = detail::AddFile({fd, canRead, canWrite, changesAtOpen, knownSize});
+  if (handle) {
+    if (sizeAtOpen) *sizeAtOpen = {knownSize, changesAtOpen};
+    return handle;
+  }
+  close(fd);
+  return INVALID_HANDLE_VALUE;
 }
 
 void Report(DWORD* count, DWORD value) {
@@ -237,10 +214,14 @@ HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, v
   return HandleOf(OpenMatching(fileName, flags), canRead, canWrite, shareMode);
 }
 
-HANDLE OpenLinuxFileToRead(const char* linuxPath) {
+HANDLE OpenLinuxFileToRead(const char* linuxPath, SizeAtOpen* sizeAtOpen) {
   if (!linuxPath) return INVALID_HANDLE_VALUE;
   return HandleOf(OpenRetrying(linuxPath, O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_RDONLY), true, false,
-                  FILE_SHARE_READ);
+                  FILE_SHARE_READ, sizeAtOpen);
+}
+
+int64_t KeptSize(const SizeAtOpen& seen) {
+  return FileChanges() == seen.changes ? seen.size : -1;
 }
 
 bool LinuxPathToOpen(const char* fileName, std::string& linuxPath) {
@@ -251,11 +232,11 @@ bool LinuxPathToOpen(const char* fileName, std::string& linuxPath) {
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD bytesToRead, DWORD* bytesRead, void* /*overlapped*/) {
   Report(bytesRead, 0);
-  const auto file = detail::FindObjectOf<OpenFile>(handle);
-  if (!file || !file->CanRead() || (!buffer && bytesToRead)) return FALSE;
+  const auto file = detail::FindFile(handle);
+  if (!file || !file->canRead || (!buffer && bytesToRead)) return FALSE;
   DWORD total = 0;
   while (total < bytesToRead) {
-    const ssize_t got = read(file->Fd(), static_cast<uint8_t*>(buffer) + total, bytesToRead - total);
+    const ssize_t got = read(file->fd, static_cast<uint8_t*>(buffer) + total, bytesToRead - total);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       Report(bytesRead, total);
@@ -271,12 +252,12 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD bytesToRead, DWORD* bytesRead, 
 BOOL WriteFile(HANDLE handle, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten,
                void* /*overlapped*/) {
   Report(bytesWritten, 0);
-  const auto file = detail::FindObjectOf<OpenFile>(handle);
-  if (!file || !file->CanWrite() || (!buffer && bytesToWrite)) return FALSE;
+  const auto file = detail::FindFile(handle);
+  if (!file || !file->canWrite || (!buffer && bytesToWrite)) return FALSE;
   DWORD total = 0;
   bool failed = false;
   while (total < bytesToWrite) {
-    const ssize_t put = write(file->Fd(), static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total);
+    const ssize_t put = write(file->fd, static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       failed = true;
@@ -291,7 +272,7 @@ BOOL WriteFile(HANDLE handle, const void* buffer, DWORD bytesToWrite, DWORD* byt
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD moveMethod) {
-  const auto file = detail::FindObjectOf<OpenFile>(handle);
+  const auto file = detail::FindFile(handle);
   if (!file) return INVALID_SET_FILE_POINTER;
 
   const int64_t move =
@@ -304,11 +285,11 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD mov
     case FILE_BEGIN:
       break;
     case FILE_CURRENT:
-      base = lseek(file->Fd(), 0, SEEK_CUR);
+      base = lseek(file->fd, 0, SEEK_CUR);
       break;
     case FILE_END: {
       struct stat info {};
-      base = fstat(file->Fd(), &info) == 0 ? info.st_size : -1;
+      base = fstat(file->fd, &info) == 0 ? info.st_size : -1;
       break;
     }
     default:
@@ -322,18 +303,18 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, LONG* distanceHigh, DWORD mov
   if (!distanceHigh && target > INT64_C(0xFFFFFFFF)) return INVALID_SET_FILE_POINTER;
   // Asking where the pointer is moves nothing.
   const bool stays = moveMethod == FILE_CURRENT && move == 0;
-  if (!stays && lseek(file->Fd(), target, SEEK_SET) != target) return INVALID_SET_FILE_POINTER;
+  if (!stays && lseek(file->fd, target, SEEK_SET) != target) return INVALID_SET_FILE_POINTER;
   if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<uint64_t>(target) >> 32);
   return static_cast<DWORD>(target);
 }
 
 DWORD GetFileSize(HANDLE handle, DWORD* fileSizeHigh) {
-  const auto file = detail::FindObjectOf<OpenFile>(handle);
+  const auto file = detail::FindFile(handle);
   if (!file) return INVALID_FILE_SIZE;
-  int64_t known = file->KnownSize();
+  int64_t known = KeptSize({file->knownSize, file->changesAtOpen});
   if (known < 0) {
     struct stat info {};
-    if (fstat(file->Fd(), &info) != 0) return INVALID_FILE_SIZE;
+    if (fstat(file->fd, &info) != 0) return INVALID_FILE_SIZE;
     known = info.st_size;
   }
   const auto size = static_cast<uint64_t>(known);
@@ -344,20 +325,20 @@ DWORD GetFileSize(HANDLE handle, DWORD* fileSizeHigh) {
 }
 
 BOOL SetEndOfFile(HANDLE handle) {
-  const auto file = detail::FindObjectOf<OpenFile>(handle);
-  if (!file || !file->CanWrite()) return FALSE;
-  const off_t position = lseek(file->Fd(), 0, SEEK_CUR);
-  const bool cut = position >= 0 && ftruncate(file->Fd(), position) == 0;
+  const auto file = detail::FindFile(handle);
+  if (!file || !file->canWrite) return FALSE;
+  const off_t position = lseek(file->fd, 0, SEEK_CUR);
+  const bool cut = position >= 0 && ftruncate(file->fd, position) == 0;
   NoteFileChange();
   return cut ? TRUE : FALSE;
 }
 
 BOOL FlushFileBuffers(HANDLE handle) {
-  const auto file = detail::FindObjectOf<OpenFile>(handle);
-  if (!file || !file->CanWrite()) return FALSE;
+  const auto file = detail::FindFile(handle);
+  if (!file || !file->canWrite) return FALSE;
   int result;
   do {
-    result = fsync(file->Fd());
+    result = fsync(file->fd);
   } while (result != 0 && errno == EINTR);
   return result == 0 ? TRUE : FALSE;
 }
@@ -380,7 +361,7 @@ BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD fl
 BOOL CloseHandle(HANDLE handle) {
   // Files, named mutexes and events close here; a find handle has FindClose.
   const bool closed = detail::RemoveObjectIf(
-      handle, [](const detail::KernelObject& object) { return object.ClosedByCloseHandle(); });
+      handle, true, [](const detail::KernelObject& object) { return object.ClosedByCloseHandle(); });
   return closed ? TRUE : FALSE;
 }
 

@@ -1,6 +1,7 @@
 // Files: attributes, deletion, and reading and writing through handles.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/win/kernel/Types.h"
@@ -65,11 +66,22 @@ BOOL FlushFileBuffers(HANDLE file);
 BOOL MoveFileExA(const char* existingFileName, const char* newFileName, DWORD flags);
 BOOL CloseHandle(HANDLE handle);
 
+// Linux extra: the size a handle saw when it opened its file, and the count of changes it saw it
+// under, for a caller that would rather not ask the handle for it.
+struct SizeAtOpen {
+  int64_t size = -1;  // negative when the handle keeps none
+  uint64_t changes = 0;
+};
+
 // Linux extra, for a caller that keeps the Linux paths of the files it opens again and again (see
 // ToLinuxPath): opens the file at linuxPath, taken exactly as it is written, as CreateFileA opens an
 // existing file with GENERIC_READ and FILE_SHARE_READ, without mapping a Windows path at every open.
-// INVALID_HANDLE_VALUE when that fails, errno as the failure left it.
-HANDLE OpenLinuxFileToRead(const char* linuxPath);
+// INVALID_HANDLE_VALUE when that fails, errno as the failure left it. sizeAtOpen, when given,
+// receives the size the handle keeps, so that a load sizes its file without another handle call.
+HANDLE OpenLinuxFileToRead(const char* linuxPath, SizeAtOpen* sizeAtOpen = nullptr);
+// The size kept at an open as long as the handle would keep it, until a handle of this process
+// changes a file (see CreateFileA); negative when GetFileSize has to ask the file.
+int64_t KeptSize(const SizeAtOpen& seen);
 // The Linux path an open of fileName tries first, nothing looked up: the path as written, relative
 // paths made full from the current folder. False for a text that names no path.
 bool LinuxPathToOpen(const char* fileName, std::string& linuxPath);

@@ -169,8 +169,9 @@ BOOL FindNextFileA(HANDLE findHandle, WIN32_FIND_DATAA* findData) {
 }
 
 BOOL FindClose(HANDLE findHandle) {
-  const bool closed = detail::RemoveObjectIf(
-      findHandle, [](const detail::KernelObject& object) { return typeid(object) == typeid(FindSearch); });
+  const bool closed = detail::RemoveObjectIf(findHandle, false, [](const detail::KernelObject& object) {
+    return typeid(object) == typeid(FindSearch);
+  });
   return closed ? TRUE : FALSE;
 }
 

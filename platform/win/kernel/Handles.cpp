@@ -1,6 +1,8 @@
 // The handle table the file and find calls share: handles are checked tokens, never raw pointers.
 #include "platform/win/kernel/Handles.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -11,22 +13,27 @@
 namespace plat::win::detail {
 
 // A handle names a slot and the round of its uses (its generation); the slot's state holds the
-// round it is in, whether its handle is open, and how many calls use its object now. Every find
+// round it is in, whether its handle is open, whether it is an open file's, and how many calls use
+// its object or file now. Every find
 // of a handle, made at every file read, changes that one word and takes no lock: the object stays
 // put while the word counts a use, and only the last use of a closed handle lets it go.
 struct HandleSlot {
   std::atomic<uint64_t> state{0};
-  std::shared_ptr<KernelObject> object;
-  uint32_t index = 0;  // its place in the table
+  std::shared_ptr<KernelObject> object;  // null for an open file
+  OpenFile file;                         // its descriptor -1 but for an open file
+  uint32_t index = 0;                    // its place in the table
 };
 
 namespace {
 
 // Uses at once of one handle: far more than there are threads.
-constexpr unsigned kUseBits = 23;
+constexpr unsigned kUseBits = 22;
 constexpr uint64_t kUses = (uint64_t{1} << kUseBits) - 1;
-constexpr uint64_t kOpen = uint64_t{1} << kUseBits;
-constexpr unsigned kRoundShift = kUseBits + 1;  // the rest of the word, 40 bits
+// The kind is kept beside the round so that a find and a close tell a file from an object by the
+// word they change anyway, without reading the slot's other fields first.
+constexpr uint64_t kFile = uint64_t{1} << kUseBits;
+constexpr uint64_t kOpen = uint64_t{1} << (kUseBits + 1);
+constexpr unsigned kRoundShift = kUseBits + 2;  // the rest of the word, 40 bits
 constexpr uint64_t kRounds = (uint64_t{1} << (64 - kRoundShift)) - 1;
 
 // A handle is (round << 24) | (slot << 2): multiples of 4 like the real ones, and never null as no
@@ -65,11 +72,11 @@ HandleSlot* SlotOf(uintptr_t value) {
   return chunk ? &chunk[index & (kChunkSlots - 1)] : nullptr;
 }
 
-// One more use of an open handle of the round; false for any other.
-bool Use(HandleSlot& slot, uint64_t round) {
+// One more use of an open handle of the round and kind (kFile or 0); false for any other.
+bool Use(HandleSlot& slot, uint64_t round, uint64_t kind) {
   uint64_t state = slot.state.load(std::memory_order_acquire);
   do {
-    if ((state >> kRoundShift) != round || !(state & kOpen)) return false;
+    if ((state >> kRoundShift) != round || (state & (kOpen | kFile)) != (kOpen | kind)) return false;
   } while (!slot.state.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
                                              std::memory_order_acquire));
   return true;
@@ -92,9 +99,11 @@ struct SpareReturn {
 };
 thread_local SpareReturn tSpareReturn;
 
-// The handle is closed and nothing uses it: its object goes and the slot is free for a new round.
+// The handle is closed and nothing uses it: its object or file goes and the slot is free for a new
+// round.
 void Retire(HandleSlot& slot) {
   std::shared_ptr<KernelObject> object = std::move(slot.object);  // released outside the lock
+  if (slot.file.fd >= 0) close(std::exchange(slot.file.fd, -1));
   if (!tSpare && !tThreadEnding) {
     // Made on the thread's first spare, so that the slot goes back when the thread ends.
     static_cast<void>(&tSpareReturn);
@@ -129,27 +138,54 @@ HandleSlot* TakeSlot() {
   return &gTable.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSlots - 1)];
 }
 
+// The handle of a slot just filled, its object or file published with its new round: a find that
+// sees the round open sees what the handle stands for too.
+HANDLE Open(HandleSlot& slot, uint64_t kind) {
+  uint64_t round = (slot.state.load(std::memory_order_relaxed) >> kRoundShift) + 1;
+  if (round > kRounds) round = 1;
+  slot.state.store((round << kRoundShift) | kOpen | kind, std::memory_order_release);
+  return reinterpret_cast<HANDLE>((round << (kSlotBits + 2)) | (uintptr_t{slot.index} << 2));
+}
+
+uint64_t RoundOf(uintptr_t value) {
+  return value >> (kSlotBits + 2);
+}
+
+// The slot of an open handle of the kind, with one more use of it; null for an unknown or closed
+// handle and for one of the other kind.
+HandleSlot* UseOf(HANDLE handle, uint64_t kind) {
+  const auto value = reinterpret_cast<uintptr_t>(handle);
+  HandleSlot* found = SlotOf(value);
+  return found && Use(*found, RoundOf(value), kind) ? found : nullptr;
+}
+
 }  // namespace
 
 HANDLE AddObject(std::shared_ptr<KernelObject> object) {
-  HandleSlot* taken = TakeSlot();
-  if (!taken) return nullptr;
-  HandleSlot& slot = *taken;
-  const uint32_t index = slot.index;
-  uint64_t round = (slot.state.load(std::memory_order_relaxed) >> kRoundShift) + 1;
-  if (round > kRounds) round = 1;
-  slot.object = std::move(object);
-  // Published with its object: a find that sees the round open sees the object too.
-  slot.state.store((round << kRoundShift) | kOpen, std::memory_order_release);
-  return reinterpret_cast<HANDLE>((round << (kSlotBits + 2)) | (uintptr_t{index} << 2));
+  HandleSlot* slot = TakeSlot();
+  if (!slot) return nullptr;
+  slot->object = std::move(object);
+  return Open(*slot, 0);
+}
+
+HANDLE AddFile(const OpenFile& file) {
+  HandleSlot* slot = TakeSlot();
+  if (!slot) return nullptr;
+  slot->file = file;
+  return Open(*slot, kFile);
 }
 
 KernelObject* BeginUse(HANDLE handle, HandleSlot*& slot) {
-  const auto value = reinterpret_cast<uintptr_t>(handle);
-  HandleSlot* found = SlotOf(value);
-  if (!found || !Use(*found, value >> (kSlotBits + 2))) return nullptr;
+  HandleSlot* found = UseOf(handle, 0);
+  if (!found) return nullptr;
   slot = found;
   return found->object.get();
+}
+
+ObjectUse<const OpenFile> FindFile(HANDLE handle) {
+  HandleSlot* found = UseOf(handle, kFile);
+  if (!found) return {};
+  return ObjectUse<const OpenFile>(&found->file, found);
 }
 
 void EndUse(HandleSlot* slot) {
@@ -157,14 +193,28 @@ void EndUse(HandleSlot* slot) {
   if ((before & (kOpen | kUses)) == 1) Retire(*slot);
 }
 
-bool RemoveObjectIf(HANDLE handle, bool (*accept)(const KernelObject&)) {
-  HandleSlot* slot = nullptr;
-  KernelObject* object = BeginUse(handle, slot);
-  if (!object) return false;
+bool RemoveObjectIf(HANDLE handle, bool closesFiles, bool (*accept)(const KernelObject&)) {
+  const auto value = reinterpret_cast<uintptr_t>(handle);
+  HandleSlot* slot = SlotOf(value);
+  if (!slot) return false;
+  const uint64_t round = RoundOf(value);
+  uint64_t state = slot->state.load(std::memory_order_acquire);
+  if (state & kFile) {
+    // A file's kind is in the word itself, so its handle closes in one change of the word, with no
+    // use taken and given back: the closing call of every resource load.
+    do {
+      if ((state >> kRoundShift) != round || (state & (kOpen | kFile)) != (kOpen | kFile) || !closesFiles)
+        return false;
+    } while (!slot->state.compare_exchange_weak(state, state & ~kOpen, std::memory_order_acq_rel,
+                                                std::memory_order_acquire));
+    if (!(state & kUses)) Retire(*slot);
+    return true;
+  }
+  if (!Use(*slot, round, 0)) return false;
   // The use holds the round: only this call or another closing one can end it.
-  bool closed = accept(*object);
+  bool closed = accept(*slot->object);
   if (closed) {
-    uint64_t state = slot->state.load(std::memory_order_relaxed);
+    state = slot->state.load(std::memory_order_relaxed);
     do {
       closed = (state & kOpen) != 0;
     } while (closed && !slot->state.compare_exchange_weak(state, state & ~kOpen, std::memory_order_acq_rel,

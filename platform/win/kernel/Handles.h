@@ -10,7 +10,7 @@
 
 namespace plat::win::detail {
 
-// What a handle stands for; each kind derives from this.
+// What a handle stands for, an open file aside; each kind derives from this.
 class KernelObject {
 public:
   virtual ~KernelObject() = default;
@@ -18,19 +18,36 @@ public:
   virtual bool ClosedByCloseHandle() const { return false; }
 };
 
-// Where the table keeps one handle's object.
+// An open file, kept in its handle's slot itself rather than as an object of its own: a file is
+// opened at every resource load, and an object would cost an allocation and its release each time.
+struct OpenFile {
+  int fd = -1;
+  bool canRead = false;
+  bool canWrite = false;
+  // The count of changes to files read before knownSize was (see Files.cpp).
+  uint64_t changesAtOpen = 0;
+  // The size at open when no other process may change the file, else negative.
+  int64_t knownSize = -1;
+};
+
+// Where the table keeps one handle's object or open file.
 struct HandleSlot;
 
 // A fresh handle value: never null or INVALID_HANDLE_VALUE, and never one a handle still open or
 // closed before has had (a slot's count of its uses would have to come round first, after 2^40 opens
 // in that one slot). Null when the table is full.
 HANDLE AddObject(std::shared_ptr<KernelObject> object);
-// Removes a handle when accept takes its object (the closing call's kind); false for an unknown or
-// closed handle and for one refused. The object goes away when its last use ends.
-bool RemoveObjectIf(HANDLE handle, bool (*accept)(const KernelObject&));
+// As AddObject, for an open file: its descriptor is the table's from here, closed when the handle is
+// closed and its last use ends. Null when the table is full, and then the descriptor stays the
+// caller's.
+HANDLE AddFile(const OpenFile& file);
+// Removes a handle of an open file when closesFiles, or of an object that accept takes (the closing
+// call's kind); false for an unknown or closed handle and for one refused. What the handle stands
+// for goes away when its last use ends.
+bool RemoveObjectIf(HANDLE handle, bool closesFiles, bool (*accept)(const KernelObject&));
 
-// The object behind an open handle, held in use until EndUse; null for an unknown or closed handle,
-// and then slot is left alone.
+// The object behind an open handle, held in use until EndUse; null for an unknown or closed handle
+// and for an open file's, and then slot is left alone.
 KernelObject* BeginUse(HANDLE handle, HandleSlot*& slot);
 void EndUse(HandleSlot* slot);
 
@@ -73,5 +90,9 @@ ObjectUse<T> FindObjectOf(HANDLE handle) {
   }
   return ObjectUse<T>(static_cast<T*>(object), slot);
 }
+
+// The open file behind a handle, in use until the answer goes; nothing for an unknown or closed
+// handle and for one of another kind.
+ObjectUse<const OpenFile> FindFile(HANDLE handle);
 
 }  // namespace plat::win::detail

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/WinFile.h"
@@ -270,19 +271,40 @@ TEST(WinFile, SetSizeCutsOrExtendsAndKeepsThePosition) {
   EXPECT_EQ(file.GetSize(), 6u);
 }
 
-// A save written through one stream while another is open on it reads back whole through the other.
+// A save written through one stream while another is open on it reads back whole through the other,
+// and a save cut shorter shows its new size, whichever way the reader opened: an open to read keeps
+// the size it saw only until a file changes.
 TEST(WinFile, AStreamOpenOnAFileSeesItGrowThroughAnotherStream) {
-  test::WriteFile("slot.sav", "first");
-  Qel::WinFile reader;
-  ASSERT_TRUE(reader.Open(Spec("slot.sav"), kReadExisting));
-  EXPECT_EQ(reader.GetSize(), 5u);
-  {
-    Qel::WinFile writer;
-    ASSERT_TRUE(writer.Open(Spec("slot.sav"), kWriteNew));
-    ASSERT_TRUE(writer.Write("the whole second save", 21));
+  const std::string linuxPath = (fs::current_path() / "slot.sav").string();
+  const struct {
+    const char* name;
+    std::function<bool(Qel::WinFile&)> open;
+  } opens[] = {
+      {"open", [](Qel::WinFile& file) { return file.Open(Spec("slot.sav"), kReadExisting); }},
+      {"open to read", [](Qel::WinFile& file) { return file.OpenToRead(*Spec("slot.sav")); }},
+      {"open to read from a Linux path",
+       [&linuxPath](Qel::WinFile& file) { return file.OpenToRead(*Spec("slot.sav"), linuxPath.c_str()); }},
+  };
+  for (const auto& [name, open] : opens) {
+    SCOPED_TRACE(name);
+    test::WriteFile("slot.sav", "first");
+    Qel::WinFile reader;
+    ASSERT_TRUE(open(reader));
+    EXPECT_EQ(reader.GetSize(), 5u);
+    {
+      Qel::WinFile writer;
+      ASSERT_TRUE(writer.Open(Spec("slot.sav"), kWriteNew));
+      ASSERT_TRUE(writer.Write("the whole second save", 21));
+    }
+    ASSERT_EQ(reader.GetSize(), 21u);
+    EXPECT_EQ(ReadString(reader, reader.GetSize()), "the whole second save");
+    {
+      Qel::WinFile writer;
+      ASSERT_TRUE(writer.Open(Spec("slot.sav"), kWriteNew));
+      ASSERT_TRUE(writer.Write("cut", 3));
+    }
+    EXPECT_EQ(reader.GetSize(), 3u);
   }
-  ASSERT_EQ(reader.GetSize(), 21u);
-  EXPECT_EQ(ReadString(reader, reader.GetSize()), "the whole second save");
 }
 
 TEST(WinFile, SizesBeyondTheThirtyTwoBitRangeAreReportedAsUnknown) {

@@ -403,6 +403,36 @@ TEST(Files, AClosedHandleNamesNoLaterObject) {
   }
 }
 
+// A slot is handed out again to whatever opens next, of any kind: a closed handle of one kind is
+// refused by the calls of both, and closing it again leaves the new holder of its slot alone.
+TEST(Files, AClosedHandleNamesNoLaterObjectOfAnotherKind) {
+  test::WriteFile("a.txt", "a");
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    const HANDLE file = Open("a.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(CloseHandle(file));
+    const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    EXPECT_FALSE(SetEvent(file));
+    EXPECT_FALSE(CloseHandle(file));
+    EXPECT_TRUE(SetEvent(event));
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+
+    ASSERT_TRUE(CloseHandle(event));
+    const HANDLE next = Open("a.txt", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(next, INVALID_HANDLE_VALUE);
+    char byte = 0;
+    DWORD count = 0;
+    EXPECT_FALSE(ReadFile(event, &byte, 1, &count, nullptr));
+    EXPECT_FALSE(SetEvent(event));
+    EXPECT_FALSE(CloseHandle(event));
+    EXPECT_TRUE(ReadFile(next, &byte, 1, &count, nullptr));
+    EXPECT_EQ(byte, 'a');
+    EXPECT_TRUE(CloseHandle(next));
+  }
+}
+
 // One thread closes and reopens while others read through whatever handle they last saw: each call
 // either fails or works on a file still open, never on one freed under it (the sanitizers watch).
 TEST(Files, AHandleClosedWhileOtherThreadsUseIt) {
