@@ -37,6 +37,7 @@ struct Member {
   uint32_t hash = 0;
   uint32_t type = 0;
   uint16_t method = 0;
+  uint32_t crc = 0;
   uint32_t dataOffset = 0;
   uint32_t compressedSize = 0;
   uint32_t uncompressedSize = 0;
@@ -95,6 +96,7 @@ private:
       const size_t at = test::CentralRecordOffset(bytes, i);
       Member member;
       member.method = test::GetU16(bytes, at + test::kCentralMethod);
+      member.crc = test::GetU32(bytes, at + test::kCentralCrc);
       member.compressedSize = test::GetU32(bytes, at + test::kCentralCompressedSize);
       member.uncompressedSize = test::GetU32(bytes, at + test::kCentralUncompressedSize);
       const uint32_t local = test::GetU32(bytes, at + test::kCentralLocalOffset);
@@ -151,8 +153,10 @@ void ZipfileLoad(benchmark::State& state, const MemberSet& set) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.totalBytes));
 }
 
-// The same members read straight from the file: one read of the compressed bytes and one
-// inflate call into a block of the final size.
+// The same members read straight from the file: one read of the compressed bytes, one inflate call
+// into a block of the final size, and the CRC-32 checked against the central directory's, as the
+// database checks it. The check is the plain one a reader that verifies would write: one pass over
+// the whole block after the inflate.
 void ZlibInflate(benchmark::State& state, const MemberSet& set) {
   const Content& content = Content::Get();
   const int fd = open(content.Archive().c_str(), O_RDONLY);
@@ -185,6 +189,10 @@ void ZlibInflate(benchmark::State& state, const MemberSet& set) {
           state.SkipWithError("inflate failed");
           return;
         }
+      }
+      if (static_cast<uint32_t>(crc32(0L, out.get(), member.uncompressedSize)) != member.crc) {
+        state.SkipWithError("CRC-32 differs");
+        return;
       }
       benchmark::DoNotOptimize(out.get());
     }

@@ -37,6 +37,7 @@ void PutU32(std::string& bytes, size_t at, uint32_t value);
 
 // Field offsets inside a central-directory record and the end record.
 inline constexpr size_t kCentralMethod = 10;
+inline constexpr size_t kCentralCrc = 16;
 inline constexpr size_t kCentralCompressedSize = 20;
 inline constexpr size_t kCentralUncompressedSize = 24;
 inline constexpr size_t kCentralNameLength = 28;

@@ -82,6 +82,8 @@ TEST_F(ResourceRefusal, ArchiveMembersAreRefusedOnceNamingArchiveMemberAndReason
                               {"Flipped.txt", text, 8},
                               {"Garbage.txt", test::Incompressible(20000, 7), 8},
                               {"Stored.txt", text, 0},
+                              {"Summed.txt", test::Compressible((5u << 19) + 1, 9), 8},
+                              {"BadSum.txt", test::Compressible((5u << 19) + 1, 9), 8},
                           });
   // Each member's lie is patched into the archive: the sizes in the central directory, and bytes of
   // the deflate data itself.
@@ -99,6 +101,10 @@ TEST_F(ResourceRefusal, ArchiveMembersAreRefusedOnceNamingArchiveMemberAndReason
   test::PutU32(bytes, central(6) + test::kCentralUncompressedSize, Qel::kMaxTextResourceSize + 1);
   // A flipped byte in a stored member breaks no deflate stream: the checksum finds it.
   bytes[data(7, 10) + 100] = static_cast<char>(bytes[data(7, 10) + 100] ^ 0x01);
+  // A deflated member of megabytes whose stream is sound but inflates to a checksum other than the
+  // one its record declares.
+  test::PutU32(bytes, central(9) + test::kCentralCrc,
+               test::GetU32(bytes, central(9) + test::kCentralCrc) ^ 1u);
   test::WriteFile(archive, bytes);
   const auto zip = test::OpenZipFile(archive);
   ASSERT_NE(zip, nullptr);
@@ -119,6 +125,8 @@ TEST_F(ResourceRefusal, ArchiveMembersAreRefusedOnceNamingArchiveMemberAndReason
       {"Flipped.txt", "Flipped.txt", "damaged data: "},
       {"Garbage.txt", "Garbage.txt", "it is larger than the limit for its kind (8388609 bytes"},
       {"Stored.txt", "Stored.txt", "damaged data: its CRC-32 is "},
+      {"Summed.txt", nullptr, ""},
+      {"BadSum.txt", "BadSum.txt", "damaged data: its CRC-32 is "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
