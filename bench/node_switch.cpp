@@ -26,6 +26,7 @@
 #include "NodeTable.h"
 #include "RatioReporter.h"
 #include "WorkFolder.h"
+#include "framework/app/MoviePlayer.h"
 #include "framework/app/WinApp.h"
 #include "framework/nodes/NodeFactory.h"
 #include "framework/nodes/NodeId.h"
@@ -79,7 +80,15 @@ public:
     std::ofstream("Pilo.ini") << "[Config]\nhdpath = " << kContent.string() << "\nwindowed = true\n";
     NodeFactory::SetNodeTable(&NodeTable::CreateNode);
     if (!GetWinApp().Init(plat::win::GetModuleHandleA(nullptr), nullptr, "", 10)) std::exit(1);
+    // Straight on to sign-in, as a player who clicks through the title does: the title's first update
+    // would start its movies, and a movie left playing pauses the game and is decoded and drawn in
+    // place of the scene in every switch measured, which no switch in play does.
+    NodeManager::Instance().RequestNode(kNodeSignIn);
     GetWinApp().Frame();
+    if (MoviePlayer::Instance().IsPlaying()) {
+      std::fprintf(stderr, "a movie plays after the title\n");
+      std::exit(1);
+    }
   }
   ~Game() { GetWinApp().Shutdown(); }
 

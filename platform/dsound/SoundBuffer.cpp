@@ -159,13 +159,20 @@ HRESULT SoundBuffer::Unlock(void* part1, DWORD bytes1, void* /*part2*/, DWORD by
   const auto found = std::find_if(m_locks.begin(), m_locks.end(),
                                   [part1](const auto& pending) { return pending->copy.data() == part1; });
   if (found == m_locks.end()) return DSERR_INVALIDPARAM;
-  const PendingLock& pending = **found;
+  PendingLock& pending = **found;
   const DWORD size = Bytes();
   const DWORD first = std::min(pending.bytes, size - pending.offset);
   if (bytes1 > first || bytes2 > pending.bytes - first) return DSERR_INVALIDPARAM;
   std::vector<uint8_t>& data = *m_voice.data;
-  std::memcpy(data.data() + pending.offset, pending.copy.data(), bytes1);
-  std::memcpy(data.data(), pending.copy.data() + first, bytes2);
+  if (pending.offset == 0 && bytes1 == size && pending.copy.size() == data.size()) {
+    // The whole buffer written from its start: the copy becomes the data, as the bytes copied back would
+    // (a sound loaded fills its buffer so, and a second pass over every byte cost as much as the fill).
+    // Duplicates share the vector itself, and the mixer takes its bytes under the lock held here.
+    data.swap(pending.copy);
+  } else {
+    std::memcpy(data.data() + pending.offset, pending.copy.data(), bytes1);
+    std::memcpy(data.data(), pending.copy.data() + first, bytes2);
+  }
   m_locks.erase(found);
   return DS_OK;
 }

@@ -284,6 +284,50 @@ TEST_F(MixerTest, LocksGiveTwoPartsAcrossTheEndAndReachTheBufferAtUnlock) {
   EXPECT_EQ(buffer->Lock(0, 0, &part1, &bytes1, &part2, &bytes2, 0), DSERR_INVALIDPARAM);
 }
 
+// A lock of every byte hands its copy over whole at unlock only when the copy lies as the buffer does:
+// from the start, every byte written back. Each case writes through the original and reads through a
+// duplicate made before, while a second lock held across the write sees the bytes of its own time.
+TEST_F(MixerTest, AWholeBufferWrittenBackReachesDuplicatesAndLeavesOtherLocksTheirCopies) {
+  struct Case {
+    const char* name;
+    DWORD offset;   // where the lock of all ten bytes starts
+    DWORD written;  // how many bytes of its first part are written back
+    const char* after;
+  };
+  const Case cases[] = {
+      {"every byte from the start", 0, 10, "0123456789"},
+      {"every byte from the middle, wrapped", 4, 6, "6789012345"},
+      {"all but the last byte from the start", 0, 9, "012345678j"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WAVEFORMATEX format = Pcm(1, 22050, 8);
+    IDirectSoundBuffer8* original = MakeBuffer(format, "abcdefghij");
+    IDirectSoundBuffer8* duplicate = nullptr;
+    ASSERT_EQ(m_device->DuplicateSoundBuffer(original, &duplicate), DS_OK);
+    m_buffers.push_back(duplicate);
+
+    void* held = nullptr;
+    DWORD heldBytes = 0;
+    ASSERT_EQ(original->Lock(0, 10, &held, &heldBytes, nullptr, nullptr, 0), DS_OK);
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    DWORD bytes1 = 0;
+    DWORD bytes2 = 0;
+    ASSERT_EQ(original->Lock(c.offset, 10, &part1, &bytes1, &part2, &bytes2, 0), DS_OK);
+    const std::string digits = "0123456789";
+    std::memcpy(part1, digits.data(), bytes1);
+    if (part2) std::memcpy(part2, digits.data() + bytes1, bytes2);
+    ASSERT_EQ(original->Unlock(part1, c.written, part2, c.offset == 0 ? 0 : bytes2), DS_OK);
+    EXPECT_EQ(std::string(static_cast<char*>(held), heldBytes), "abcdefghij");
+    ASSERT_EQ(original->Unlock(held, 0, nullptr, 0), DS_OK);
+
+    ASSERT_EQ(duplicate->Lock(0, 0, &part1, &bytes1, &part2, &bytes2, DSBLOCK_ENTIREBUFFER), DS_OK);
+    EXPECT_EQ(std::string(static_cast<char*>(part1), bytes1), c.after);
+    ASSERT_EQ(duplicate->Unlock(part1, 0, nullptr, 0), DS_OK);
+  }
+}
+
 TEST_F(MixerTest, DuplicatesShareTheDataButNotTheCursorOrSettings) {
   const WAVEFORMATEX format = Pcm(1, 22050, 16);
   const std::string data = test::Pattern(100 * 2, 9);
