@@ -306,7 +306,6 @@ TEST_F(Objects, AnObjectActiveWithoutHavingDeclaredItEndsADebugBuildsHitTest) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the check is in debug builds only";
 #else
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   Undeclared undeclared;
   list.Insert(&undeclared);
   // With no declared object listed, and with one that is neither active nor hit.
