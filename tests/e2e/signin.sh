@@ -76,6 +76,23 @@ expect_error() {
   expect_fatal_end
 }
 
+# Slot 3 holds a save that cannot be played: chosen and played, it tells the player the reason given
+# (the text after "cannot be played: ") and leaves the sign-in screen as it was, with the slot chosen.
+play_refused_slot3() {
+  local looks
+  mapfile -t looks < <(slot_sprites UnUsed UnUsed UnUsed Used UnUsed UnUsed)
+  wait_screen 20 sprites "$manifest" "${looks[@]}"
+  # The greeting first, so that its chain is over before the slot is chosen.
+  wait_trace_re "^INFO: Sound '00[56]0' starts\\.\$"
+  click $((signin_slot_x[3] + 50)) $((signin_slot_y[3] + 50))
+  wait_screen 20 sprites "$manifest" "SignIn_portrait:3@494,114"
+  click 620 420
+  wait_trace "ERROR: The saved game $work/SaveGame3.sav cannot be played: $1; the file is kept as it is."
+  wait_screen 20 sprites "$manifest" "${looks[@]}" "SignIn_portrait:3@494,114"
+  leave_by_the_exit_dialog
+  ! grep -q '^INFO: Node 6 ' "$work/stderr" || fail "the refused slot was played"
+}
+
 case $scenario in
 play)
   harness_start PILO_FRAME_MS=20
@@ -174,39 +191,19 @@ corrupt-save)
   cp "$content/saves/short.sav" "$work/SaveGame3.sav"
   harness_start PILO_FRAME_MS=20
   reach_signin
-  mapfile -t looks < <(slot_sprites UnUsed UnUsed UnUsed Used UnUsed UnUsed)
-  wait_screen 20 sprites "$manifest" "${looks[@]}"
-  # The returning players' greeting first, so that the chain is over before the slot is chosen.
-  wait_trace "INFO: Sound '0060' starts."
-  click $((signin_slot_x[3] + 50)) $((signin_slot_y[3] + 50))
-  wait_screen 20 sprites "$manifest" "SignIn_portrait:3@494,114"
-  click 620 420
-  wait_trace "ERROR: SignIn: SaveGame3.sav cannot be loaded (see above); slot 3 is not played."
+  play_refused_slot3 "it is shorter than a save (542 bytes)"
   grep -q "^ERROR: SaveGameManager: SaveGame3.sav is shorter than a save" "$work/stderr" ||
     fail "the reason was not traced"
-  grep -qxF "ERROR: The saved game $work/SaveGame3.sav cannot be played: it is shorter than a save (542 bytes); the file is kept as it is." "$work/stderr" ||
-    fail "the player was not told why the slot does not play"
-  # Still the sign-in screen, with the slot selected.
-  wait_screen 20 sprites "$manifest" "${looks[@]}" "SignIn_portrait:3@494,114"
-  leave_by_the_exit_dialog
-  ! grep -q '^INFO: Node 6 ' "$work/stderr" && ! grep -qxF "$invalid_node" "$work/stderr" ||
-    fail "the damaged slot was played"
+  grep -qxF "ERROR: SignIn: SaveGame3.sav cannot be loaded (see above); slot 3 is not played." "$work/stderr" ||
+    fail "the sign-in screen did not trace the refusal"
+  ! grep -qxF "$invalid_node" "$work/stderr" || fail "the damaged slot was played"
   cmp -s "$content/saves/short.sav" "$work/SaveGame3.sav" || fail "SaveGame3.sav was changed"
   ;;
 unreadable-save)
   mkfifo "$work/SaveGame3.sav" || fail "cannot make a pipe"
   harness_start PILO_FRAME_MS=20
   reach_signin
-  mapfile -t looks < <(slot_sprites UnUsed UnUsed UnUsed Used UnUsed UnUsed)
-  wait_screen 20 sprites "$manifest" "${looks[@]}"
-  wait_trace_re "^INFO: Sound '00[56]0' starts\\.\$"
-  click $((signin_slot_x[3] + 50)) $((signin_slot_y[3] + 50))
-  wait_screen 20 sprites "$manifest" "SignIn_portrait:3@494,114"
-  click 620 420
-  wait_trace "ERROR: The saved game $work/SaveGame3.sav cannot be played: it is not a regular file; the file is kept as it is."
-  wait_screen 20 sprites "$manifest" "${looks[@]}" "SignIn_portrait:3@494,114"
-  leave_by_the_exit_dialog
-  ! grep -q '^INFO: Node 6 ' "$work/stderr" || fail "the unreadable slot was played"
+  play_refused_slot3 "it is not a regular file"
   [ -p "$work/SaveGame3.sav" ] || fail "SaveGame3.sav was replaced"
   ;;
 no-objects)
