@@ -1,6 +1,7 @@
 // The frame that switches nodes on the generated content (sign-in to hub, hub to each mini-game) against
 // the same work done bare: the files one switch opens, each read as far as the switch read it and
 // closed, in the same order and as often, and the images it inflates inflated again with zlib.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "NodeTable.h"
@@ -71,12 +73,26 @@ void RequireContent() {
   std::exit(1);
 }
 
+// The desktop the game's window opens on, as a player's is: true colour, 32 bits a pixel (an X server
+// at depth 24 gives that). SDL's headless driver starts as an 8-bit paletted desktop, and the game's
+// window takes the desktop's depth, so every present would map each pixel through a palette, work no
+// player's frame does; a 32-bit mode set before the game starts is the desktop it finds. Another
+// driver named by the caller keeps its own desktop.
+void StartDesktop() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (std::string_view(std::getenv("SDL_VIDEODRIVER")) != "dummy") return;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !SDL_SetVideoMode(1024, 768, 32, SDL_SWSURFACE)) {
+    std::fprintf(stderr, "no 32-bit desktop: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+}
+
 // The game started in a folder of its own on the content set, as the player starts it.
 class Game {
 public:
   Game() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    StartDesktop();
     std::ofstream("Pilo.ini") << "[Config]\nhdpath = " << kContent.string() << "\nwindowed = true\n";
     NodeFactory::SetNodeTable(&NodeTable::CreateNode);
     if (!GetWinApp().Init(plat::win::GetModuleHandleA(nullptr), nullptr, "", 10)) std::exit(1);
@@ -89,8 +105,16 @@ public:
       std::fprintf(stderr, "a movie plays after the title\n");
       std::exit(1);
     }
+    const SDL_Surface* screen = SDL_GetVideoSurface();
+    if (screen)
+      std::fprintf(stderr, "game screen: %dx%d, %d bits a pixel\n", screen->w, screen->h,
+                   screen->format->BitsPerPixel);
   }
-  ~Game() { GetWinApp().Shutdown(); }
+  ~Game() {
+    GetWinApp().Shutdown();
+    // The desktop was started here, not by the game, which leaves it running.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
 
   // The save as slot 0's file, loaded and signed in as the sign-in screen leaves it.
   void SignIn(const char* save) {
