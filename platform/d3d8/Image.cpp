@@ -99,6 +99,11 @@ bool Image::Opaque() const {
   return m_opaque;
 }
 
+void Image::KnowOpaque(bool everyAlphaFull) {
+  m_opaqueVersion = m_version;
+  m_opaque = everyAlphaFull;
+}
+
 const uint8_t* Image::OpaqueRowsIn(D3DFORMAT format, int& pitch) const {
   const FormatInfo* info = FindFormat(format);
   if (!info || !Opaque()) return nullptr;
@@ -126,6 +131,22 @@ const uint8_t* Image::OpaqueRowsIn(D3DFORMAT format, int& pitch) const {
 }
 
 bool Image::EveryAlphaFull() const {
+  if (m_format == D3DFMT_A8R8G8B8) {
+    // The alpha byte read where it is stored: a row's pixels ANDed together keep alpha 255 only when
+    // every one has it, a loop with no branch inside.
+    const auto width = static_cast<size_t>(m_width);
+    for (int y = 0; y < m_height; ++y) {
+      const uint8_t* row = Row(y);
+      uint32_t all = 0xFFFFFFFFu;
+      for (size_t x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * x, 4);
+        all &= pixel;
+      }
+      if (all >> 24 != 255) return false;
+    }
+    return true;
+  }
   uint32_t argb[256];
   for (int y = 0; y < m_height; ++y) {
     for (int x = 0; x < m_width; x += 256) {

@@ -47,6 +47,9 @@ public:
   // Every pixel hides what it is drawn over: the format stores no alpha or every alpha is full, and no
   // pixel is marked. Worked out once for each version, which every change of a source makes new.
   bool Opaque() const;
+  // Told by whoever has just written every pixel of this version and seen whether each alpha is full,
+  // so that Opaque() need not read them all again.
+  void KnowOpaque(bool everyAlphaFull);
 
   // The pixels as an opaque draw stores them on a target of the format: rows of Width() pixels, pitch
   // apart, made once for each version and format, so that a background kept in another format than

@@ -8,6 +8,34 @@
 
 namespace plat::d3d8 {
 
+namespace {
+
+// A keyed load between images of A8R8G8B8 at the same size, which is how every sprite frame arrives:
+// the stored value is the value the key is compared with, so each row is one pass from source to
+// destination with nothing decoded or encoded. Whether every pixel left is opaque comes with it.
+bool LoadKeyedArgb(Image& dest, const RECT& destRect, const PixelSource& source, const RECT& sourceRect,
+                   D3DCOLOR colorKey) {
+  const auto width = static_cast<size_t>(destRect.right - destRect.left);
+  const int height = destRect.bottom - destRect.top;
+  uint32_t alpha = 0xFF000000u;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = source.bits + static_cast<size_t>(sourceRect.top + y) * source.pitch +
+                        static_cast<size_t>(sourceRect.left) * 4;
+    uint8_t* out = dest.Row(destRect.top + y) + static_cast<size_t>(destRect.left) * 4;
+    // Written as a mask and an unsigned count so that the compiler makes it vector code.
+    for (size_t x = 0; x < width; ++x) {
+      uint32_t pixel;
+      std::memcpy(&pixel, in + 4 * x, 4);
+      pixel &= static_cast<uint32_t>(pixel == colorKey) - 1u;
+      alpha &= pixel;
+      std::memcpy(out + 4 * x, &pixel, 4);
+    }
+  }
+  return alpha == 0xFF000000u;
+}
+
+}  // namespace
+
 void LoadRect(Image& dest, const PALETTEENTRY* destPalette, const RECT& destRect, const PixelSource& source,
               const RECT& sourceRect, D3DCOLOR colorKey) {
   const int dw = destRect.right - destRect.left, dh = destRect.bottom - destRect.top;
@@ -26,6 +54,14 @@ void LoadRect(Image& dest, const PALETTEENTRY* destPalette, const RECT& destRect
                   static_cast<size_t>(dw) * destBytes);
     }
     dest.ClearMarks(destRect);
+    return;
+  }
+  if (source.format == D3DFMT_A8R8G8B8 && dest.Format() == D3DFMT_A8R8G8B8 && colorKey != 0 &&
+      !source.marks && sw == dw && sh == dh) {
+    // A format with alpha carries no marks.
+    const bool opaque = LoadKeyedArgb(dest, destRect, source, sourceRect, colorKey);
+    if (destRect.left == 0 && destRect.top == 0 && dw == dest.Width() && dh == dest.Height())
+      dest.KnowOpaque(opaque);
     return;
   }
   std::vector<uint32_t> in(static_cast<size_t>(sw));

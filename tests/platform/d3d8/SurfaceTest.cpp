@@ -2,6 +2,7 @@
 // conversion, scaling and colour keys, and the memory the adapter allows.
 #include "D3D8Fixture.h"
 #include "platform/d3d8/Image.h"
+#include "platform/d3d8/Surface.h"
 
 namespace d3d8test {
 namespace {
@@ -146,6 +147,109 @@ TEST_F(SurfaceTest, LoadsScaleByTheNearestPixelAndKeyTheirColour) {
   EXPECT_EQ(ReadPixels(one)[0], 0x80445566u);
   big->Release();
   one->Release();
+}
+
+// Keyed loads between 32-bit surfaces with alpha, as sprite frames arrive: every pixel equal to the key
+// becomes transparent black and every other is stored as it was, whatever the width (a tail past any
+// group of pixels handled together), the place of either rectangle, or a source pitch that leaves rows
+// off four-byte boundaries.
+TEST_F(SurfaceTest, KeyedLoadsOfOneFormatKeyExactlyTheKeysPixels) {
+  constexpr uint32_t kKey = 0x00FF00FF;
+  struct Case {
+    const char* name;
+    RECT from;      // in a source of 40 × 4 pixels
+    RECT to;        // in a target of 40 × 4 pixels
+    UINT pitchPad;  // bytes past each source row
+  };
+  const Case cases[] = {
+      {"one pixel", {0, 0, 1, 1}, {0, 0, 1, 1}, 0},
+      {"whole, wider than any group", {0, 0, 37, 3}, {0, 0, 37, 3}, 0},
+      {"moved both ways", {3, 1, 36, 4}, {5, 0, 38, 3}, 0},
+      {"rows off four-byte boundaries", {1, 0, 38, 4}, {2, 0, 39, 4}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UINT pitch = 40 * 4 + c.pitchPad;
+    std::vector<uint8_t> source(pitch * 4);
+    Noise noise{7};
+    for (UINT y = 0; y < 4; ++y) {
+      for (UINT x = 0; x < 40; ++x) {
+        // One pixel in three is the key; others differ from it in a single byte or in alpha alone.
+        const uint32_t kinds[] = {kKey, 0xFFFF00FF, 0x00FF00FE, noise.Next() | 0x01000000u};
+        const uint32_t pixel = kinds[noise.Next() % 4];
+        std::memcpy(source.data() + y * pitch + x * 4, &pixel, 4);
+      }
+    }
+    IDirect3DSurface8* target = MakeSurface(40, 4, D3DFMT_A8R8G8B8);
+    ASSERT_EQ(D3DXLoadSurfaceFromMemory(target, nullptr, &c.to, source.data(), D3DFMT_A8R8G8B8, pitch,
+                                        nullptr, &c.from, D3DX_FILTER_NONE, kKey),
+              D3D_OK);
+    const std::vector<uint32_t> out = ReadPixels(target);
+    for (LONG y = 0; y < 4; ++y) {
+      for (LONG x = 0; x < 40; ++x) {
+        uint32_t expected = 0;
+        if (x >= c.to.left && x < c.to.right && y >= c.to.top && y < c.to.bottom) {
+          const size_t at = static_cast<size_t>(y - c.to.top + c.from.top) * pitch +
+                            static_cast<size_t>(x - c.to.left + c.from.left) * 4;
+          std::memcpy(&expected, source.data() + at, 4);
+          if (expected == kKey) expected = 0;
+        }
+        ASSERT_EQ(out[static_cast<size_t>(y) * 40 + x], expected) << "pixel " << x << "," << y;
+      }
+    }
+    target->Release();
+  }
+}
+
+// Whether a surface hides what it is drawn over follows its latest pixels, whether a keyed load saw
+// them or they are read afresh: a keyed pixel, one alpha short of full anywhere (the last pixel of the
+// last row too), or zeros a partial load left, each make it see-through.
+TEST_F(SurfaceTest, OpacityFollowsTheLatestPixels) {
+  constexpr uint32_t kKey = 0xFFFF00FF;
+  constexpr LONG kWidth = 37, kHeight = 3;
+  struct Load {
+    bool keyed;
+    bool whole;
+    size_t odd;  // the pixel of the load given odd, or none
+    uint32_t oddValue;
+  };
+  constexpr size_t kNone = SIZE_MAX, kLast = kWidth * kHeight - 1;
+  struct Case {
+    const char* name;
+    std::vector<Load> loads;
+    bool opaque;
+  };
+  const Case cases[] = {
+      {"keyed, all full", {{true, true, kNone, 0}}, true},
+      {"keyed, one keyed", {{true, true, kLast, kKey}}, false},
+      {"keyed, one short", {{true, true, 40, 0xFE123456}}, false},
+      {"unkeyed, all full", {{false, true, kNone, 0}}, true},
+      {"unkeyed, last short", {{false, true, kLast, 0x00123456}}, false},
+      {"unkeyed, first short", {{false, true, 0, 0x7F123456}}, false},
+      {"partial over new storage", {{true, false, kNone, 0}}, false},
+      {"full, then a short part", {{true, true, kNone, 0}, {true, false, 0, 0xFE000000}}, false},
+      {"short, then full again", {{true, true, 3, kKey}, {true, true, kNone, 0}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDirect3DTexture8* texture = MakeTexture(kWidth, kHeight, D3DFMT_A8R8G8B8);
+    IDirect3DSurface8* level = Level(texture);
+    for (const Load& load : c.loads) {
+      std::vector<uint32_t> pixels(kWidth * kHeight);
+      Noise noise{11};
+      for (uint32_t& pixel : pixels) pixel = noise.Next() | 0xFF000000u;
+      if (load.odd != kNone) pixels[load.odd] = load.oddValue;
+      const RECT all{0, 0, kWidth, kHeight};
+      const RECT part{0, 0, 2, 1};
+      ASSERT_EQ(D3DXLoadSurfaceFromMemory(level, nullptr, load.whole ? nullptr : &part, pixels.data(),
+                                          D3DFMT_A8R8G8B8, kWidth * 4, nullptr, load.whole ? &all : &part,
+                                          D3DX_FILTER_NONE, load.keyed ? kKey : 0),
+                D3D_OK);
+    }
+    EXPECT_EQ(ToSurface(level)->GetImage().Opaque(), c.opaque);
+    level->Release();
+    texture->Release();
+  }
 }
 
 // New storage reads as zeros wherever nothing was written over them, but a load that covers the whole
