@@ -145,7 +145,18 @@ void FillRect(Image& image, D3DCOLOR color, const RECT& rect) {
   EncodePixel(image.Format(), color, pixel, nullptr);
   const int width = rect.right - rect.left;
   uint8_t* first = image.Row(rect.top) + static_cast<size_t>(rect.left) * bytes;
-  for (int x = 0; x < width; ++x) std::memcpy(first + x * bytes, pixel, static_cast<size_t>(bytes));
+  // A copy of a size known here is a store; of the pixel's size, a call for every pixel.
+  switch (bytes) {
+    case 4:
+      for (int x = 0; x < width; ++x) std::memcpy(first + 4 * x, pixel, 4);
+      break;
+    case 2:
+      for (int x = 0; x < width; ++x) std::memcpy(first + 2 * x, pixel, 2);
+      break;
+    default:
+      for (int x = 0; x < width; ++x) std::memcpy(first + x * bytes, pixel, static_cast<size_t>(bytes));
+      break;
+  }
   for (LONG y = rect.top + 1; y < rect.bottom; ++y) {
     std::memcpy(image.Row(y) + static_cast<size_t>(rect.left) * bytes, first,
                 static_cast<size_t>(width) * bytes);
