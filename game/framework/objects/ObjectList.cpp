@@ -3,10 +3,13 @@
 #include "framework/objects/ObjectList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 #include "framework/app/ThrowErrorText.h"
 #include "framework/objects/GenericObject.h"
@@ -25,7 +28,7 @@ constexpr size_t kLargestChunk = 1024;
 
 // FNV-1a over the name folded to lower case, with its length: a name is hashed where it stands,
 // without a folded copy.
-uint64_t HashFolded(const char* name, size_t& length) {
+uint32_t HashFolded(const char* name, size_t& length) {
   uint64_t hash = 0xCBF29CE484222325ull;
   const char* at = name;
   for (; *at; ++at) {
@@ -33,7 +36,7 @@ uint64_t HashFolded(const char* name, size_t& length) {
     hash *= 0x100000001B3ull;
   }
   length = static_cast<size_t>(at - name);
-  return hash;
+  return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
 // False, for a walk to go on; an undeclared object that is active ends the program.
@@ -80,18 +83,15 @@ void ObjectList::Insert(GenericObject* object) {
   if (!object) return;
   const char* name = object->GetName();
   size_t length = 0;
-  const uint64_t hash = HashFolded(name, length);
+  const uint32_t hash = HashFolded(name, length);
   if (FindName(name, length, hash)) ThrowErrorText("Error: Object with duplicate name '%s'\n", name);
   // Everything that may fail to allocate comes first: the list stays as it was.
   ReserveName();
   Link* link = NewLink();
-  try {
-    link->name.assign(name, length);
-  } catch (...) {
+  if (!SetName(*link, name, length)) {
     FreeLink(link);
-    throw;
+    throw std::bad_alloc();
   }
-  for (char& c : link->name) c = plat::AsciiToLower(c);
   link->object = object;
   link->owner = this;
   link->hash = hash;
@@ -121,7 +121,7 @@ void ObjectList::Remove(GenericObject* object) {
 GenericObject* ObjectList::Find(const char* name) const {
   if (!name) return nullptr;
   size_t length = 0;
-  const uint64_t hash = HashFolded(name, length);
+  const uint32_t hash = HashFolded(name, length);
   const Link* link = FindName(name, length, hash);
   return link ? link->object : nullptr;
 }
@@ -144,7 +144,10 @@ GenericObject* ObjectList::At(int32_t index) const {
 void ObjectList::Clear() {
   for (Block* block = m_first; block;) {
     // An object that is gone has cut its links loose already, and is not read.
-    for (uint32_t i = 0; i < block->count; ++i) Unhook(*block->links[i]);
+    for (uint32_t i = 0; i < block->count; ++i) {
+      Unhook(*block->links[i]);
+      delete[] block->links[i]->longName;
+    }
     Block* next = block->next;
     delete block;
     block = next;
@@ -152,7 +155,8 @@ void ObjectList::Clear() {
   m_chunks.clear();
   m_freeLinks = nullptr;
   m_slots.clear();
-  m_slotShift = 64;
+  m_slotShift = 32;
+  m_madeLinks = 0;
   m_first = nullptr;
   m_last = nullptr;
   m_root = nullptr;
@@ -177,16 +181,19 @@ ObjectList::Link* ObjectList::LinkOf(const GenericObject* object) const {
 }
 
 ObjectList::Link* ObjectList::NewLink() {
+  static_assert(std::is_trivially_destructible_v<Link>, "a chunk is let go without reading its links");
   if (!m_freeLinks) {
     size_t size = kFirstChunk;
     for (size_t i = 0; i < m_chunks.size() && size < kLargestChunk; ++i) size *= 2;
-    m_chunks.push_back(std::make_unique<Link[]>(size));
+    m_chunks.push_back(std::unique_ptr<Link[]>(new Link[size]));
     Link* chunk = m_chunks.back().get();
     // Handed out in the order they lie.
     for (size_t i = size; i-- > 0;) {
+      chunk[i].index = m_madeLinks + static_cast<uint32_t>(i);
       chunk[i].nextOfObject = m_freeLinks;
       m_freeLinks = &chunk[i];
     }
+    m_madeLinks += static_cast<uint32_t>(size);
   }
   Link* link = m_freeLinks;
   m_freeLinks = link->nextOfObject;
@@ -194,8 +201,21 @@ ObjectList::Link* ObjectList::NewLink() {
   return link;
 }
 
+bool ObjectList::SetName(Link& link, const char* name, size_t length) {
+  char* folded = link.shortName;
+  if (length >= sizeof link.shortName) {
+    folded = new (std::nothrow) char[length];
+    if (!folded) return false;
+    link.longName = folded;
+  }
+  for (size_t i = 0; i < length; ++i) folded[i] = plat::AsciiToLower(name[i]);
+  link.length = static_cast<uint32_t>(length);
+  return true;
+}
+
 void ObjectList::FreeLink(Link* link) {
-  // The name keeps its room for the next object.
+  delete[] link->longName;
+  link->longName = nullptr;
   link->object = nullptr;
   link->block = nullptr;
   link->toThis = nullptr;
@@ -211,41 +231,61 @@ void ObjectList::Unhook(Link& link) {
   link.nextOfObject = nullptr;
 }
 
-ObjectList::Link* ObjectList::FindName(const char* name, size_t length, uint64_t hash) const {
+ObjectList::Link* ObjectList::LinkAt(uint32_t index) const {
+  // The chunks double from kFirstChunk links up to kLargestChunk, and hold that many from then on.
+  constexpr uint32_t kGrowing = 7;
+  static_assert(kFirstChunk << kGrowing == kLargestChunk);
+  constexpr uint32_t kInGrowing = kFirstChunk * ((1u << kGrowing) - 1);
+  if (index >= kInGrowing) {
+    const uint32_t beyond = index - kInGrowing;
+    return &m_chunks[kGrowing + beyond / kLargestChunk][beyond % kLargestChunk];
+  }
+  const uint32_t chunk = static_cast<uint32_t>(std::bit_width(index / kFirstChunk + 1)) - 1;
+  return &m_chunks[chunk][index - kFirstChunk * ((1u << chunk) - 1)];
+}
+
+ObjectList::Link* ObjectList::FindName(const char* name, size_t length, uint32_t hash) const {
   if (m_slots.empty()) return nullptr;
   const size_t mask = m_slots.size() - 1;
   for (size_t at = HomeOf(hash);; at = (at + 1) & mask) {
     const Slot& slot = m_slots[at];
     if (!slot.link) return nullptr;
-    if (slot.hash != hash || slot.link->name.size() != length) continue;
-    const char* stored = slot.link->name.data();
+    if (slot.hash != hash) continue;
+    Link* link = LinkAt(slot.link - 1);
+    if (link->length != length) continue;
+    const char* stored = link->Name();
     size_t i = 0;
     while (i < length && plat::AsciiToLower(name[i]) == stored[i]) ++i;
-    if (i == length) return slot.link;
+    if (i == length) return link;
   }
 }
 
 void ObjectList::ReserveName() {
   const size_t capacity = m_slots.size();
   if (4 * (static_cast<size_t>(m_count) + 1) <= 3 * capacity) return;
-  std::vector<Slot> old(capacity ? 2 * capacity : 16, Slot{0, nullptr});
+  std::vector<Slot> old(capacity ? 2 * capacity : 16, Slot{0, 0});
   old.swap(m_slots);
-  m_slotShift = 64 - static_cast<uint32_t>(__builtin_ctzll(m_slots.size()));
-  for (const Slot& slot : old)
-    if (slot.link) AddName(slot.link);
+  m_slotShift = 32 - static_cast<uint32_t>(std::countr_zero(m_slots.size()));
+  const size_t mask = m_slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.link) continue;
+    size_t at = HomeOf(slot.hash);
+    while (m_slots[at].link) at = (at + 1) & mask;
+    m_slots[at] = slot;
+  }
 }
 
 void ObjectList::AddName(Link* link) {
   const size_t mask = m_slots.size() - 1;
   size_t at = HomeOf(link->hash);
   while (m_slots[at].link) at = (at + 1) & mask;
-  m_slots[at] = Slot{link->hash, link};
+  m_slots[at] = Slot{link->hash, link->index + 1};
 }
 
 void ObjectList::EraseName(const Link* link) {
   const size_t mask = m_slots.size() - 1;
   size_t hole = HomeOf(link->hash);
-  while (m_slots[hole].link != link) hole = (hole + 1) & mask;
+  while (m_slots[hole].link != link->index + 1) hole = (hole + 1) & mask;
   // Each later name of the same cluster that may stand in the hole moves into it, so that no search
   // stops short at the hole.
   for (size_t at = (hole + 1) & mask; m_slots[at].link; at = (at + 1) & mask) {
@@ -255,7 +295,7 @@ void ObjectList::EraseName(const Link* link) {
     m_slots[hole] = m_slots[at];
     hole = at;
   }
-  m_slots[hole] = Slot{0, nullptr};
+  m_slots[hole] = Slot{0, 0};
 }
 
 uint32_t ObjectList::PositionOf(const Link& link) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "framework/app/InputEventInfo.h"
@@ -80,7 +79,8 @@ public:
 private:
   struct Block;
   // One listing of an object. The links of a list are made in chunks and used again, so that a large
-  // list's links lie together in memory; an object's links form a chain from its Listings.
+  // list's links lie together in memory; an object's links form a chain from its Listings. A link
+  // needs no destructor, so that a chunk is let go without reading its links.
   struct Link {
     GenericObject* object = nullptr;
     ObjectList* owner = nullptr;
@@ -89,16 +89,23 @@ private:
     Link* nextOfObject = nullptr;
     // Whatever points at this link in the object's chain; null once the object is gone.
     Link** toThis = nullptr;
-    uint64_t hash = 0;
+    uint32_t hash = 0;
+    // Where it stands among the links the list has made: the name table refers to it by this.
+    uint32_t index = 0;
+    // The name folded to lower case: in the link when it fits, else on the heap.
+    char* longName = nullptr;
+    uint32_t length = 0;
     // As the object declared it when it was listed.
     bool mayBeActive = false;
-    // Folded to lower case.
-    std::string name;
+    char shortName[32];
+    const char* Name() const { return longName ? longName : shortName; }
   };
-  // A place of the name table: open addressing with linear probing, an empty place has no link.
+  // A place of the name table, open addressing with linear probing: the name's hash and the
+  // link's index plus one, 0 for an empty place. Eight bytes, so that a table of many names stays
+  // small enough to be read from the cache.
   struct Slot {
-    uint64_t hash;
-    Link* link;
+    uint32_t hash;
+    uint32_t link;
   };
   static constexpr uint32_t kLongestRun = 64;
   // A run of objects in list order. The runs also form a tree in list order (a treap: ordered by
@@ -142,16 +149,20 @@ private:
   Link* LinkOf(const GenericObject* object) const;
   Link* NewLink();
   void FreeLink(Link* link);
+  // Copies the name folded; false when there was no room for it.
+  static bool SetName(Link& link, const char* name, size_t length);
   // Takes the link out of its object's chain, unless the object is gone.
   static void Unhook(Link& link);
   // The link listed under the name (of the length and hash given), compared without regard to case.
-  Link* FindName(const char* name, size_t length, uint64_t hash) const;
+  Link* FindName(const char* name, size_t length, uint32_t hash) const;
+  // The link of the index given.
+  Link* LinkAt(uint32_t index) const;
   // Room for one more name, kept at most three quarters full.
   void ReserveName();
   void AddName(Link* link);
   void EraseName(const Link* link);
-  size_t HomeOf(uint64_t hash) const {
-    return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_slotShift);
+  size_t HomeOf(uint32_t hash) const {
+    return static_cast<size_t>(static_cast<uint32_t>(hash * 0x9E3779B9u) >> m_slotShift);
   }
   static uint32_t PositionOf(const Link& link);
   // The link after it in list order; null for the last.
@@ -185,10 +196,11 @@ private:
   Cursor* m_walks = nullptr;
   // By name folded to lower case; a power of two of places, none when the list is empty.
   std::vector<Slot> m_slots;
-  uint32_t m_slotShift = 64;
+  uint32_t m_slotShift = 32;
   // Chunks of links, each twice the one before up to a limit, and the unused links among them.
   std::vector<std::unique_ptr<Link[]>> m_chunks;
   Link* m_freeLinks = nullptr;
+  uint32_t m_madeLinks = 0;
   // Where the last At found its run, so that a walk by index takes each run once; any change to
   // the runs forgets it.
   mutable const Block* m_atBlock = nullptr;
