@@ -194,7 +194,8 @@ private:
   Block* m_root = nullptr;
   uint32_t m_seed = 0x9E3779B9u;
   Cursor* m_walks = nullptr;
-  // By name folded to lower case; a power of two of places, none when the list is empty.
+  // By name folded to lower case; a power of two of places, none before the first name and after a
+  // clear.
   std::vector<Slot> m_slots;
   uint32_t m_slotShift = 32;
   // Chunks of links, each twice the one before up to a limit, and the unused links among them.
