@@ -9,6 +9,7 @@
 #include "core/Point2.h"
 #include "core/Point3.h"
 #include "framework/app/InputEventInfo.h"
+#include "framework/objects/ObjectList.h"
 
 namespace Qel {
 class SceneObject;
@@ -98,6 +99,9 @@ public:
   float GetHeading() const { return m_heading; }
   bool IsMovingToTarget() const { return m_targetMode; }
   bool MayBeActive() const { return m_mayBeActive; }
+  // For the lists that hold the object.
+  ObjectList::Listings& GetListings() { return m_listings; }
+  const ObjectList::Listings& GetListings() const { return m_listings; }
 
 protected:
   // Before the object is listed: a list takes the answer as it stands when the object joins it.
@@ -124,6 +128,7 @@ private:
   float m_y = 0.0f;
   int32_t m_z = 0;
   std::shared_ptr<Qel::SceneObject> m_sceneObject;
+  ObjectList::Listings m_listings;
 };
 
 // Shows or hides the object's scene object; nothing for no object or one without a scene object.

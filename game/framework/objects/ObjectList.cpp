@@ -3,9 +3,13 @@
 #include "framework/objects/ObjectList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 #include "framework/app/ThrowErrorText.h"
 #include "framework/objects/GenericObject.h"
@@ -18,6 +22,22 @@ constexpr bool kCheckUndeclared = false;
 #else
 constexpr bool kCheckUndeclared = true;
 #endif
+
+constexpr size_t kFirstChunk = 8;
+constexpr size_t kLargestChunk = 1024;
+
+// FNV-1a over the name folded to lower case, with its length: a name is hashed where it stands,
+// without a folded copy.
+uint32_t HashFolded(const char* name, size_t& length) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  const char* at = name;
+  for (; *at; ++at) {
+    hash ^= static_cast<unsigned char>(plat::AsciiToLower(*at));
+    hash *= 0x100000001B3ull;
+  }
+  length = static_cast<size_t>(at - name);
+  return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
 
 // False, for a walk to go on; an undeclared object that is active ends the program.
 bool CheckUndeclared(GenericObject& object) {
@@ -49,51 +69,61 @@ ObjectList::~ObjectList() {
   Clear();
 }
 
-ObjectList::Listings& ObjectList::AllListings() {
-  // Never destroyed: lists that outlive the others at the end of the program still leave it.
-  static Listings* listings = new Listings;
-  return *listings;
+ObjectList::Listings::~Listings() {
+  for (Link* link = m_first; link;) {
+    Link* next = link->nextOfObject;
+    link->toThis = nullptr;
+    link->nextOfObject = nullptr;
+    link = next;
+  }
+  m_first = nullptr;
 }
 
 void ObjectList::Insert(GenericObject* object) {
   if (!object) return;
-  std::string name = plat::AsciiLower(object->GetName());
-  if (m_names.count(name)) ThrowErrorText("Error: Object with duplicate name '%s'\n", object->GetName());
-  auto link =
-      std::make_unique<Link>(Link{object, this, nullptr, object->GetZ(), object->MayBeActive(), nullptr});
-  const auto named = m_names.emplace(std::move(name), link.get()).first;
-  try {
-    AllListings().emplace(object, link.get());
-  } catch (...) {
-    m_names.erase(named);
-    throw;
+  const char* name = object->GetName();
+  size_t length = 0;
+  const uint32_t hash = HashFolded(name, length);
+  if (FindName(name, length, hash)) ThrowErrorText("Error: Object with duplicate name '%s'\n", name);
+  // Everything that may fail to allocate comes first: the list stays as it was.
+  ReserveName();
+  Link* link = NewLink();
+  if (!SetName(*link, name, length)) {
+    FreeLink(link);
+    throw std::bad_alloc();
   }
-  link->name = &named->first;
+  link->object = object;
+  link->owner = this;
+  link->hash = hash;
+  link->mayBeActive = object->MayBeActive();
+  AddName(link);
+  Link*& first = object->GetListings().m_first;
+  link->nextOfObject = first;
+  link->toThis = &first;
+  if (first) first->toThis = &link->nextOfObject;
+  first = link;
   ++m_count;
   if (link->mayBeActive) ++m_mayBeActive;
-  Place(link.release());
+  Place(link, object->GetZ());
 }
 
 void ObjectList::Remove(GenericObject* object) {
   Link* link = LinkOf(object);
   if (!link) return;
   Unplace(link);
-  m_names.erase(m_names.find(*link->name));
-  Listings& listings = AllListings();
-  for (auto [at, end] = listings.equal_range(object); at != end; ++at) {
-    if (at->second != link) continue;
-    listings.erase(at);
-    break;
-  }
+  EraseName(link);
+  Unhook(*link);
   if (link->mayBeActive) --m_mayBeActive;
-  delete link;
+  FreeLink(link);
   --m_count;
 }
 
 GenericObject* ObjectList::Find(const char* name) const {
   if (!name) return nullptr;
-  const auto found = m_names.find(plat::AsciiLower(name));
-  return found == m_names.end() ? nullptr : found->second->object;
+  size_t length = 0;
+  const uint32_t hash = HashFolded(name, length);
+  const Link* link = FindName(name, length, hash);
+  return link ? link->object : nullptr;
 }
 
 GenericObject* ObjectList::At(int32_t index) const {
@@ -104,7 +134,7 @@ GenericObject* ObjectList::At(int32_t index) const {
     m_atFirst = 0;
   }
   for (; m_atBlock; m_atBlock = m_atBlock->next) {
-    if (wanted - m_atFirst < m_atBlock->count) return m_atBlock->entries[wanted - m_atFirst].object;
+    if (wanted - m_atFirst < m_atBlock->count) return m_atBlock->objects[wanted - m_atFirst];
     m_atFirst += m_atBlock->count;
   }
   m_atFirst = 0;
@@ -112,28 +142,26 @@ GenericObject* ObjectList::At(int32_t index) const {
 }
 
 void ObjectList::Clear() {
-  Listings& listings = AllListings();
   for (Block* block = m_first; block;) {
+    // An object that is gone has cut its links loose already, and is not read.
     for (uint32_t i = 0; i < block->count; ++i) {
-      Link* link = block->entries[i].link;
-      // The object may be gone already: only its address is used.
-      for (auto [at, end] = listings.equal_range(link->object); at != end; ++at) {
-        if (at->second != link) continue;
-        listings.erase(at);
-        break;
-      }
-      delete link;
+      Unhook(*block->links[i]);
+      delete[] block->links[i]->longName;
     }
     Block* next = block->next;
     delete block;
     block = next;
   }
+  m_chunks.clear();
+  m_freeLinks = nullptr;
+  m_slots.clear();
+  m_slotShift = 32;
+  m_madeLinks = 0;
   m_first = nullptr;
   m_last = nullptr;
   m_root = nullptr;
   m_atBlock = nullptr;
   m_atFirst = 0;
-  m_names.clear();
   m_count = 0;
   m_mayBeActive = 0;
   // A walk that clears the list from inside a call ends there, and so does every walk around it.
@@ -141,40 +169,154 @@ void ObjectList::Clear() {
 }
 
 void ObjectList::DepthChanged(const GenericObject& object) {
-  for (auto [at, end] = AllListings().equal_range(&object); at != end; ++at) {
-    Link* link = at->second;
-    link->owner->SetDepth(link, object.GetZ());
-  }
+  for (const Link* link = object.GetListings().m_first; link; link = link->nextOfObject)
+    link->owner->SetDepth(*link, object.GetZ());
 }
 
 ObjectList::Link* ObjectList::LinkOf(const GenericObject* object) const {
   if (!object) return nullptr;
-  for (auto [at, end] = AllListings().equal_range(object); at != end; ++at) {
-    if (at->second->owner == this) return at->second;
-  }
+  for (Link* link = object->GetListings().m_first; link; link = link->nextOfObject)
+    if (link->owner == this) return link;
   return nullptr;
+}
+
+ObjectList::Link* ObjectList::NewLink() {
+  static_assert(std::is_trivially_destructible_v<Link>, "a chunk is let go without reading its links");
+  if (!m_freeLinks) {
+    size_t size = kFirstChunk;
+    for (size_t i = 0; i < m_chunks.size() && size < kLargestChunk; ++i) size *= 2;
+    m_chunks.push_back(std::unique_ptr<Link[]>(new Link[size]));
+    Link* chunk = m_chunks.back().get();
+    // Handed out in the order they lie.
+    for (size_t i = size; i-- > 0;) {
+      chunk[i].index = m_madeLinks + static_cast<uint32_t>(i);
+      chunk[i].nextOfObject = m_freeLinks;
+      m_freeLinks = &chunk[i];
+    }
+    m_madeLinks += static_cast<uint32_t>(size);
+  }
+  Link* link = m_freeLinks;
+  m_freeLinks = link->nextOfObject;
+  link->nextOfObject = nullptr;
+  return link;
+}
+
+bool ObjectList::SetName(Link& link, const char* name, size_t length) {
+  char* folded = link.shortName;
+  if (length >= sizeof link.shortName) {
+    folded = new (std::nothrow) char[length];
+    if (!folded) return false;
+    link.longName = folded;
+  }
+  for (size_t i = 0; i < length; ++i) folded[i] = plat::AsciiToLower(name[i]);
+  link.length = static_cast<uint32_t>(length);
+  return true;
+}
+
+void ObjectList::FreeLink(Link* link) {
+  delete[] link->longName;
+  link->longName = nullptr;
+  link->object = nullptr;
+  link->block = nullptr;
+  link->toThis = nullptr;
+  link->nextOfObject = m_freeLinks;
+  m_freeLinks = link;
+}
+
+void ObjectList::Unhook(Link& link) {
+  if (!link.toThis) return;
+  *link.toThis = link.nextOfObject;
+  if (link.nextOfObject) link.nextOfObject->toThis = link.toThis;
+  link.toThis = nullptr;
+  link.nextOfObject = nullptr;
+}
+
+ObjectList::Link* ObjectList::LinkAt(uint32_t index) const {
+  // The chunks double from kFirstChunk links up to kLargestChunk, and hold that many from then on.
+  constexpr uint32_t kGrowing = 7;
+  static_assert(kFirstChunk << kGrowing == kLargestChunk);
+  constexpr uint32_t kInGrowing = kFirstChunk * ((1u << kGrowing) - 1);
+  if (index >= kInGrowing) {
+    const uint32_t beyond = index - kInGrowing;
+    return &m_chunks[kGrowing + beyond / kLargestChunk][beyond % kLargestChunk];
+  }
+  const uint32_t chunk = static_cast<uint32_t>(std::bit_width(index / kFirstChunk + 1)) - 1;
+  return &m_chunks[chunk][index - kFirstChunk * ((1u << chunk) - 1)];
+}
+
+ObjectList::Link* ObjectList::FindName(const char* name, size_t length, uint32_t hash) const {
+  if (m_slots.empty()) return nullptr;
+  const size_t mask = m_slots.size() - 1;
+  for (size_t at = HomeOf(hash);; at = (at + 1) & mask) {
+    const Slot& slot = m_slots[at];
+    if (!slot.link) return nullptr;
+    if (slot.hash != hash) continue;
+    Link* link = LinkAt(slot.link - 1);
+    if (link->length != length) continue;
+    const char* stored = link->Name();
+    size_t i = 0;
+    while (i < length && plat::AsciiToLower(name[i]) == stored[i]) ++i;
+    if (i == length) return link;
+  }
+}
+
+void ObjectList::ReserveName() {
+  const size_t capacity = m_slots.size();
+  if (4 * (static_cast<size_t>(m_count) + 1) <= 3 * capacity) return;
+  std::vector<Slot> old(capacity ? 2 * capacity : 16, Slot{0, 0});
+  old.swap(m_slots);
+  m_slotShift = 32 - static_cast<uint32_t>(std::countr_zero(m_slots.size()));
+  const size_t mask = m_slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.link) continue;
+    size_t at = HomeOf(slot.hash);
+    while (m_slots[at].link) at = (at + 1) & mask;
+    m_slots[at] = slot;
+  }
+}
+
+void ObjectList::AddName(Link* link) {
+  const size_t mask = m_slots.size() - 1;
+  size_t at = HomeOf(link->hash);
+  while (m_slots[at].link) at = (at + 1) & mask;
+  m_slots[at] = Slot{link->hash, link->index + 1};
+}
+
+void ObjectList::EraseName(const Link* link) {
+  const size_t mask = m_slots.size() - 1;
+  size_t hole = HomeOf(link->hash);
+  while (m_slots[hole].link != link->index + 1) hole = (hole + 1) & mask;
+  // Each later name of the same cluster that may stand in the hole moves into it, so that no search
+  // stops short at the hole.
+  for (size_t at = (hole + 1) & mask; m_slots[at].link; at = (at + 1) & mask) {
+    const size_t home = HomeOf(m_slots[at].hash);
+    const bool between = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+    if (between) continue;
+    m_slots[hole] = m_slots[at];
+    hole = at;
+  }
+  m_slots[hole] = Slot{0, 0};
 }
 
 uint32_t ObjectList::PositionOf(const Link& link) {
   const Block& block = *link.block;
   uint32_t position = 0;
-  while (block.entries[position].link != &link) ++position;
+  while (block.links[position] != &link) ++position;
   return position;
 }
 
 ObjectList::Link* ObjectList::Following(const Link& link, uint32_t position) {
   const Block& block = *link.block;
-  if (position + 1 < block.count) return block.entries[position + 1].link;
-  return block.next ? block.next->entries[0].link : nullptr;
+  if (position + 1 < block.count) return block.links[position + 1];
+  return block.next ? block.next->links[0] : nullptr;
 }
 
 // In front of the first object, from the head, whose depth is equal or smaller; else at the end.
-void ObjectList::Place(Link* link) {
-  const int32_t z = link->z;
+void ObjectList::Place(Link* link, int32_t z) {
   if (Block* block = FirstRunAtMost(z)) {
     uint32_t position = 0;
-    while (block->entries[position].link->z > z) ++position;
-    PlaceAt(*block, position, link);
+    while (block->depths[position] > z) ++position;
+    PlaceAt(*block, position, link, z);
     return;
   }
   if (!m_last) {
@@ -183,7 +325,7 @@ void ObjectList::Place(Link* link) {
     block->minZ = z;
     InsertRunAfter(nullptr, block.release());
   }
-  PlaceAt(*m_last, m_last->count, link);
+  PlaceAt(*m_last, m_last->count, link, z);
 }
 
 void ObjectList::HoldWalks() {
@@ -192,16 +334,17 @@ void ObjectList::HoldWalks() {
       cursor->held = Following(*cursor->called, PositionOf(*cursor->called));
 }
 
-void ObjectList::PlaceAt(Block& block, uint32_t position, Link* link) {
+void ObjectList::PlaceAt(Block& block, uint32_t position, Link* link, int32_t z) {
   m_atBlock = nullptr;
   HoldWalks();
-  std::copy_backward(block.entries.begin() + position, block.entries.begin() + block.count,
-                     block.entries.begin() + block.count + 1);
-  block.entries[position] = Entry{link->object, link};
+  MovePlaces(block, position, block.count - position, block, position + 1);
+  block.depths[position] = z;
+  block.objects[position] = link->object;
+  block.links[position] = link;
   ++block.count;
   link->block = &block;
-  if (block.count == 1 || link->z < block.minZ) {
-    block.minZ = link->z;
+  if (block.count == 1 || z < block.minZ) {
+    block.minZ = z;
     PullUp(&block);
   }
   if (block.count > kLongestRun) Split(block);
@@ -214,26 +357,24 @@ void ObjectList::Unplace(Link* link) {
   const uint32_t position = PositionOf(*link);
   // A walk whose next object leaves goes on with the one after it.
   Link* following = Following(*link, position);
+  const int32_t z = block.depths[position];
   for (Cursor* cursor = m_walks; cursor; cursor = cursor->outer)
     if (cursor->held == link) cursor->held = following;
-  std::copy(block.entries.begin() + position + 1, block.entries.begin() + block.count,
-            block.entries.begin() + position);
+  MovePlaces(block, position + 1, block.count - position - 1, block, position);
   --block.count;
   if (block.count == 0) {
     EraseBlock(&block);
     return;
   }
-  if (link->z == block.minZ) {
+  if (z == block.minZ) {
     FindMin(block);
     PullUp(&block);
   }
   // A run that shrank so far that it fits into the one before it joins that one.
   Block* previous = block.previous;
   if (!previous || previous->count + block.count > kLongestRun / 2) return;
-  for (uint32_t i = 0; i < block.count; ++i) {
-    previous->entries[previous->count + i] = block.entries[i];
-    block.entries[i].link->block = previous;
-  }
+  MovePlaces(block, 0, block.count, *previous, previous->count);
+  for (uint32_t i = 0; i < block.count; ++i) block.links[i]->block = previous;
   previous->count += block.count;
   if (block.minZ < previous->minZ) {
     previous->minZ = block.minZ;
@@ -242,10 +383,11 @@ void ObjectList::Unplace(Link* link) {
   EraseBlock(&block);
 }
 
-void ObjectList::SetDepth(Link* link, int32_t z) {
-  const int32_t old = link->z;
-  link->z = z;
-  Block& block = *link->block;
+void ObjectList::SetDepth(const Link& link, int32_t z) {
+  Block& block = *link.block;
+  int32_t& stored = block.depths[PositionOf(link)];
+  const int32_t old = stored;
+  stored = z;
   if (z < block.minZ) {
     block.minZ = z;
     PullUp(&block);
@@ -259,14 +401,21 @@ void ObjectList::Split(Block& block) {
   auto second = std::make_unique<Block>();
   const uint32_t half = block.count / 2;
   second->count = block.count - half;
-  std::copy(block.entries.begin() + half, block.entries.begin() + block.count, second->entries.begin());
+  MovePlaces(block, half, second->count, *second, 0);
   block.count = half;
-  for (uint32_t i = 0; i < second->count; ++i) second->entries[i].link->block = second.get();
+  for (uint32_t i = 0; i < second->count; ++i) second->links[i]->block = second.get();
   FindMin(block);
   PullUp(&block);
   FindMin(*second);
   second->priority = NextPriority();
   InsertRunAfter(&block, second.release());
+}
+
+void ObjectList::MovePlaces(const Block& from, uint32_t first, uint32_t count, Block& to, uint32_t at) {
+  // memmove: the places of one run overlap when they shift.
+  std::memmove(to.depths.data() + at, from.depths.data() + first, count * sizeof(int32_t));
+  std::memmove(to.objects.data() + at, from.objects.data() + first, count * sizeof(GenericObject*));
+  std::memmove(to.links.data() + at, from.links.data() + first, count * sizeof(Link*));
 }
 
 void ObjectList::EraseBlock(Block* block) {
@@ -290,8 +439,7 @@ void ObjectList::EraseBlock(Block* block) {
 }
 
 void ObjectList::FindMin(Block& block) {
-  block.minZ = block.entries[0].link->z;
-  for (uint32_t i = 1; i < block.count; ++i) block.minZ = std::min(block.minZ, block.entries[i].link->z);
+  block.minZ = *std::min_element(block.depths.begin(), block.depths.begin() + block.count);
 }
 
 ObjectList::Block* ObjectList::FirstRunAtMost(int32_t z) const {
@@ -397,12 +545,12 @@ template <typename Visit>
   WalkScope scope(*this, cursor);
   for (const Block* block = m_first; block; block = block->next) {
     for (uint32_t position = 0; position < block->count;) {
-      const Entry entry = block->entries[position];
-      cursor.called = entry.link;
-      cursor.held = entry.link;
-      if (visit(*entry.object)) return true;
+      Link* const link = block->links[position];
+      cursor.called = link;
+      cursor.held = link;
+      if (visit(*block->objects[position])) return true;
       // Unless a call changed the places, the next object is the one beside it.
-      if (cursor.held == entry.link) {
+      if (cursor.held == link) {
         ++position;
         continue;
       }

@@ -526,6 +526,109 @@ TEST_F(Objects, AWalkThatListsAndRemovesAcrossManyRunsCallsAsTheRuleSays) {
   }
 }
 
+namespace {
+
+// Where a new object of the depth given stands: in front of the first, from the head, whose depth
+// the list holds as equal or smaller. Shows which depths of its objects a list has learnt.
+int32_t PlaceOfNew(ObjectList& list, int32_t z, Log& log) {
+  Probe probe("new", z, log);
+  list.Insert(&probe);
+  int32_t place = 0;
+  while (list.At(place) != &probe) ++place;
+  list.Remove(&probe);
+  return place;
+}
+
+}  // namespace
+
+// An object held by three lists at once: whichever of them lets it go first (by a removal, a clear
+// or its own end), the other two still learn its depth changes and can take it out.
+TEST_F(Objects, EachListThatHoldsAnObjectLearnsItsDepthWhateverTheOthersLetGo) {
+  enum class How { Remove, Clear, Destroy };
+  struct Case {
+    const char* what;
+    // Which list lets go (0 joined first, 2 last), and how.
+    int which;
+    How how;
+  };
+  const Case cases[] = {
+      {"the first removes it", 0, How::Remove},         {"the middle one removes it", 1, How::Remove},
+      {"the last removes it", 2, How::Remove},          {"the first is cleared", 0, How::Clear},
+      {"the middle one is cleared", 1, How::Clear},     {"the last is destroyed", 2, How::Destroy},
+      {"the middle one is destroyed", 1, How::Destroy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<ObjectList>> lists;
+    Probe& moving = Make(std::string("moving ") + c.what, 10);
+    Probe& marker = Make(std::string("marker ") + c.what, 5);
+    for (int i = 0; i < 3; ++i) {
+      lists.push_back(std::make_unique<ObjectList>());
+      lists.back()->Insert(&moving);
+      lists.back()->Insert(&marker);
+    }
+    ObjectList& gone = *lists[static_cast<size_t>(c.which)];
+    if (c.how == How::Remove) gone.Remove(&moving);
+    if (c.how == How::Clear) gone.Clear();
+    if (c.how == How::Destroy) lists[static_cast<size_t>(c.which)].reset();
+
+    // Held at 10 in front of the marker at 5, the object drops to 0: a new object at 3 then goes
+    // in front of it, not behind the marker.
+    moving.SetZ(0);
+    for (int i = 0; i < 3; ++i) {
+      if (i == c.which) continue;
+      SCOPED_TRACE(i);
+      ObjectList& holder = *lists[static_cast<size_t>(i)];
+      EXPECT_EQ(PlaceOfNew(holder, 3, log), 0);
+      holder.Remove(&moving);
+      EXPECT_EQ(holder.GetCount(), 1);
+      EXPECT_EQ(holder.Find(moving.GetName()), nullptr);
+    }
+    if (lists[static_cast<size_t>(c.which)]) {
+      EXPECT_EQ(gone.Find(moving.GetName()), nullptr);
+    }
+  }
+}
+
+// The lists outlive an object destroyed while listed (they are cleared when the node ends): they
+// let it go without reading it, and another object made later at the same address is not taken
+// for it, neither by a removal nor by its depth changes.
+TEST_F(Objects, AnObjectDestroyedWhileListedLeavesNoTieToItsAddress) {
+  alignas(Probe) unsigned char storage[sizeof(Probe)];
+  Probe* old = new (storage) Probe("old", 5, log);
+  ObjectList other;
+  list.Insert(old);
+  other.Insert(old);
+  Add("a", 3);
+  old->~Probe();
+
+  Probe* fresh = new (storage) Probe("fresh", 0, log);
+  ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(old));
+  // Were the old listing taken for the new object, it would now stand at 1, and a new object at 4
+  // would go in front of it; and the removal would take it out.
+  fresh->SetZ(1);
+  list.Remove(fresh);
+  other.Remove(fresh);
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_EQ(other.GetCount(), 1);
+  EXPECT_EQ(PlaceOfNew(list, 4, log), 1);
+  EXPECT_EQ(PlaceOfNew(other, 4, log), 1);
+
+  // The new object joins and leaves the lists on its own account.
+  list.Insert(fresh);
+  other.Insert(fresh);
+  EXPECT_EQ(list.GetCount(), 3);
+  list.Clear();
+  other.Remove(fresh);
+  EXPECT_EQ(other.GetCount(), 1);
+  other.Clear();
+  list.Insert(fresh);
+  fresh->SetZ(2);
+  EXPECT_EQ(list.GetCount(), 1);
+  list.Remove(fresh);
+  fresh->~Probe();
+}
+
 // Thousands of objects listed, moved in depth while listed (as definition files set depths after the
 // header has listed an object), taken out and listed again, against the rule followed step by step
 // over a plain vector: a new object goes in front of the first, from the head, whose depth is now
