@@ -140,25 +140,32 @@ void GameNode::HandleEvent(int kind, int id, void* data) {
       [[likely]] {
         if (!data) return;
         const InputEventInfo& input = *static_cast<const InputEventInfo*>(data);
-        // The buttons asked first, ahead of a jump table: they come most often.
-        if (id == EventId::MouseDown) {
-          m_cursor.FollowButton(input.position);
-          if (input.button == kLeftButton)
-            RouteLeftButtonDown(input);
-          else if (input.button == kRightButton)
-            RouteRightButtonDown(input);
-        } else if (id == EventId::MouseUp) {
-          m_cursor.FollowButton(input.position);
-          if (input.button == kLeftButton)
-            RouteLeftButtonUp(input);
-          else if (input.button == kRightButton)
-            RouteRightButtonUp(input);
-        } else if (id == EventId::KeyDown) {
-          RouteKeyDown(input.code);
-        } else if (id == EventId::KeyUp) {
-          RouteKeyUp(input.code);
-        } else if (id == EventId::Char) {
-          RouteChar(input.code);
+        switch (id) {
+          case EventId::KeyDown:
+            RouteKeyDown(input.code);
+            break;
+          case EventId::KeyUp:
+            RouteKeyUp(input.code);
+            break;
+          case EventId::Char:
+            RouteChar(input.code);
+            break;
+          case EventId::MouseDown:
+            m_cursor.FollowButton(input.position);
+            if (input.button == kLeftButton)
+              RouteLeftButtonDown(input);
+            else if (input.button == kRightButton)
+              RouteRightButtonDown(input);
+            break;
+          case EventId::MouseUp:
+            m_cursor.FollowButton(input.position);
+            if (input.button == kLeftButton)
+              RouteLeftButtonUp(input);
+            else if (input.button == kRightButton)
+              RouteRightButtonUp(input);
+            break;
+          default:
+            break;
         }
         break;
       }
