@@ -30,6 +30,7 @@ MouseCursor::MouseCursor() = default;
 MouseCursor::~MouseCursor() = default;
 
 void MouseCursor::Init(const char* spriteName) {
+  m_settled = false;
   if (m_sprite) Group().RemoveChild(kSpriteName);
   m_sprite.reset();
 
@@ -61,6 +62,7 @@ void MouseCursor::Init(const char* spriteName) {
 }
 
 void MouseCursor::Shutdown() {
+  m_settled = false;
   Stop();
   if (m_group) m_group->RemoveAllChildren();
   m_sprite.reset();
@@ -84,6 +86,7 @@ void MouseCursor::Detach(Qel::Scene& scene) {
 
 void MouseCursor::SetCursor(int32_t kind) {
   if (kind == m_kind) return;
+  m_settled = false;
   if (m_sprite) m_sprite->PlayAnimation(static_cast<uint32_t>(kind), 0);
   m_kind = kind;
 }
@@ -100,10 +103,12 @@ void MouseCursor::Hide() {
   if (m_group) m_group->Hide();
   m_shown = false;
   m_position.Set(kHiddenPosition, kHiddenPosition);
+  m_settled = false;
 }
 
 void MouseCursor::SetHotspot(int32_t kind, const Qel::Point2& hotspot) {
   if (kind >= 0 && kind < kHotspotCount) m_hotspots[static_cast<size_t>(kind)] = hotspot;
+  m_settled = false;
 }
 
 Qel::Point2 MouseCursor::GetHotspot(int32_t kind) const {
@@ -129,16 +134,13 @@ Qel::SceneObjectGroup& MouseCursor::Group() {
   return *m_group;
 }
 
-void MouseCursor::FollowButton(const Qel::Point2& at) {
-  if (!m_shown) return;
-  MoveTo(at);
-  PlaceSprite();
-}
-
 void MouseCursor::UpdatePosition() {
   // Without a display the mouse cannot be read; the last position stays.
-  if (Qel::DisplayDevice* display = GetApp().GetDisplay()) MoveTo(display->GetMousePosition());
+  Qel::DisplayDevice* display = GetApp().GetDisplay();
+  if (display) MoveTo(display->GetMousePosition());
   PlaceSprite();
+  // Without a display the position kept was not brought within the bounds.
+  if (display) m_settled = true;
 }
 
 void MouseCursor::MoveTo(const Qel::Point2& mouse) {

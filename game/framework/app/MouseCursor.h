@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -63,14 +64,25 @@ public:
   Qel::Point2 GetHotspot(int32_t kind) const;
 
   // The rectangle, edges included, that the position is kept in.
-  void SetBounds(const Qel::Rect& bounds) { m_bounds = bounds; }
+  void SetBounds(const Qel::Rect& bounds) {
+    m_bounds = bounds;
+    m_settled = false;
+  }
   const Qel::Rect& GetBounds() const { return m_bounds; }
 
   // The mouse position of the last update, within the bounds.
   void GetPosition(Qel::Point2& out) const { out = m_position; }
   // A button pressed or released there moves the position at once (while shown): a pointer that jumps
   // and clicks within one frame, as a tap does, is where the click is, not where the last update saw it.
-  void FollowButton(const Qel::Point2& at);
+  void FollowButton(const Qel::Point2& at) {
+    // Inline, for the usual press: where the last update left the pointer, with nothing to move.
+    // Settled implies shown; the point compared as one word.
+    if (m_settled && std::bit_cast<uint64_t>(at) == std::bit_cast<uint64_t>(m_position)) return;
+    if (!m_shown) return;
+    MoveTo(at);
+    PlaceSprite();
+    m_settled = true;
+  }
 
   // Per frame: follows the mouse while shown.
   void Tick();
@@ -99,6 +111,9 @@ private:
   Qel::Point2 m_position;
   bool m_shown = true;
   bool m_enabled = true;
+  // The position lies within the bounds and the sprite stands where it and the kind put it; anything
+  // that may change either clears it, so that a press at the position itself can skip the work.
+  bool m_settled = false;
   std::array<Qel::Point2, kHotspotCount> m_hotspots{};
   Qel::Rect m_bounds{-9999, -9999, 10000, 10000};
 };

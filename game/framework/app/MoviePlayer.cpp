@@ -126,6 +126,6 @@ void MoviePlayer::Draw(Qel::DrawingSurface* target) {
   m_surface->BlitTo(target, at);
 }
 
-bool MoviePlayer::IsPlaying() const {
-  return m_movie && m_movie->IsPlaying();
+bool MoviePlayer::MoviePlays() const {
+  return m_movie->IsPlaying();
 }

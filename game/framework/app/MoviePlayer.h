@@ -32,8 +32,9 @@ public:
   // Copies a new frame into the movie surface, then draws the surface centred on the 800 x 600 screen.
   void Draw(Qel::DrawingSurface* target);
 
-  // There is a movie and it plays.
-  bool IsPlaying() const;
+  // There is a movie and it plays. Every mouse button asks, nearly always without a movie: that
+  // answer is inline.
+  bool IsPlaying() const { return m_movie && MoviePlays(); }
   const Qel::BinkMovie* GetMovie() const { return m_movie.get(); }
   // Empty without a movie.
   const char* GetName() const { return m_name; }
@@ -42,6 +43,7 @@ private:
   MoviePlayer() = default;
 
   static void PostAppState(int id, const char* name);
+  bool MoviePlays() const;
 
   std::unique_ptr<Qel::DrawingSurface> m_surface;
   std::unique_ptr<Qel::BinkMovie> m_movie;

@@ -1,6 +1,8 @@
 // The game node: the base of every screen, room and mini-game, driven by the node manager.
 #include "framework/nodes/GameNode.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -64,7 +66,11 @@ void CopyText(char* to, size_t capacity, const char* from) {
 
 }  // namespace
 
-GameNode::GameNode() : m_cursor(MouseCursor::Instance()), m_movies(MoviePlayer::Instance()) {
+GameNode::GameNode()
+    : m_app(GetApp()),
+      m_cursor(MouseCursor::Instance()),
+      m_movies(MoviePlayer::Instance()),
+      m_clock(GameClock::Instance()) {
   // Each node starts with an empty sprite cache.
   RenewSpriteLoader();
   m_scene = std::make_shared<Qel::Scene>();
@@ -220,7 +226,7 @@ bool GameNode::IsCursorReady() const {
 
 inline void GameNode::RouteLeftButtonDown(const InputEventInfo& input) {
   if (m_movies.IsPlaying() || !IsCursorReady()) return;
-  const bool paused = GetApp().IsPaused();
+  const bool paused = m_app.IsPaused();
   bool taken = m_overlay && m_overlay->OnLeftButtonDown(input);
   if (paused) return;
   if (!taken && m_hud) taken = m_hud->OnLeftButtonDown(input);
@@ -234,7 +240,7 @@ inline void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
     return;
   }
   if (!IsCursorReady()) return;
-  const bool paused = GetApp().IsPaused();
+  const bool paused = m_app.IsPaused();
   bool taken = m_overlay && m_overlay->OnLeftButtonUp(input);
   if (paused) return;
   if (!taken && m_hud) taken = m_hud->OnLeftButtonUp(input);
@@ -244,7 +250,7 @@ inline void GameNode::RouteLeftButtonUp(const InputEventInfo& input) {
 
 inline void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
   if (!IsCursorReady() || m_movies.IsPlaying()) return;
-  const bool paused = GetApp().IsPaused();
+  const bool paused = m_app.IsPaused();
   bool taken = m_overlay && m_overlay->OnRightButtonDown(input);
   if (paused) return;
   if (!taken && m_hud) taken = m_hud->OnRightButtonDown(input);
@@ -254,7 +260,7 @@ inline void GameNode::RouteRightButtonDown(const InputEventInfo& input) {
 
 inline void GameNode::RouteRightButtonUp(const InputEventInfo& input) {
   if (!IsCursorReady()) return;
-  const bool paused = GetApp().IsPaused();
+  const bool paused = m_app.IsPaused();
   bool taken = m_overlay && m_overlay->OnRightButtonUp(input);
   if (paused) return;
   if (!taken && m_hud) taken = m_hud->OnRightButtonUp(input);
@@ -267,7 +273,7 @@ void GameNode::RouteChar(uint16_t code) {
     m_movies.Stop();
     return;
   }
-  const bool paused = GetApp().IsPaused();
+  const bool paused = m_app.IsPaused();
   bool taken = m_overlay && m_overlay->OnChar(code);
   if (!taken && code == kEscape && m_quitAllowed) {
     if (!paused) {
@@ -284,7 +290,7 @@ void GameNode::RouteChar(uint16_t code) {
 }
 
 void GameNode::RouteKeyUp(uint16_t code) {
-  const bool paused = GetApp().IsPaused();
+  const bool paused = m_app.IsPaused();
   bool taken = m_overlay && m_overlay->OnKeyUp(code);
   if (paused) return;
   if (!taken && m_hud) taken = m_hud->OnKeyUp(code);
@@ -293,7 +299,7 @@ void GameNode::RouteKeyUp(uint16_t code) {
 }
 
 void GameNode::RouteKeyDown(uint16_t code) {
-  const bool paused = GetApp().IsPaused();
+  const bool paused = m_app.IsPaused();
   bool taken = m_overlay && m_overlay->OnKeyDown(code);
   if (paused) return;
   if (!taken && m_hud) taken = m_hud->OnKeyDown(code);
@@ -306,7 +312,7 @@ void GameNode::RouteObjectClicked(GenericObject* object) {
     // The dialog's answer alone: any click of it closes it.
     if (m_quitDialog->IsYesButton(object)) {
       OnQuitConfirmed();
-      GetApp().RequestQuit();
+      m_app.RequestQuit();
     }
     CloseQuitDialog();
     return;
@@ -323,7 +329,7 @@ void GameNode::Activate() {
   Qel::EventManager* events = Qel::EventManager::GetInstance();
   for (const int kind : kSubscribedKinds) events->AddListener(kind, this);
   MouseCursor::Instance().SetCursor(m_nodeCursorKind);
-  if (GetApp().IsPaused()) GetApp().ResumeGame();
+  if (m_app.IsPaused()) m_app.ResumeGame();
 }
 
 void GameNode::Deactivate() {
@@ -335,15 +341,31 @@ void GameNode::Deactivate() {
 void GameNode::Update() {
   if (!IsPointerOverActive()) m_cursor.SetCursor(m_nodeCursorKind);
   m_objects.UpdateAll();
-  const uint32_t now = GameClock::Instance().GetTime();
-  // By index: a timer's handler may add another timer.
-  for (size_t i = 0; i < m_timers.size(); ++i) m_timers[i]->PollAt(now);
+  const uint32_t now = m_clock.GetTime();
+  // Unsigned: a clock set back reads as a long wait, and polls.
+  if (m_timerStarted || now - m_timersPolledAt >= m_timersQuietFor) PollTimers(now);
   if (m_hud) m_hud->UpdateObjects();
   m_lastUpdateTime = now;
 }
 
+void GameNode::PollTimers(uint32_t now) {
+  // A handler that starts a timer during the poll sets the flag again: the next update polls anew.
+  m_timerStarted = false;
+  uint32_t quietFor = UINT32_MAX;
+  // By index: a timer's handler may add another timer.
+  for (size_t i = 0; i < m_timers.size(); ++i) {
+    GameTimer& timer = *m_timers[i];
+    timer.PollAt(now);
+    // One still waiting has its deadline between 1 and 2^31 ms ahead: PollAt reads the wrapped
+    // milliseconds so.
+    if (timer.IsActive()) quietFor = std::min(quietFor, timer.GetDeadline() - now);
+  }
+  m_timersPolledAt = now;
+  m_timersQuietFor = quietFor;
+}
+
 void GameNode::UpdateAlways() {
-  if (GetApp().IsPaused() && !IsPointerOverActive()) m_cursor.SetCursor(kArrowCursor);
+  if (m_app.IsPaused() && !IsPointerOverActive()) m_cursor.SetCursor(kArrowCursor);
   if (m_overlay) m_overlay->Update();
 }
 
@@ -383,14 +405,14 @@ void GameNode::ShowOverlay(Overlay* overlay) {
   if (!overlay) return;
   PresentOverlay(*overlay);
   m_sounds.PauseAll();
-  GetApp().PauseGame();
+  m_app.PauseGame();
 }
 
 void GameNode::HideOverlay(Overlay* overlay) {
   if (!overlay) return;
   DismissOverlay(*overlay);
-  if (!GetApp().IsQuitRequested() && !NodeManager::Instance().IsChangePending()) m_sounds.ResumeAll();
-  GetApp().ResumeGame();
+  if (!m_app.IsQuitRequested() && !NodeManager::Instance().IsChangePending()) m_sounds.ResumeAll();
+  m_app.ResumeGame();
 }
 
 void GameNode::PresentOverlay(Overlay& overlay) {
@@ -426,7 +448,7 @@ void GameNode::RestoreCursorState() {
 void GameNode::SetTxtValue(const char*, const char*) {}
 
 void GameNode::Draw() {
-  Qel::DisplayDevice* display = GetApp().GetDisplay();
+  Qel::DisplayDevice* display = m_app.GetDisplay();
   Qel::DrawingSurface* target = display ? display->GetBackBuffer() : nullptr;
   if (!target) return;
   // While a movie plays it is shown in place of the scene.
@@ -586,6 +608,7 @@ bool GameNode::ReleaseSound(GameSound* sound) {
 
 GameTimer* GameNode::AddTimer(const char* name, uint32_t duration) {
   m_timers.push_back(std::make_unique<GameTimer>(name, duration));
+  m_timers.back()->ReportStartsTo(&m_timerStarted);
   return m_timers.back().get();
 }
 

@@ -21,11 +21,13 @@ class SceneWorld;
 class Ambient;
 class CCSound;
 class ClosedCaption;
+class GameClock;
 class GameSound;
 class GameTimer;
 class GenericObject;
 class Hud;
 class LipSyncSound;
+class MainApp;
 class MouseCursor;
 class MoviePlayer;
 class Overlay;
@@ -242,6 +244,8 @@ private:
   [[noreturn]] static void ThrowMissingObject(const char* name, const char* fileName);
   [[noreturn]] static void ThrowMistypedObject(const char* name, const char* fileName);
   bool IsCursorReady() const;
+  // Polls every timer, then notes how long none can be due.
+  void PollTimers(uint32_t now);
   void RouteLeftButtonDown(const InputEventInfo& input);
   void RouteLeftButtonUp(const InputEventInfo& input);
   void RouteRightButtonDown(const InputEventInfo& input);
@@ -256,9 +260,12 @@ private:
   template <typename Sound>
   Sound* GetCaptionedSound(const char* name, const char* file, uint32_t captionNumber, bool streamed);
 
-  // The program's cursor and movie player, which every input asks, found once.
+  // The program's application, cursor, movie player and game clock, which every input or update
+  // asks, found once.
+  MainApp& m_app;
   MouseCursor& m_cursor;
   MoviePlayer& m_movies;
+  GameClock& m_clock;
   int32_t m_savedCursorKind = 0;
   bool m_savedCursorVisible = false;
   bool m_savedCursorEnabled = false;
@@ -285,4 +292,9 @@ private:
   bool m_quitDialogOpen = false;
   int32_t m_nodeCursorKind = 0;
   std::vector<std::unique_ptr<GameTimer>> m_timers;
+  // Most frames no timer is due: the timers are polled only once the clock has gone on, from the
+  // last poll, by the time the earliest of them still had to wait then, or after any of them started.
+  bool m_timerStarted = false;
+  uint32_t m_timersPolledAt = 0;
+  uint32_t m_timersQuietFor = 0;
 };

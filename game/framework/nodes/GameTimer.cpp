@@ -15,6 +15,7 @@ void GameTimer::Start(uint32_t duration) {
   if (duration != 0) m_duration = duration;
   m_deadline = GameClock::Instance().GetTime() + m_duration;
   m_active = true;
+  if (m_startReport) *m_startReport = true;
 }
 
 void GameTimer::Stop(bool post) {

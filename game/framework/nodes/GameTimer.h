@@ -30,6 +30,9 @@ public:
   }
   // PollAt with the game clock's now.
   void Poll();
+  // Every later start sets the flag: an owner that polls only when the earliest deadline has come
+  // learns so of a new one. The flag must outlive the timer; null for none.
+  void ReportStartsTo(bool* started) { m_startReport = started; }
 
   const char* GetName() const { return m_name; }
   bool IsActive() const { return m_active; }
@@ -43,4 +46,5 @@ private:
   bool m_active = false;
   uint32_t m_duration;
   uint32_t m_deadline = 0;
+  bool* m_startReport = nullptr;
 };

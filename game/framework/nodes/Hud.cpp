@@ -35,31 +35,34 @@ void Hud::Hide() {
   m_group->Hide();
 }
 
+// A node asks its HUD every frame and offers it every input; many HUDs hold nothing, and the list's
+// count answers for them at once.
+
 bool Hud::UpdateRollover() {
-  if (!m_visible) return false;
+  if (!m_visible || m_objects.GetCount() == 0) return false;
   Qel::Point2 at;
   MouseCursor::Instance().GetPosition(at);
   return m_objects.FindActiveAt(at.X(), at.Y()) != nullptr;
 }
 
 void Hud::UpdateObjects() {
-  m_objects.UpdateAll();
+  if (m_objects.GetCount() != 0) m_objects.UpdateAll();
 }
 
 bool Hud::OnLeftButtonDown(const InputEventInfo& input) {
-  return m_objects.BroadcastLeftButtonDown(input);
+  return m_objects.GetCount() != 0 && m_objects.BroadcastLeftButtonDown(input);
 }
 
 bool Hud::OnLeftButtonUp(const InputEventInfo& input) {
-  return m_objects.BroadcastLeftButtonUp(input);
+  return m_objects.GetCount() != 0 && m_objects.BroadcastLeftButtonUp(input);
 }
 
 bool Hud::OnRightButtonDown(const InputEventInfo& input) {
-  return m_objects.BroadcastRightButtonDown(input);
+  return m_objects.GetCount() != 0 && m_objects.BroadcastRightButtonDown(input);
 }
 
 bool Hud::OnRightButtonUp(const InputEventInfo& input) {
-  return m_objects.BroadcastRightButtonUp(input);
+  return m_objects.GetCount() != 0 && m_objects.BroadcastRightButtonUp(input);
 }
 
 bool Hud::OnChar(uint16_t code) {

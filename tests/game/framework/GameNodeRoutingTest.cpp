@@ -2,11 +2,13 @@
 // Escape and the quit dialog, sound events by name, pauses and resumes, overlays and the HUD.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/EventManager.h"
+#include "framework/app/GameClock.h"
 #include "framework/app/GameEvents.h"
 #include "framework/app/MainApp.h"
 #include "framework/app/MouseCursor.h"
@@ -155,13 +157,17 @@ public:
   void OnKeyDown(uint16_t) override { Log().push_back("node down"); }
   void OnSoundFinished(GameSound* s) override { Log().push_back("finished " + Id(s)); }
   void OnSoundLooped(GameSound* s) override { Log().push_back("looped " + Id(s)); }
-  void OnTimer(GameTimer* t) override { Log().push_back(std::string("timer ") + t->GetName()); }
+  void OnTimer(GameTimer* t) override {
+    Log().push_back(std::string("timer ") + t->GetName());
+    if (onTimer) onTimer(t);
+  }
   void OnObjectClicked(GenericObject*) override { Log().push_back("node click"); }
   void OnAnimationLooped(GenericObject*) override { Log().push_back("looped"); }
   void OnAnimationEnded(GenericObject*) override { Log().push_back("ended"); }
   void OnObjectArrived(GenericObject*) override { Log().push_back("arrived"); }
   void OnSpeechEvent(int id, void*) override { Log().push_back("speech " + std::to_string(id)); }
   void OnQuitConfirmed() override { Log().push_back("quit confirmed"); }
+  std::function<void(GameTimer*)> onTimer;
 
 private:
   static std::string Id(GameSound* s) { return s->GetEngineSound()->GetId(); }
@@ -605,6 +611,64 @@ TEST_F(Node, UpdateRunsObjectsTimersAndHudAndChoosesTheCursor) {
   EXPECT_EQ(cursor.GetCursor(), 0);
   GetApp().ResumeGame();
   node->RemoveObject(&object);
+}
+
+// The node polls its timers only once one may be due: whatever starts, restarts or stops them, and
+// wherever the clock goes, each still fires on the first update at or after its deadline, once.
+TEST_F(Node, TimersFireOnTheFirstUpdateAtOrAfterTheirDeadlineHoweverTheyStart) {
+  // The slow one first: a start from the fast one's handler comes after the slow one was polled.
+  GameTimer* slow = node->AddTimer("slow", 300);
+  GameTimer* fast = node->AddTimer("fast", 100);
+  GameClock& clock = GameClock::Instance();
+  const auto at = [&](uint32_t time, const std::function<void()>& before = {}) {
+    clock.SetTime(time);
+    if (before) before();
+    Log().clear();
+    node->Update();
+    return Log();
+  };
+  const Lines none;
+
+  at(0, [&] {
+    slow->Start(0);
+    fast->Start(0);
+  });
+  EXPECT_EQ(at(99), none);
+  EXPECT_EQ(at(100), Lines({"timer fast"}));
+  EXPECT_EQ(at(101), none);
+  // Restarted to a deadline sooner than the one the node last saw waiting.
+  EXPECT_EQ(at(150, [&] { slow->Start(20); }), none);
+  EXPECT_EQ(at(169), none);
+  EXPECT_EQ(at(170), Lines({"timer slow"}));
+
+  // Started by a handler during the poll, after its own turn.
+  node->onTimer = [&](GameTimer* timer) {
+    if (timer == fast) slow->Start(1);
+  };
+  EXPECT_EQ(at(200, [&] { fast->Start(10); }), none);
+  EXPECT_EQ(at(210), Lines({"timer fast"}));
+  EXPECT_EQ(at(211), Lines({"timer slow"}));
+  node->onTimer = nullptr;
+
+  // Stopped: never.
+  at(300, [&] {
+    slow->Start(50);
+    slow->Stop(false);
+  });
+  EXPECT_EQ(at(400), none);
+
+  // The clock set back waits for the deadline as it stands.
+  EXPECT_EQ(at(1000, [&] { fast->Start(100); }), none);
+  EXPECT_EQ(at(500), none);
+  EXPECT_EQ(at(1099), none);
+  EXPECT_EQ(at(1100), Lines({"timer fast"}));
+
+  // A deadline past the clock's wrap.
+  EXPECT_EQ(at(0xFFFFFFF0u, [&] { slow->Start(0x20); }), none);
+  EXPECT_EQ(at(0xFFFFFFFFu), none);
+  EXPECT_EQ(at(0x0F), none);
+  EXPECT_EQ(at(0x10), Lines({"timer slow"}));
+  EXPECT_EQ(at(0x5000), none);
 }
 
 TEST_F(Node, ObjectsJoinInDepthOrderUnderUniqueNamesAndLeaveHarmlessly) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -187,6 +188,50 @@ TEST_F(CursorApp, AButtonMovesItToWhereTheButtonWentUnlessItIsHidden) {
   cursor.Hide();
   cursor.FollowButton(Qel::Point2(420, 310));
   EXPECT_EQ(Position(), Qel::Point2(MouseCursor::kHiddenPosition, MouseCursor::kHiddenPosition));
+  m_app.Shutdown();
+}
+
+// A press where the cursor already stands is the common case and costs little; it still places the
+// cursor for whatever kind, hotspot and bounds hold since it last stood there.
+TEST_F(CursorApp, APressWhereItStandsStillPlacesItForTheKindHotspotAndBoundsOfNow) {
+  StartWithNode();
+  MouseCursor& cursor = MouseCursor::Instance();
+  cursor.SetHotspot(0, Qel::Point2(3, 2));
+  cursor.SetHotspot(1, Qel::Point2(6, 5));
+  test::MoveMouse(300, 200);
+  Frame();
+  const Qel::Point2 there(300, 200);
+  cursor.FollowButton(there);
+  ASSERT_EQ(cursor.GetSprite()->GetLocalPosition(), Qel::Point3(297, 198, 9999));
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Qel::Point2 position;
+    Qel::Point3 sprite;
+  };
+  const Step steps[] = {
+      {"another kind", [&] { cursor.SetCursor(1); }, {300, 200}, {294, 195, 9999}},
+      {"another hotspot", [&] { cursor.SetHotspot(1, Qel::Point2(1, 1)); }, {300, 200}, {299, 199, 9999}},
+      {"bounds that leave it out",
+       [&] { cursor.SetBounds(Qel::Rect(100, 50, 250, 150)); },
+       {250, 150},
+       {249, 149, 9999}},
+      {"hidden and shown again",
+       [&] {
+         cursor.Hide();
+         cursor.Show();
+       },
+       {250, 150},
+       {249, 149, 9999}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    cursor.FollowButton(there);
+    EXPECT_EQ(Position(), step.position);
+    EXPECT_EQ(cursor.GetSprite()->GetLocalPosition(), step.sprite);
+  }
   m_app.Shutdown();
 }
 
