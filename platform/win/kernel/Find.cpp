@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/win/kernel/AsciiCase.h"
@@ -97,19 +98,20 @@ bool ListFolder(const detail::WindowsPath& path, std::vector<Entry>& entries) {
   if (!dir) return false;
 
   const char* pattern = path.parts.back().c_str();
-  std::vector<Entry> found;
+  // Each name's upper-cased form is made once, beside it, rather than twice in every comparison
+  // of the sort: a database's folders are listed at every node switch.
+  std::vector<std::pair<std::string, Entry>> found;
   while (const dirent* entry = readdir(dir)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     DWORD attributes = 0;
     if (Matches(pattern, name) && ListedAttributes(dirfd(dir), name, attributes)) {
-      found.push_back({name, attributes});
+      found.emplace_back(AsciiUpper(name), Entry{name, attributes});
     }
   }
   closedir(dir);
-  std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
-    const std::string upperA = AsciiUpper(a.name), upperB = AsciiUpper(b.name);
-    return upperA != upperB ? upperA < upperB : a.name < b.name;
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
   });
 
   // Windows lists "." and ".." first in every folder but a drive's root.
@@ -118,7 +120,8 @@ bool ListFolder(const detail::WindowsPath& path, std::vector<Entry>& entries) {
       if (Matches(pattern, dots)) entries.push_back({dots, FILE_ATTRIBUTE_DIRECTORY});
     }
   }
-  entries.insert(entries.end(), found.begin(), found.end());
+  entries.reserve(entries.size() + found.size());
+  for (auto& listed : found) entries.push_back(std::move(listed.second));
   return true;
 }
 
