@@ -123,6 +123,8 @@ TEST_F(MountsFixture, PlainTextsMakeTheWrittenPathOfTheirParse) {
       {"Z:\\a.\\b \\...\\..x\\.h\\c", "/a./b /.../..x/.h/c"},  // only the last part is trimmed
       {"D:\\Pilo\\intro.bik", "cd"},                           // a root without a trailing slash
       {"d:/x", "cd"},
+      {"\\tmp\\work\\Save.sav", "/tmp/work/Save.sav"},  // rooted on the current drive, Z:
+      {"/home/me/pilo\\HUB\\a.spr", "/home/me/pilo/HUB/a.spr"},
       {"Z:\\a\\\\b", nullptr},  // runs of separators
       {"Z:\\/a", nullptr},
       {"Z:\\a\\.\\b", nullptr},
@@ -136,7 +138,9 @@ TEST_F(MountsFixture, PlainTextsMakeTheWrittenPathOfTheirParse) {
       {"Z:", nullptr},
       {"Z:name", nullptr},  // relative
       {"a\\b", nullptr},
-      {"\\a", nullptr},
+      {"/a/./b", nullptr},
+      {"/a/", nullptr},
+      {"/", nullptr},
       {"\\\\server\\share\\x", nullptr},
       {"F:\\x", nullptr},  // no such drive
       {"1:\\x", nullptr},
