@@ -8,8 +8,8 @@
 
 namespace plat::mmio {
 
-MmioFile::MmioFile(plat::win::HANDLE handle, uint64_t fileSize, DWORD bufferSize)
-    : file(handle), size(fileSize), buffer(bufferSize) {}
+MmioFile::MmioFile(plat::win::HANDLE handle, uint64_t fileSize, DWORD bufferBytes)
+    : file(handle), size(fileSize), buffer(new char[bufferBytes]), bufferSize(bufferBytes) {}
 
 MmioFile::~MmioFile() {
   plat::win::CloseHandle(file);
@@ -35,8 +35,7 @@ bool MmioFile::Refill() {
                                               &high, plat::win::FILE_BEGIN);
   if (low == plat::win::INVALID_SET_FILE_POINTER) return false;
   DWORD got = 0;
-  if (!plat::win::ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
-    return false;
+  if (!plat::win::ReadFile(file, buffer.get(), bufferSize, &got, nullptr)) return false;
   valid = got;
   return true;
 }
@@ -49,7 +48,7 @@ int64_t MmioFile::Read(char* out, uint64_t count) {
       if (valid == 0) break;
     }
     const uint64_t part = std::min<uint64_t>(count - total, valid - next);
-    std::memcpy(out + total, buffer.data() + next, part);
+    std::memcpy(out + total, buffer.get() + next, part);
     next += static_cast<DWORD>(part);
     total += part;
   }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/mmio/Mmio.h"
 #include "platform/win/kernel/Types.h"
@@ -26,7 +26,10 @@ struct MmioFile {
 
   plat::win::HANDLE file;
   uint64_t size;
-  std::vector<char> buffer;  // never resized: callers hold pointers into it
+  // Never resized: callers hold pointers into it. Only the valid bytes are ever read, so it is left
+  // unfilled: each file a sound opens would otherwise clear its read-ahead before the first read.
+  std::unique_ptr<char[]> buffer;
+  DWORD bufferSize;
   uint64_t bufferOffset = 0;
   DWORD valid = 0;  // bytes of the buffer read from the file
   DWORD next = 0;   // index of the logical position in the buffer
