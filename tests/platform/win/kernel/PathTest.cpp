@@ -130,9 +130,14 @@ TEST_F(MountsFixture, PlainTextsMakeTheWrittenPathOfTheirParse) {
       {"Z:\\a\\.\\b", nullptr},
       {"Z:\\a\\..\\b", nullptr},
       {"Z:\\..\\a", nullptr},
-      {"Z:\\a\\b.", nullptr},  // trimmed last parts
-      {"Z:\\a\\b ", nullptr},
+      {"Z:\\a\\b.", "/a/b"},  // trimmed last parts
+      {"Z:\\a\\b . ", "/a/b"},
+      {"/a/sound.wav ", "/a/sound.wav"},
+      {"Z:\\a\\.x.", "/a/.x"},
       {"Z:\\a\\..", nullptr},
+      {"Z:\\a\\.", nullptr},
+      {"Z:\\a\\ .", nullptr},
+      {"Z:\\ ", nullptr},
       {"Z:\\a\\", nullptr},  // a trailing separator
       {"Z:\\", nullptr},
       {"Z:", nullptr},
