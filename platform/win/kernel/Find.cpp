@@ -77,8 +77,17 @@ bool Matches(const char* pattern, const char* name) {
 // broken link, anything that is neither a file nor a folder, and a name no Windows path can
 // address. The entry is looked at from its folder, so an entry whose whole path is longer than
 // Linux allows is still listed as what it is, and the caller finds out when it goes there.
-bool ListedAttributes(int folder, const char* name, DWORD& attributes) {
+bool ListedAttributes(int folder, const dirent& entry, DWORD& attributes) {
+  const char* name = entry.d_name;
   if (std::strlen(name) >= MAX_PATH || std::strchr(name, '\\')) return false;
+  // The type the folder records spares a look at each plain file and folder (a database lists
+  // hundreds at every node switch); a link, or an entry of a file system that records none, is
+  // looked at.
+  if (entry.d_type == DT_DIR || entry.d_type == DT_REG) {
+    attributes = entry.d_type == DT_DIR ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    return true;
+  }
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat info {};
   if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(info.st_mode) && (fstatat(folder, name, &info, 0) != 0 || !S_ISREG(info.st_mode))) return false;
@@ -105,7 +114,7 @@ bool ListFolder(const detail::WindowsPath& path, std::vector<Entry>& entries) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     DWORD attributes = 0;
-    if (Matches(pattern, name) && ListedAttributes(dirfd(dir), name, attributes)) {
+    if (Matches(pattern, name) && ListedAttributes(dirfd(dir), *entry, attributes)) {
       found.emplace_back(AsciiUpper(name), Entry{name, attributes});
     }
   }
