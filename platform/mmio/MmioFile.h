@@ -23,6 +23,11 @@ struct MmioFile {
   bool Refill();
   // Up to count bytes from the logical position; -1 on a read error.
   int64_t Read(char* out, uint64_t count);
+  // Up to count bytes from the logical position read straight into out, the buffer left empty after
+  // them; -1 on a read error.
+  int64_t ReadPast(char* out, uint64_t count);
+  // Up to count bytes of the file from position; -1 on a seek or read error.
+  int64_t ReadAt(uint64_t position, char* out, DWORD count);
 
   plat::win::HANDLE file;
   uint64_t size;
