@@ -18,9 +18,16 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, DWORD flags, DWORD bytes,
   m_voice.format = format;
   m_voice.format.cbSize = 0;
   m_voice.frames = bytes / format.nBlockAlign;
-  m_voice.data =
-      std::make_shared<std::vector<uint8_t>>(size_t{m_voice.frames} * format.nBlockAlign, SilenceOf(format));
+  // Silent, and held as no bytes until something needs them: a sound loaded writes its whole buffer
+  // at once, so the silence would only be made to be copied out and thrown away.
+  m_voice.data = std::make_shared<std::vector<uint8_t>>();
   m_voice.frequency = format.nSamplesPerSec;
+}
+
+std::vector<uint8_t>& SoundBuffer::Data() {
+  std::vector<uint8_t>& data = *m_voice.data;
+  if (data.empty()) data.assign(Bytes(), SilenceOf(m_voice.format));
+  return data;
 }
 
 SoundBuffer* SoundBuffer::Duplicate() const {
@@ -144,8 +151,12 @@ HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1
   pending->offset = offset;
   pending->bytes = bytes;
   const std::vector<uint8_t>& data = *m_voice.data;
-  pending->copy.assign(data.begin() + offset, data.begin() + offset + first);
-  pending->copy.insert(pending->copy.end(), data.begin(), data.begin() + (bytes - first));
+  if (data.empty()) {
+    pending->copy.assign(bytes, SilenceOf(m_voice.format));
+  } else {
+    pending->copy.assign(data.begin() + offset, data.begin() + offset + first);
+    pending->copy.insert(pending->copy.end(), data.begin(), data.begin() + (bytes - first));
+  }
   *part1 = pending->copy.data();
   *bytes1 = first;
   if (part2) *part2 = first < bytes ? pending->copy.data() + first : nullptr;
@@ -164,12 +175,13 @@ HRESULT SoundBuffer::Unlock(void* part1, DWORD bytes1, void* /*part2*/, DWORD by
   const DWORD first = std::min(pending.bytes, size - pending.offset);
   if (bytes1 > first || bytes2 > pending.bytes - first) return DSERR_INVALIDPARAM;
   std::vector<uint8_t>& data = *m_voice.data;
-  if (pending.offset == 0 && bytes1 == size && pending.copy.size() == data.size()) {
+  if (pending.offset == 0 && bytes1 == size && pending.copy.size() == size) {
     // The whole buffer written from its start: the copy becomes the data, as the bytes copied back would
     // (a sound loaded fills its buffer so, and a second pass over every byte cost as much as the fill).
     // Duplicates share the vector itself, and the mixer takes its bytes under the lock held here.
     data.swap(pending.copy);
   } else {
+    Data();
     std::memcpy(data.data() + pending.offset, pending.copy.data(), bytes1);
     std::memcpy(data.data(), pending.copy.data() + first, bytes2);
   }
@@ -181,6 +193,7 @@ HRESULT SoundBuffer::Play(DWORD reserved, DWORD /*priority*/, DWORD flags) {
   if (reserved != 0) return DSERR_INVALIDPARAM;
   std::lock_guard lock(m_mixer->Lock());
   if (m_lost) return DSERR_BUFFERLOST;
+  Data();
   m_voice.looping = (flags & DSBPLAY_LOOPING) != 0;
   m_voice.playing = true;
   m_mixer->StartVoice(&m_voice);

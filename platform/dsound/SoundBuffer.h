@@ -60,6 +60,8 @@ private:
   SoundBuffer(std::shared_ptr<Mixer> mixer, DWORD flags) : m_mixer(std::move(mixer)), m_flags(flags) {}
   ~SoundBuffer() override;
   DWORD Bytes() const { return m_voice.frames * m_voice.format.nBlockAlign; }
+  // The voice's bytes, made silent here if nothing has written them yet; under the mixer's lock.
+  std::vector<uint8_t>& Data();
   bool Has(DWORD control) const { return (m_flags & control) != 0; }
 
   std::shared_ptr<Mixer> m_mixer;

@@ -141,10 +141,10 @@ MMRESULT mmioGetInfo(HMMIO file, MMIOINFO* info, UINT /*flags*/) {
   if (!file || !info) return MMSYSERR_INVALPARAM;
   info->dwFlags = 0;
   info->wErrorRet = 0;
-  info->cchBuffer = static_cast<LONG>(file->buffer.size());
-  info->pchBuffer = file->buffer.data();
-  info->pchNext = file->buffer.data() + file->next;
-  info->pchEndRead = file->buffer.data() + file->valid;
+  info->cchBuffer = static_cast<LONG>(file->bufferSize);
+  info->pchBuffer = file->buffer.get();
+  info->pchNext = file->buffer.get() + file->next;
+  info->pchEndRead = file->buffer.get() + file->valid;
   info->lBufOffset = static_cast<LONG>(std::min(file->bufferOffset, kLongMax));
   info->hmmio = file;
   return MMSYSERR_NOERROR;
@@ -152,7 +152,7 @@ MMRESULT mmioGetInfo(HMMIO file, MMIOINFO* info, UINT /*flags*/) {
 
 MMRESULT mmioSetInfo(HMMIO file, const MMIOINFO* info, UINT /*flags*/) {
   if (!file || !info) return MMSYSERR_INVALPARAM;
-  const char* begin = file->buffer.data();
+  const char* begin = file->buffer.get();
   // A pointer that is not inside what was read is refused rather than trusted.
   if (info->pchNext < begin || info->pchNext > begin + file->valid) return MMSYSERR_INVALPARAM;
   file->next = static_cast<DWORD>(info->pchNext - begin);

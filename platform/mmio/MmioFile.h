@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/mmio/Mmio.h"
 #include "platform/win/kernel/Types.h"
@@ -23,10 +23,18 @@ struct MmioFile {
   bool Refill();
   // Up to count bytes from the logical position; -1 on a read error.
   int64_t Read(char* out, uint64_t count);
+  // Up to count bytes from the logical position read straight into out, the buffer left empty after
+  // them; -1 on a read error.
+  int64_t ReadPast(char* out, uint64_t count);
+  // Up to count bytes of the file from position; -1 on a seek or read error.
+  int64_t ReadAt(uint64_t position, char* out, DWORD count);
 
   plat::win::HANDLE file;
   uint64_t size;
-  std::vector<char> buffer;  // never resized: callers hold pointers into it
+  // Never resized: callers hold pointers into it. Only the valid bytes are ever read, so it is left
+  // unfilled: each file a sound opens would otherwise clear its read-ahead before the first read.
+  std::unique_ptr<char[]> buffer;
+  DWORD bufferSize;
   uint64_t bufferOffset = 0;
   DWORD valid = 0;  // bytes of the buffer read from the file
   DWORD next = 0;   // index of the logical position in the buffer

@@ -2,11 +2,13 @@
 #include "core/ResourceManager.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/FileUtilities.h"
 #include "core/IFile.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceTree.h"
+#include "platform/win/kernel/AsciiCase.h"
 
 namespace Qel {
 
@@ -90,9 +92,20 @@ void ResourceManager::GetResourcePath(std::string& out, const std::string& name,
     const std::string path = spec->GetPath();
     const size_t separator = path.find_last_of("\\/");
     out = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+    const size_t start = out.size();
     out += name;
     out += '.';
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((type >> shift) & 0xFF);
+    // The name in the letters the file has on disk, where it is the file's own name but for case: the
+    // path then opens as written, and the file opened is the one just found, not the first the file
+    // layer's case-blind match meets (a matched open costs a failed open and a folder's names).
+    const std::string_view onDisk =
+        std::string_view(path).substr(separator == std::string::npos ? 0 : separator + 1);
+    size_t length = out.size() - start;
+    while (length > 0 && (out[start + length - 1] == ' ' || out[start + length - 1] == '.')) --length;
+    if (length == onDisk.size() &&
+        plat::EqualsIgnoringCase(std::string_view(out).substr(start, length), onDisk))
+      out.replace(start, length, onDisk);
     return;
   }
 }

@@ -32,8 +32,8 @@ public:
   virtual void GetResourceFileSpec(uint32_t nameHash, uint32_t type, std::shared_ptr<IFileSpec>& out);
   // The path of a resource that is opened by file name (streamed sounds, movies): the folder
   // where a directory database holds the file, "\", the name, "." and the four type characters
-  // (a trailing blank kept). Empty when no directory database holds it: a member of an archive
-  // has no path of its own.
+  // (a trailing blank kept), in the file's own letter case where they name it but for case. Empty
+  // when no directory database holds it: a member of an archive has no path of its own.
   virtual void GetResourcePath(std::string& out, const std::string& name, uint32_t type);
 
   // For messages about a resource: the file the first database that opens it reads, in the

@@ -67,12 +67,29 @@ HRESULT CSound::Stop() {
 }
 
 HRESULT CSound::Reset() {
+  const HRESULT rewound = RewindCursors();
+  if (FAILED(rewound)) return rewound;
+  // The bytes are still the wave's, as they were filled: only a buffer lost since has lost them. Every
+  // stop resets, and reading the whole wave again each time cost as much as loading it.
+  bool restored = false;
+  const HRESULT result = RecoverLostBuffer(m_buffers[0], &restored);
+  if (FAILED(result)) return result;
+  return restored ? FillFromWave(m_buffers[0], false) : S_OK;
+}
+
+HRESULT CSound::RewindAndRefill() {
+  const HRESULT rewound = RewindCursors();
+  if (FAILED(rewound)) return rewound;
+  return FillFromWave(m_buffers[0], false);
+}
+
+HRESULT CSound::RewindCursors() {
   if (m_buffers.empty()) return plat::win::CO_E_NOTINITIALIZED;
   for (IDirectSoundBuffer8* buffer : m_buffers) {
     const HRESULT rewound = buffer->SetCurrentPosition(0);
     if (FAILED(rewound)) return rewound;
   }
-  return FillFromWave(m_buffers[0], false);
+  return S_OK;
 }
 
 bool CSound::IsPlaying() {

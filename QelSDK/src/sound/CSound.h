@@ -27,7 +27,8 @@ public:
   // Plays a buffer that is not playing (else a random one), restoring it first if it was lost.
   HRESULT Play(DWORD priority, DWORD flags);
   HRESULT Stop();
-  // Rewinds: every cursor to 0 and the first buffer filled again from the start of the wave.
+  // Rewinds every cursor to 0. The bytes stay as the wave filled them; only a first buffer that was
+  // lost is restored and filled again from the start of the wave.
   virtual HRESULT Reset();
   bool IsPlaying();
 
@@ -46,10 +47,17 @@ public:
 protected:
   // 128 for 8-bit waves, else 0.
   BYTE SilenceByte() const;
+  // Every cursor to 0 and the first buffer filled again from the start of the wave, lost or not: what
+  // a buffer whose bytes move on with the wave needs to start over.
+  HRESULT RewindAndRefill();
 
   std::vector<IDirectSoundBuffer8*> m_buffers;
   DWORD m_bufferSize;
   std::unique_ptr<CWaveStream> m_wave;
+
+private:
+  // Every cursor to 0.
+  HRESULT RewindCursors();
 };
 
 }  // namespace Qel

@@ -17,7 +17,7 @@ HRESULT CStreamingSound::Reset() {
   m_bytesPlayed = 0;
   m_nextWriteOffset = 0;
   m_silence = false;
-  return CSound::Reset();
+  return RewindAndRefill();
 }
 
 bool CStreamingSound::HoldsWholeWave() const {

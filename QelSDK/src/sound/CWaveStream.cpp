@@ -19,6 +19,8 @@ constexpr FOURCC kWave = mmioFOURCC('W', 'A', 'V', 'E');
 constexpr FOURCC kFmt = mmioFOURCC('f', 'm', 't', ' ');
 constexpr FOURCC kData = mmioFOURCC('d', 'a', 't', 'a');
 constexpr DWORD kPcmRecordSize = 16;
+// The most one mmioRead is asked for: its count is a LONG.
+constexpr DWORD kLongestRead = 0x40000000;
 
 }  // namespace
 
@@ -139,22 +141,17 @@ HRESULT CWaveStream::Read(BYTE* buffer, DWORD size, DWORD* bytesRead) {
   if (bytesRead) *bytesRead = 0;
   if (!m_file) return plat::win::CO_E_NOTINITIALIZED;
   if (!buffer && size > 0) return plat::win::E_INVALIDARG;
-  if (mmioGetInfo(m_file, &m_bufferInfo, 0) != MMSYSERR_NOERROR) return plat::win::E_FAIL;
   const DWORD wanted = std::min(size, m_dataLeft);
   DWORD done = 0;
+  // In pieces a read's count can hold; a piece that comes short means the file ended early (it shrank
+  // since it was opened): what came is what there is.
   while (done < wanted) {
-    if (m_bufferInfo.pchNext == m_bufferInfo.pchEndRead) {
-      if (mmioAdvance(m_file, &m_bufferInfo, MMIO_READ) != MMSYSERR_NOERROR) return plat::win::E_FAIL;
-      // The file ended early (it shrank since it was opened): what came is what there is.
-      if (m_bufferInfo.pchNext == m_bufferInfo.pchEndRead) break;
-    }
-    const auto ready = static_cast<DWORD>(m_bufferInfo.pchEndRead - m_bufferInfo.pchNext);
-    const DWORD part = std::min(ready, wanted - done);
-    std::memcpy(buffer + done, m_bufferInfo.pchNext, part);
-    m_bufferInfo.pchNext += part;
-    done += part;
+    const DWORD piece = std::min<DWORD>(wanted - done, kLongestRead);
+    const LONG got = mmioRead(m_file, reinterpret_cast<HPSTR>(buffer + done), static_cast<LONG>(piece));
+    if (got < 0) return plat::win::E_FAIL;
+    done += static_cast<DWORD>(got);
+    if (static_cast<DWORD>(got) < piece) break;
   }
-  if (mmioSetInfo(m_file, &m_bufferInfo, 0) != MMSYSERR_NOERROR) return plat::win::E_FAIL;
   m_dataLeft = done < wanted ? 0 : m_dataLeft - done;
   if (bytesRead) *bytesRead = done;
   return plat::win::S_OK;
@@ -163,7 +160,6 @@ HRESULT CWaveStream::Read(BYTE* buffer, DWORD size, DWORD* bytesRead) {
 HRESULT CWaveStream::Close() {
   if (m_file) mmioClose(m_file, 0);
   m_file = nullptr;
-  m_bufferInfo = {};
   m_dataLeft = 0;
   return plat::win::S_OK;
 }

@@ -56,7 +56,6 @@ private:
   plat::mmio::HMMIO m_file = nullptr;
   plat::mmio::MMCKINFO m_dataChunk{};
   plat::mmio::MMCKINFO m_riffChunk{};
-  plat::mmio::MMIOINFO m_bufferInfo{};
   DWORD m_mode = 0;
   DWORD m_dataSize = 0;  // the data chunk's size held to the file, in whole frames
   DWORD m_dataLeft = 0;  // bytes of the data chunk not yet read

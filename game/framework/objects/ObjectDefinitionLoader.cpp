@@ -24,10 +24,10 @@ const char* SkipBlanks(const char* p) {
   return p;
 }
 
-// The word at p up to the first of the stops or the end; p moves past it.
-std::string TakeWord(const char*& p, const char* stops) {
+// The word at p up to a blank, the stop or the end; p moves past it.
+std::string TakeWord(const char*& p, char stop) {
   const char* start = p;
-  while (*p && !std::strchr(stops, *p)) ++p;
+  while (*p && !IsBlank(*p) && *p != stop) ++p;
   return std::string(start, p);
 }
 
@@ -105,11 +105,24 @@ bool ObjectDefinitionLoader::ReadLine(char* buffer, size_t capacity) {
 }
 
 size_t ObjectDefinitionLoader::CountHeaders() {
+  // By ReadLine's rules, over the bytes where they lie rather than through a copy of each line: the
+  // line's first kLineCapacity - 1 bytes count, up to a ';', and a last line without an end none.
+  const uint8_t* const data = m_data ? m_data->GetData() : nullptr;
   size_t count = 0;
-  char line[kLineCapacity];
-  while (ReadLine(line, sizeof(line))) {
-    if (char* comment = std::strchr(line, ';')) *comment = '\0';
-    if (std::strchr(line, '[')) ++count;
+  size_t column = 0;
+  bool header = false;
+  bool comment = false;
+  for (uint32_t i = m_position; i < m_size; ++i) {
+    const char c = static_cast<char>(data[i]);
+    if (c == '\0' || c == '\r' || c == '\n') {
+      count += header ? 1 : 0;
+      column = 0;
+      header = comment = false;
+    } else if (column < kLineCapacity - 1 && !comment) {
+      ++column;
+      comment = c == ';';
+      header = header || c == '[';
+    }
   }
   m_position = 0;
   return count;
@@ -130,11 +143,11 @@ bool ObjectDefinitionLoader::ParseLine(ObjectList& list) {
 void ObjectDefinitionLoader::ParseHeader(const char* line, ObjectList& list) {
   const char* p = std::strchr(line, '[');
   while (*p == '[' || IsBlank(*p)) ++p;
-  const std::string className = TakeWord(p, "[ \t");
+  const std::string className = TakeWord(p, '[');
   p = SkipBlanks(p);
-  const std::string objectName = TakeWord(p, " \t]");
+  const std::string objectName = TakeWord(p, ']');
   p = SkipBlanks(p);
-  const std::string spriteName = TakeWord(p, " \t]");
+  const std::string spriteName = TakeWord(p, ']');
 
   m_current = nullptr;
   GenericObject* object = GameObjectFactory(className.c_str(), objectName.c_str(), spriteName.c_str());

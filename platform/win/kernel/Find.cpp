@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/win/kernel/AsciiCase.h"
@@ -76,8 +77,17 @@ bool Matches(const char* pattern, const char* name) {
 // broken link, anything that is neither a file nor a folder, and a name no Windows path can
 // address. The entry is looked at from its folder, so an entry whose whole path is longer than
 // Linux allows is still listed as what it is, and the caller finds out when it goes there.
-bool ListedAttributes(int folder, const char* name, DWORD& attributes) {
+bool ListedAttributes(int folder, const dirent& entry, DWORD& attributes) {
+  const char* name = entry.d_name;
   if (std::strlen(name) >= MAX_PATH || std::strchr(name, '\\')) return false;
+  // The type the folder records spares a look at each plain file and folder (a database lists
+  // hundreds at every node switch); a link, or an entry of a file system that records none, is
+  // looked at.
+  if (entry.d_type == DT_DIR || entry.d_type == DT_REG) {
+    attributes = entry.d_type == DT_DIR ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    return true;
+  }
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat info {};
   if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(info.st_mode) && (fstatat(folder, name, &info, 0) != 0 || !S_ISREG(info.st_mode))) return false;
@@ -97,19 +107,20 @@ bool ListFolder(const detail::WindowsPath& path, std::vector<Entry>& entries) {
   if (!dir) return false;
 
   const char* pattern = path.parts.back().c_str();
-  std::vector<Entry> found;
+  // Each name's upper-cased form is made once, beside it, rather than twice in every comparison
+  // of the sort: a database's folders are listed at every node switch.
+  std::vector<std::pair<std::string, Entry>> found;
   while (const dirent* entry = readdir(dir)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     DWORD attributes = 0;
-    if (Matches(pattern, name) && ListedAttributes(dirfd(dir), name, attributes)) {
-      found.push_back({name, attributes});
+    if (Matches(pattern, name) && ListedAttributes(dirfd(dir), *entry, attributes)) {
+      found.emplace_back(AsciiUpper(name), Entry{name, attributes});
     }
   }
   closedir(dir);
-  std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
-    const std::string upperA = AsciiUpper(a.name), upperB = AsciiUpper(b.name);
-    return upperA != upperB ? upperA < upperB : a.name < b.name;
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
   });
 
   // Windows lists "." and ".." first in every folder but a drive's root.
@@ -118,7 +129,8 @@ bool ListFolder(const detail::WindowsPath& path, std::vector<Entry>& entries) {
       if (Matches(pattern, dots)) entries.push_back({dots, FILE_ATTRIBUTE_DIRECTORY});
     }
   }
-  entries.insert(entries.end(), found.begin(), found.end());
+  entries.reserve(entries.size() + found.size());
+  for (auto& listed : found) entries.push_back(std::move(listed.second));
   return true;
 }
 

@@ -155,15 +155,21 @@ bool WrittenLinuxPath(const WindowsPath& path, std::string& linuxPath) {
 }
 
 bool PlainWrittenLinuxPath(const char* text, std::string& linuxPath) {
-  if (!text || !IsAsciiLetter(text[0]) || text[1] != ':' || !IsSeparator(text[2])) return false;
-  const std::string_view rest = text + 2;
-  const char last = rest.back();
-  // A last part ending so is trimmed by the parse, "." and ".." among them.
-  if (IsSeparator(last) || last == ' ' || last == '.') return false;
+  if (!text) return false;
+  // A path rooted without a drive ("/home/me/pilo", as a Linux user writes "hdpath") is on the current
+  // drive, which is always Z:, so every file of such a content folder takes this way too.
+  const bool rooted = IsSeparator(text[0]) && text[1] != '\0' && !IsSeparator(text[1]);
+  if (!rooted && (!IsAsciiLetter(text[0]) || text[1] != ':' || !IsSeparator(text[2]))) return false;
+  std::string_view rest = rooted ? text : text + 2;
+  const char drive = rooted ? 'Z' : text[0];
+  // The trailing blanks and dots of the last part go as the parse drops them (sound and movie paths
+  // end in a blank). A last part of nothing else, "." and ".." among them, is left to the parse.
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '.')) rest.remove_suffix(1);
+  if (rest.empty() || IsSeparator(rest.back())) return false;
   // Every resource load passes here: the path is made in a buffer the thread keeps, and the caller's
   // string, mostly one it keeps too, takes it without allocating.
   thread_local std::string written;
-  if (!GetDriveRoot(text[0], written) || written.empty()) return false;
+  if (!GetDriveRoot(drive, written) || written.empty()) return false;
   // The text is copied whole, the first separator joining the root as AppendLinux would; one pass
   // over the copy then makes its separators slashes and checks the part each opens. Plain when no
   // part is empty (a run of separators), "." or "..": the last part is known to be neither, so each

@@ -46,8 +46,10 @@ std::string FormatWindowsPath(const WindowsPath& path);
 // drive does not exist.
 bool WrittenLinuxPath(const WindowsPath& path, std::string& linuxPath);
 // What WrittenLinuxPath gives for the parse of text, made from the text alone, for the text most
-// opens get: a drive, a separator and parts that need nothing resolved (no ".", "..", trailing
-// separator or trailing blank or dot). False for any other text, left to the parse.
+// opens get: a drive and a separator, or a lone separator (the current drive, Z:), then parts that
+// need nothing resolved (no "." or ".." part, no run of separators, no trailing separator), the
+// trailing blanks and dots of the last part dropped as the parse drops them. False for any other
+// text, left to the parse.
 bool PlainWrittenLinuxPath(const char* text, std::string& linuxPath);
 // The Linux path of the first partCount parts (see ToLinuxPath); false when the drive does not exist.
 bool MapToLinux(const WindowsPath& path, size_t partCount, std::string& linuxPath);

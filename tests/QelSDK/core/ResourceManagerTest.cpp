@@ -119,7 +119,8 @@ TEST_F(ResourceManagerTest, ResourcePathsLeadToTheFileInADirectoryDatabase) {
     std::string path;
   } cases[] = {
       {"intro", Qel::kTypeWave, rootPath + "\\intro.wav "},
-      {"outro", Qel::kTypeMovie, rootPath + "\\sub\\deep\\outro.bik "},
+      {"outro", Qel::kTypeMovie, rootPath + "\\sub\\deep\\Outro.bik "},  // as the file is written
+      {"INTRO", Qel::kTypeWave, rootPath + "\\intro.wav "},
       {"zip_only", Qel::kTypeMovie, ""},
       {"missing", Qel::kTypeWave, ""},
       {"intro.wav", Qel::kTypeWave, ""},  // the name is hashed whole
@@ -148,6 +149,31 @@ TEST_F(ResourceManagerTest, ResourcePathsLeadToTheFileInADirectoryDatabase) {
   EXPECT_EQ(found->GetFileName(), "Movies.qel");
   Manager().GetResourceFileSpec(Qel::NameHash("missing"), Qel::kTypeWave, found);
   EXPECT_EQ(found, nullptr);
+}
+
+// Two files whose names differ only in letter case: the path opens the one the database indexed,
+// whatever case the name is asked in, not the other one the file layer's match could meet.
+TEST_F(ResourceManagerTest, AResourcePathOpensTheFileTheDatabaseFound) {
+  test::TempDir dir;
+  const auto root = dir.Path() / "Sounds";
+  test::WriteFile(root / "CLIP.wav", "upper");
+  test::WriteFile(root / "clip.wav", "lower");
+  Manager().AddResourceFile(OpenTree(root), 1);
+  std::shared_ptr<Qel::IMemoryBlock> loaded;
+  Manager().Load(Qel::NameHash("clip"), Qel::kTypeWave, loaded);
+  ASSERT_NE(loaded, nullptr);
+  const std::string indexed(reinterpret_cast<const char*>(loaded->GetData()), loaded->GetSize());
+  for (const char* name : {"clip", "CLIP", "Clip"}) {
+    SCOPED_TRACE(name);
+    std::string path;
+    Manager().GetResourcePath(path, name, Qel::kTypeWave);
+    std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
+    spec->SetPath(path);
+    std::shared_ptr<Qel::Stream> file;
+    Qel::OpenFileStream(spec, Qel::kFileRead | Qel::kFileExisting, file);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(test::ReadToEnd(*file, 64), indexed);
+  }
 }
 
 // What a message about a resource names: the file that answers, wherever it lies, or the folder

@@ -1,5 +1,6 @@
 // The device holder and static sounds: creation and its failures, duplicates, filling, lost buffers.
 #include <chrono>
+#include <filesystem>
 
 #include "SoundFixture.h"
 
@@ -129,6 +130,33 @@ TEST_F(SoundTest, ALostBufferIsRestoredWithinItsTriesAndRefilledBeforeItPlays) {
   EXPECT_LT(waited, std::chrono::seconds(1));
   EXPECT_EQ(sound->Play(0, 0), DSERR_BUFFERLOST);
   EXPECT_FALSE(sound->IsPlaying());
+}
+
+// A reset rewinds and keeps the bytes the load filled, whatever became of the file since; a buffer
+// lost in the meantime is filled again from the wave as the file now stands.
+TEST_F(SoundTest, AResetKeepsTheLoadedBytesAndRefillsOnlyALostBuffer) {
+  // Longer than the reader's read-ahead, so that the start is read from the file again.
+  const std::string data = test::Pattern(20000);
+  const std::string path = WriteWave("s.wav", {1, 1, 22050, 8}, data);
+  std::unique_ptr<CSound> sound;
+  ASSERT_EQ(m_device.CreateSound(&sound, path.c_str(), kStaticFlags, DS3DALG_DEFAULT, 2), DS_OK);
+  ASSERT_EQ(sound->Play(0, 0), DS_OK);
+  Render(500);
+  ASSERT_EQ(sound->Stop(), S_OK);
+  const size_t header = test::Wave({1, 1, 22050, 8}, "").size();
+  std::filesystem::resize_file(path, header + 10);
+
+  ASSERT_EQ(sound->Reset(), S_OK);
+  for (DWORD i = 0; i < 2; ++i) {
+    DWORD play = 1;
+    ASSERT_EQ(sound->GetBuffer(i)->GetCurrentPosition(&play, nullptr), DS_OK);
+    EXPECT_EQ(play, 0u);
+    EXPECT_EQ(Contents(sound->GetBuffer(i)), data);
+  }
+
+  ASSERT_EQ(LoseBufferForTesting(sound->GetBuffer(0), 0), DS_OK);
+  ASSERT_EQ(sound->Reset(), S_OK);
+  EXPECT_EQ(Contents(sound->GetBuffer(1)), data.substr(0, 10) + std::string(data.size() - 10, '\x80'));
 }
 
 TEST_F(SoundTest, AStaticSoundPlaysItsWaveAndEndsAtCursorZero) {

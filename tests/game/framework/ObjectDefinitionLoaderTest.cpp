@@ -334,11 +334,17 @@ TEST_F(Definitions, AClassTheGameRegisteredIsBuiltFromTheFileAndALaterMakerOfThe
 }
 
 // A file of more headers than any screen has objects is refused before the first object is made, by
-// the headers the parse would meet: a header in a comment or on an unended last line is none.
+// the headers the parse would meet: a header in a comment, past the part of a long line that is
+// kept, or on an unended last line is none.
 TEST_F(Definitions, AFileOfMoreObjectsThanTheLimitIsRefusedBeforeAnyIsMade) {
   std::string atLimit = "[ambient first box]\n";
-  for (size_t i = 1; i < ObjectDefinitionLoader::kMaxObjects; ++i) atLimit += "[NoSuchClass x]\n";
-  atLimit += "; [ambient commented box]\n[ambient unended box]";
+  for (size_t i = 1; i < ObjectDefinitionLoader::kMaxObjects; ++i) {
+    atLimit += i % 3 == 0   ? "[NoSuchClass x]\r\n"
+               : i % 3 == 1 ? "[NoSuchClass y]\r"
+                            : std::string("[NoSuchClass z]\0", 16);
+  }
+  atLimit += "; [ambient commented box]\n" + std::string(ObjectDefinitionLoader::kLineCapacity - 1, 'x') +
+             "[ambient long box]\n[ambient unended box]";
   EXPECT_EQ(Load(atLimit), "");
   EXPECT_EQ(Names(), std::vector<std::string>({"first"}));
   DeleteAll();

@@ -65,19 +65,35 @@ protected:
     primary->Release();
   }
 
-  // A buffer holding data (its whole size), released by the fixture.
-  IDirectSoundBuffer8* MakeBuffer(const WAVEFORMATEX& format, const std::string& data,
-                                  DWORD flags = kControls) {
+  // A buffer of bytes that nothing has written, released by the fixture.
+  IDirectSoundBuffer8* MakeUnwrittenBuffer(const WAVEFORMATEX& format, DWORD bytes, DWORD flags = kControls) {
     DSBUFFERDESC description;
     description.dwFlags = flags;
-    description.dwBufferBytes = static_cast<DWORD>(data.size());
+    description.dwBufferBytes = bytes;
     description.lpwfxFormat = &format;
     IDirectSoundBuffer8* buffer = nullptr;
     EXPECT_EQ(m_device->CreateSoundBuffer(&description, &buffer, nullptr), DS_OK);
-    if (!buffer) return nullptr;
-    m_buffers.push_back(buffer);
-    Write(buffer, 0, data);
+    if (buffer) m_buffers.push_back(buffer);
     return buffer;
+  }
+
+  // A buffer holding data (its whole size), released by the fixture.
+  IDirectSoundBuffer8* MakeBuffer(const WAVEFORMATEX& format, const std::string& data,
+                                  DWORD flags = kControls) {
+    IDirectSoundBuffer8* buffer = MakeUnwrittenBuffer(format, static_cast<DWORD>(data.size()), flags);
+    if (buffer) Write(buffer, 0, data);
+    return buffer;
+  }
+
+  // Every byte of the buffer as a lock of all of it shows them.
+  static std::string Contents(IDirectSoundBuffer8* buffer) {
+    void* part1 = nullptr;
+    DWORD bytes1 = 0;
+    EXPECT_EQ(buffer->Lock(0, 0, &part1, &bytes1, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+    if (!part1) return {};
+    std::string bytes(static_cast<char*>(part1), bytes1);
+    EXPECT_EQ(buffer->Unlock(part1, 0, nullptr, 0), DS_OK);
+    return bytes;
   }
 
   static void Write(IDirectSoundBuffer8* buffer, DWORD offset, const std::string& data) {

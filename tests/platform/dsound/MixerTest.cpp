@@ -328,6 +328,52 @@ TEST_F(MixerTest, AWholeBufferWrittenBackReachesDuplicatesAndLeavesOtherLocksThe
   }
 }
 
+// A new buffer is silence (128 for 8-bit samples, 0 for 16-bit) wherever it is reached first: a lock
+// of any part, a write of a part, playing it, or a duplicate made before its first write.
+TEST_F(MixerTest, ABufferNothingHasWrittenIsSilenceWhereverItIsReachedFirst) {
+  for (const FormatCase& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    const WAVEFORMATEX format = Pcm(f.channels, 22050, f.bits);
+    const DWORD bytes = 64u * format.nBlockAlign;
+    const char silence = f.bits == 8 ? '\x80' : '\0';
+
+    IDirectSoundBuffer8* locked = MakeUnwrittenBuffer(format, bytes);
+    void* part1 = nullptr;
+    void* part2 = nullptr;
+    DWORD bytes1 = 0;
+    DWORD bytes2 = 0;
+    ASSERT_EQ(locked->Lock(bytes - 4, 12, &part1, &bytes1, &part2, &bytes2, 0), DS_OK);
+    EXPECT_EQ(std::string(static_cast<char*>(part1), bytes1), std::string(4, silence));
+    EXPECT_EQ(std::string(static_cast<char*>(part2), bytes2), std::string(8, silence));
+    ASSERT_EQ(locked->Unlock(part1, 0, part2, 0), DS_OK);
+    EXPECT_EQ(Contents(locked), std::string(bytes, silence));
+
+    IDirectSoundBuffer8* partly = MakeUnwrittenBuffer(format, bytes);
+    Write(partly, 8, "written!");
+    EXPECT_EQ(Contents(partly), std::string(8, silence) + "written!" + std::string(bytes - 16, silence));
+
+    IDirectSoundBuffer8* played = MakeUnwrittenBuffer(format, bytes);
+    ASSERT_EQ(played->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+    const std::vector<int16_t> quiet = Render(100);
+    EXPECT_TRUE(Silent(quiet, 0, 100, 0) && Silent(quiet, 0, 100, 1));
+    ASSERT_EQ(played->Stop(), DS_OK);
+
+    IDirectSoundBuffer8* original = MakeUnwrittenBuffer(format, bytes);
+    IDirectSoundBuffer8* duplicate = nullptr;
+    ASSERT_EQ(m_device->DuplicateSoundBuffer(original, &duplicate), DS_OK);
+    m_buffers.push_back(duplicate);
+    const std::string data = test::Pattern(bytes, 5);
+    Write(original, 0, data);
+    EXPECT_EQ(Contents(duplicate), data);
+    ASSERT_EQ(duplicate->Play(0, 0, 0), DS_OK);
+    const std::vector<int16_t> out = Render(64);
+    for (size_t frame = 0; frame < 64; ++frame) {
+      ASSERT_EQ(Left(out, frame), SampleOf(data, format, frame, 0)) << frame;
+      ASSERT_EQ(Right(out, frame), SampleOf(data, format, frame, f.channels == 2 ? 1 : 0)) << frame;
+    }
+  }
+}
+
 TEST_F(MixerTest, DuplicatesShareTheDataButNotTheCursorOrSettings) {
   const WAVEFORMATEX format = Pcm(1, 22050, 16);
   const std::string data = test::Pattern(100 * 2, 9);

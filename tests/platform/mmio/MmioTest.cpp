@@ -142,6 +142,36 @@ TEST_F(MmioTest, ReadsAndSeeksAcrossBufferRefills) {
   EXPECT_EQ(ReadString(10), "");
 }
 
+// Reads of every size against the buffer's (less, exactly, more, starting inside what is buffered or
+// not) give the file in order, each from where the last one ended, and leave the buffer read directly
+// going on from there.
+TEST_F(MmioTest, ReadsSmallerAndLargerThanTheBufferGoOnFromEachOther) {
+  const std::string bytes = test::Pattern(1000, 3);
+  OpenBytes(bytes, 64);
+  LONG position = 0;
+  for (const LONG count : {10, 100, 5, 64, 63, 1, 130, 64, 7}) {
+    SCOPED_TRACE(count);
+    EXPECT_EQ(ReadString(count), bytes.substr(static_cast<size_t>(position), static_cast<size_t>(count)));
+    position += count;
+    EXPECT_EQ(mmioSeek(m_file, 0, SEEK_CUR), position);
+  }
+  MMIOINFO info;
+  ASSERT_EQ(mmioGetInfo(m_file, &info, 0), MMSYSERR_NOERROR);
+  std::string seen;
+  while (seen.size() < 100) {
+    if (info.pchNext == info.pchEndRead) {
+      ASSERT_EQ(mmioAdvance(m_file, &info, MMIO_READ), MMSYSERR_NOERROR);
+    }
+    ASSERT_NE(info.pchNext, info.pchEndRead);
+    seen += *info.pchNext++;
+  }
+  ASSERT_EQ(mmioSetInfo(m_file, &info, 0), MMSYSERR_NOERROR);
+  EXPECT_EQ(seen, bytes.substr(static_cast<size_t>(position), 100));
+  position += 100;
+  EXPECT_EQ(ReadString(1000), bytes.substr(static_cast<size_t>(position)));  // what is left, and no more
+  EXPECT_EQ(ReadString(100), "");
+}
+
 TEST_F(MmioTest, TheBufferReadDirectlyGivesTheFileInOrder) {
   const std::string bytes = test::Pattern(300, 7);
   OpenBytes(bytes, 32);

@@ -123,20 +123,29 @@ TEST_F(MountsFixture, PlainTextsMakeTheWrittenPathOfTheirParse) {
       {"Z:\\a.\\b \\...\\..x\\.h\\c", "/a./b /.../..x/.h/c"},  // only the last part is trimmed
       {"D:\\Pilo\\intro.bik", "cd"},                           // a root without a trailing slash
       {"d:/x", "cd"},
+      {"\\tmp\\work\\Save.sav", "/tmp/work/Save.sav"},  // rooted on the current drive, Z:
+      {"/home/me/pilo\\HUB\\a.spr", "/home/me/pilo/HUB/a.spr"},
       {"Z:\\a\\\\b", nullptr},  // runs of separators
       {"Z:\\/a", nullptr},
       {"Z:\\a\\.\\b", nullptr},
       {"Z:\\a\\..\\b", nullptr},
       {"Z:\\..\\a", nullptr},
-      {"Z:\\a\\b.", nullptr},  // trimmed last parts
-      {"Z:\\a\\b ", nullptr},
+      {"Z:\\a\\b.", "/a/b"},  // trimmed last parts
+      {"Z:\\a\\b . ", "/a/b"},
+      {"/a/sound.wav ", "/a/sound.wav"},
+      {"Z:\\a\\.x.", "/a/.x"},
       {"Z:\\a\\..", nullptr},
+      {"Z:\\a\\.", nullptr},
+      {"Z:\\a\\ .", nullptr},
+      {"Z:\\ ", nullptr},
       {"Z:\\a\\", nullptr},  // a trailing separator
       {"Z:\\", nullptr},
       {"Z:", nullptr},
       {"Z:name", nullptr},  // relative
       {"a\\b", nullptr},
-      {"\\a", nullptr},
+      {"/a/./b", nullptr},
+      {"/a/", nullptr},
+      {"/", nullptr},
       {"\\\\server\\share\\x", nullptr},
       {"F:\\x", nullptr},  // no such drive
       {"1:\\x", nullptr},
