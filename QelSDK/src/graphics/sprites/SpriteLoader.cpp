@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/ReadAheadStream.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
 #include "core/Stream.h"
@@ -38,7 +39,9 @@ std::shared_ptr<Sprite> SpriteLoader::LoadSprite(uint32_t nameHash, DisplayDevic
     if (!stream) return nullptr;
     SpriteData data;
     const std::string label = Label(nameHash, name);
-    SpriteFileReader reader(*stream, device, keepCompressed, label);
+    // Its records are read a field at a time.
+    ReadAheadStream buffered(*stream);
+    SpriteFileReader reader(buffered, device, keepCompressed, label);
     const bool read = reader.Read(data);
     stream.reset();
     if (!read) {
