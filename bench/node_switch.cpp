@@ -292,13 +292,12 @@ SwitchWork WorkOfSwitch(const Target& target) {
 
 void SwitchWorkBare(benchmark::State& state, const Target& target) {
   const SwitchWork work = WorkOfSwitch(target);
-  size_t largest = 1;
   size_t inflated = 0;
-  for (const Inflation& inflation : work.inflations) {
-    largest = std::max(largest, inflation.size);
-    inflated += inflation.size;
-  }
-  std::vector<Bytef> out(largest);
+  for (const Inflation& inflation : work.inflations) inflated += inflation.size;
+  // Each image inflated into memory of its own, new for the switch and kept until the next, as the
+  // switch keeps every image it makes: one buffer reused for them all would stay in the cache, where
+  // a switch writes and later frees memory it has not touched for a while.
+  std::vector<std::unique_ptr<Bytef[]>> images(work.inflations.size());
   std::string bytes;
   size_t total = 0;
   for (auto _ : state) {
@@ -318,9 +317,11 @@ void SwitchWorkBare(benchmark::State& state, const Target& target) {
       close(fd);
       total += got;
     }
-    for (const Inflation& inflation : work.inflations) {
+    for (size_t i = 0; i < work.inflations.size(); ++i) {
+      const Inflation& inflation = work.inflations[i];
+      images[i].reset(new Bytef[std::max<size_t>(inflation.size, 1)]);
       uLongf size = static_cast<uLongf>(inflation.size);
-      if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(inflation.compressed.data()),
+      if (uncompress(images[i].get(), &size, reinterpret_cast<const Bytef*>(inflation.compressed.data()),
                      static_cast<uLong>(inflation.compressed.size())) != Z_OK) {
         state.SkipWithError("inflate failed");
         return;
