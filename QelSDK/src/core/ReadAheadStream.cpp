@@ -21,18 +21,28 @@ bool ReadAheadStream::Refill() {
   const uint32_t size = m_inner.GetSize();
   if (m_innerPosition != kInvalidStreamValue && size != kInvalidStreamValue && size > m_innerPosition)
     got = std::min(got, size - m_innerPosition);
-  if (!m_inner.Read(m_buffer.get(), got)) {
-    m_innerPosition = kInvalidStreamValue;
-    return false;
-  }
+  const bool read = m_inner.Read(m_buffer.get(), got);
+  // A stream that reports a short read as a failure still delivered its bytes.
   m_end = got;
-  if (m_innerPosition != kInvalidStreamValue) m_innerPosition += got;
-  return true;
+  m_innerPosition =
+      read && m_innerPosition != kInvalidStreamValue ? m_innerPosition + got : kInvalidStreamValue;
+  return read || got > 0;
 }
 
 bool ReadAheadStream::Read(void* buffer, uint32_t& size) {
-  // Nothing to deliver: the stream beneath answers as it would, without moving.
-  if (!buffer || size == 0) return m_inner.Read(buffer, size);
+  // A read that reaches past the end is answered by the stream beneath as a whole, from this
+  // stream's position: streams differ in what a short read returns and reports. So is a read of
+  // nothing or into nothing, and every read when the position or the size cannot be known.
+  if (m_innerPosition == kInvalidStreamValue) m_innerPosition = m_inner.Tell();
+  const uint32_t end = m_inner.GetSize();
+  if (!buffer || size == 0 || m_innerPosition == kInvalidStreamValue || end == kInvalidStreamValue ||
+      uint64_t{m_innerPosition} - Buffered() + size > end) {
+    const uint32_t buffered = Buffered();
+    if (buffered && !m_inner.Seek(-static_cast<int32_t>(buffered), kSeekCurrent)) return false;
+    m_begin = m_end = 0;
+    m_innerPosition = kInvalidStreamValue;
+    return m_inner.Read(buffer, size);
+  }
   auto* out = static_cast<uint8_t*>(buffer);
   const uint32_t wanted = size;
   size = 0;

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/MemStream.h"
+#include "core/MemoryBlock.h"
 #include "core/ReadAheadStream.h"
 #include "core/WinFile.h"
 #include "support/FileSpec.h"
@@ -91,20 +94,38 @@ Answer Apply(Qel::Stream& stream, const Step& step) {
   return answer;
 }
 
-void ExpectSameAsDirect(const std::vector<Step>& steps, uint32_t fileSize) {
-  WriteFile("data.bin", fileSize);
-  auto direct = OpenToRead("data.bin");
-  auto beneath = OpenToRead("data.bin");
-  Qel::ReadAheadStream buffered(*beneath);
+void ExpectSameAnswers(const std::vector<Step>& steps, Qel::Stream& direct, Qel::Stream& beneath,
+                       const std::string& what) {
+  Qel::ReadAheadStream buffered(beneath);
   for (size_t i = 0; i < steps.size(); ++i) {
-    SCOPED_TRACE("step " + std::to_string(i) + " of a file of " + std::to_string(fileSize) + " bytes");
-    const Answer want = Apply(*direct, steps[i]);
+    SCOPED_TRACE("step " + std::to_string(i) + " over " + what);
+    const Answer want = Apply(direct, steps[i]);
     const Answer got = Apply(buffered, steps[i]);
     ASSERT_EQ(got.ok, want.ok);
     ASSERT_EQ(got.size, want.size);
     ASSERT_EQ(got.bytes, want.bytes);
     ASSERT_EQ(got.position, want.position);
     ASSERT_EQ(got.error, want.error);
+  }
+}
+
+// A memory stream reports a short read as a failure, where a file reports it as a success.
+std::unique_ptr<Qel::Stream> InMemory(const std::string& bytes) {
+  auto block = std::make_shared<Qel::MemoryBlock>();
+  EXPECT_TRUE(block->Allocate(static_cast<uint32_t>(bytes.size())));
+  if (!bytes.empty()) std::memcpy(block->GetData(), bytes.data(), bytes.size());
+  auto stream = std::make_unique<Qel::MemStream>();
+  stream->SetMemoryBlock(block);
+  return stream;
+}
+
+void ExpectSameAsDirect(const std::vector<Step>& steps, uint32_t fileSize) {
+  const std::string bytes = WriteFile("data.bin", fileSize);
+  for (const bool file : {true, false}) {
+    std::unique_ptr<Qel::Stream> direct = file ? OpenToRead("data.bin") : InMemory(bytes);
+    std::unique_ptr<Qel::Stream> beneath = file ? OpenToRead("data.bin") : InMemory(bytes);
+    ExpectSameAnswers(steps, *direct, *beneath,
+                      std::string(file ? "a file" : "memory") + " of " + std::to_string(fileSize) + " bytes");
   }
 }
 
