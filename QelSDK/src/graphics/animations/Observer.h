@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <vector>
 
 namespace Qel {
 
@@ -25,7 +25,11 @@ public:
 private:
   friend class Observable;
 
-  std::list<Observable*> m_subjects;
+  // A subject stands at most once in the list.
+  void Unlink(Observable* subject);
+
+  // Few subjects each (a sprite observes its own animations): a flat list costs no node per link.
+  std::vector<Observable*> m_subjects;
 };
 
 }  // namespace Qel

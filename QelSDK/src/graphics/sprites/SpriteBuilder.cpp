@@ -90,10 +90,11 @@ std::shared_ptr<Sprite> BuildSprite(const SpriteData& data, int layer, TimeSourc
     const SpriteAnimationRecord& record = data.m_animations[i];
     auto animation = std::make_shared<Animation>(clock, useFrameTime);
     auto track = std::make_shared<FrameTrack>();
+    track->ReserveFrames(static_cast<int>(record.m_frames.size()));
     for (const SpriteFrameRecord& frame : record.m_frames) {
       track->AddFrame(-1, FrameDuration(data, record, frame), MakeFrame(data, frame, *track, sounds));
     }
-    animation->AddTrack(0, track, layer);
+    animation->AddTrack(0, std::move(track), layer);
     const auto id = static_cast<uint32_t>(i);
     if (record.m_playMode == SpriteAnimationRecord::kModeChain) {
       // Sign-extended: a negative index names no animation.
