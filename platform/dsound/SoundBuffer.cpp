@@ -20,12 +20,12 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, DWORD flags, DWORD bytes,
   m_voice.frames = bytes / format.nBlockAlign;
   // Silent, and held as no bytes until something needs them: a sound loaded writes its whole buffer
   // at once, so the silence would only be made to be copied out and thrown away.
-  m_voice.data = std::make_shared<std::vector<uint8_t>>();
+  m_voice.data = std::make_shared<SampleBytes>();
   m_voice.frequency = format.nSamplesPerSec;
 }
 
-std::vector<uint8_t>& SoundBuffer::Data() {
-  std::vector<uint8_t>& data = *m_voice.data;
+SampleBytes& SoundBuffer::Data() {
+  SampleBytes& data = *m_voice.data;
   if (data.empty()) data.assign(Bytes(), SilenceOf(m_voice.format));
   return data;
 }
@@ -150,8 +150,11 @@ HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1
   auto pending = std::make_unique<PendingLock>();
   pending->offset = offset;
   pending->bytes = bytes;
-  const std::vector<uint8_t>& data = *m_voice.data;
-  if (data.empty()) {
+  const SampleBytes& data = *m_voice.data;
+  if (data.empty() && (flags & DSBLOCK_WRITEONLY)) {
+    // The caller writes every byte it hands back: silence here would only be overwritten.
+    pending->copy.resize(bytes);
+  } else if (data.empty()) {
     pending->copy.assign(bytes, SilenceOf(m_voice.format));
   } else {
     pending->copy.assign(data.begin() + offset, data.begin() + offset + first);
@@ -174,7 +177,7 @@ HRESULT SoundBuffer::Unlock(void* part1, DWORD bytes1, void* /*part2*/, DWORD by
   const DWORD size = Bytes();
   const DWORD first = std::min(pending.bytes, size - pending.offset);
   if (bytes1 > first || bytes2 > pending.bytes - first) return DSERR_INVALIDPARAM;
-  std::vector<uint8_t>& data = *m_voice.data;
+  SampleBytes& data = *m_voice.data;
   if (pending.offset == 0 && bytes1 == size && pending.copy.size() == size) {
     // The whole buffer written from its start: the copy becomes the data, as the bytes copied back would
     // (a sound loaded fills its buffer so, and a second pass over every byte cost as much as the fill).
