@@ -69,7 +69,8 @@ private:
   std::atomic<ULONG> m_references{1};
   DWORD m_flags;
   Voice m_voice;  // guarded by the mixer's lock, as is everything below
-  std::vector<std::unique_ptr<PendingLock>> m_locks;
+  // Held by value: a moved entry keeps its copy's bytes where the caller was pointed.
+  std::vector<PendingLock> m_locks;
   bool m_lost = false;
   DWORD m_failedRestores = 0;
 };

@@ -1,6 +1,7 @@
 // The receiving side of a subscription: keeps the subjects it is linked to so either side may go first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
   virtual void OnNotify(Observable* subject, uint32_t sender, uint32_t event, void* data);
 
   void DetachAll();
+
+protected:
+  // Room for this many subjects in all, for an observer that knows how many it is about to join.
+  void ReserveSubjects(size_t count) { m_subjects.reserve(count); }
 
 private:
   friend class Observable;

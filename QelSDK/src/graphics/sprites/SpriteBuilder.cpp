@@ -85,6 +85,7 @@ int PlayModeOf(const SpriteAnimationRecord& record) {
 std::shared_ptr<Sprite> BuildSprite(const SpriteData& data, int layer, TimeSource* clock, bool useFrameTime,
                                     std::shared_ptr<Sprite> into) {
   std::shared_ptr<Sprite> sprite = into ? std::move(into) : std::make_shared<Sprite>();
+  sprite->ReserveAnimations(data.m_animations.size());
   BuildSounds sounds;
   for (size_t i = 0; i < data.m_animations.size(); ++i) {
     const SpriteAnimationRecord& record = data.m_animations[i];
