@@ -82,6 +82,9 @@ inline constexpr DWORD DSBSTATUS_LOOPING = 0x4;
 
 inline constexpr DWORD DSBLOCK_FROMWRITECURSOR = 0x1;
 inline constexpr DWORD DSBLOCK_ENTIREBUFFER = 0x2;
+// Ours: the caller writes every byte it hands back to Unlock, so a lock of a buffer nothing has written
+// yet leaves the bytes it hands out unset instead of silent. Bytes not handed back stay silent.
+inline constexpr DWORD DSBLOCK_WRITEONLY = 0x80000000;
 
 // Volume in hundredths of a decibel of attenuation: 0 is the wave as recorded, -10000 silence.
 inline constexpr LONG DSBVOLUME_MIN = -10000;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace plat::dsound {
 namespace {
@@ -20,12 +21,12 @@ SoundBuffer::SoundBuffer(std::shared_ptr<Mixer> mixer, DWORD flags, DWORD bytes,
   m_voice.frames = bytes / format.nBlockAlign;
   // Silent, and held as no bytes until something needs them: a sound loaded writes its whole buffer
   // at once, so the silence would only be made to be copied out and thrown away.
-  m_voice.data = std::make_shared<std::vector<uint8_t>>();
+  m_voice.data = std::make_shared<SampleBytes>();
   m_voice.frequency = format.nSamplesPerSec;
 }
 
-std::vector<uint8_t>& SoundBuffer::Data() {
-  std::vector<uint8_t>& data = *m_voice.data;
+SampleBytes& SoundBuffer::Data() {
+  SampleBytes& data = *m_voice.data;
   if (data.empty()) data.assign(Bytes(), SilenceOf(m_voice.format));
   return data;
 }
@@ -147,34 +148,39 @@ HRESULT SoundBuffer::Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1
   const DWORD first = std::min(bytes, size - offset);
   if (first < bytes && (!part2 || !bytes2)) return DSERR_INVALIDPARAM;
 
-  auto pending = std::make_unique<PendingLock>();
-  pending->offset = offset;
-  pending->bytes = bytes;
-  const std::vector<uint8_t>& data = *m_voice.data;
-  if (data.empty()) {
-    pending->copy.assign(bytes, SilenceOf(m_voice.format));
+  PendingLock pending;
+  pending.offset = offset;
+  pending.bytes = bytes;
+  const SampleBytes& data = *m_voice.data;
+  if (data.empty() && (flags & DSBLOCK_WRITEONLY)) {
+    // The caller writes every byte it hands back: silence here would only be overwritten.
+    pending.copy.resize(bytes);
+  } else if (data.empty()) {
+    pending.copy.assign(bytes, SilenceOf(m_voice.format));
   } else {
-    pending->copy.assign(data.begin() + offset, data.begin() + offset + first);
-    pending->copy.insert(pending->copy.end(), data.begin(), data.begin() + (bytes - first));
+    pending.copy.assign(data.begin() + offset, data.begin() + offset + first);
+    pending.copy.insert(pending.copy.end(), data.begin(), data.begin() + (bytes - first));
   }
-  *part1 = pending->copy.data();
+  *part1 = pending.copy.data();
   *bytes1 = first;
-  if (part2) *part2 = first < bytes ? pending->copy.data() + first : nullptr;
+  if (part2) *part2 = first < bytes ? pending.copy.data() + first : nullptr;
   if (bytes2) *bytes2 = bytes - first;
+  // Moved, the copy keeps its bytes where the caller was pointed.
   m_locks.push_back(std::move(pending));
   return DS_OK;
 }
 
 HRESULT SoundBuffer::Unlock(void* part1, DWORD bytes1, void* /*part2*/, DWORD bytes2) {
   std::lock_guard lock(m_mixer->Lock());
-  const auto found = std::find_if(m_locks.begin(), m_locks.end(),
-                                  [part1](const auto& pending) { return pending->copy.data() == part1; });
+  const auto found = std::find_if(m_locks.begin(), m_locks.end(), [part1](const PendingLock& pending) {
+    return pending.copy.data() == part1;
+  });
   if (found == m_locks.end()) return DSERR_INVALIDPARAM;
-  PendingLock& pending = **found;
+  PendingLock& pending = *found;
   const DWORD size = Bytes();
   const DWORD first = std::min(pending.bytes, size - pending.offset);
   if (bytes1 > first || bytes2 > pending.bytes - first) return DSERR_INVALIDPARAM;
-  std::vector<uint8_t>& data = *m_voice.data;
+  SampleBytes& data = *m_voice.data;
   if (pending.offset == 0 && bytes1 == size && pending.copy.size() == size) {
     // The whole buffer written from its start: the copy becomes the data, as the bytes copied back would
     // (a sound loaded fills its buffer so, and a second pass over every byte cost as much as the fill).

@@ -8,6 +8,7 @@
 #include "platform/dsound/IDirectSoundBuffer8.h"
 #include "platform/dsound/IDirectSoundNotify8.h"
 #include "platform/dsound/Mixer.h"
+#include "platform/dsound/SampleAllocator.h"
 #include "platform/dsound/Voice.h"
 
 namespace plat::dsound {
@@ -54,21 +55,22 @@ private:
   struct PendingLock {
     DWORD offset;
     DWORD bytes;
-    std::vector<uint8_t> copy;
+    SampleBytes copy;
   };
 
   SoundBuffer(std::shared_ptr<Mixer> mixer, DWORD flags) : m_mixer(std::move(mixer)), m_flags(flags) {}
   ~SoundBuffer() override;
   DWORD Bytes() const { return m_voice.frames * m_voice.format.nBlockAlign; }
   // The voice's bytes, made silent here if nothing has written them yet; under the mixer's lock.
-  std::vector<uint8_t>& Data();
+  SampleBytes& Data();
   bool Has(DWORD control) const { return (m_flags & control) != 0; }
 
   std::shared_ptr<Mixer> m_mixer;
   std::atomic<ULONG> m_references{1};
   DWORD m_flags;
   Voice m_voice;  // guarded by the mixer's lock, as is everything below
-  std::vector<std::unique_ptr<PendingLock>> m_locks;
+  // Held by value: a moved entry keeps its copy's bytes where the caller was pointed.
+  std::vector<PendingLock> m_locks;
   bool m_lost = false;
   DWORD m_failedRestores = 0;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dsound/DSoundTypes.h"
+#include "platform/dsound/SampleAllocator.h"
 
 namespace plat::dsound {
 
@@ -19,7 +20,7 @@ struct Voice {
   static constexpr size_t kIdle = static_cast<size_t>(-1);
 
   // Shared with duplicates.
-  std::shared_ptr<std::vector<uint8_t>> data;
+  std::shared_ptr<SampleBytes> data;
   WAVEFORMATEX format{};
   DWORD frames = 0;  // whole sample frames in the buffer
   bool playing = false;

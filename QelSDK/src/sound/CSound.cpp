@@ -108,7 +108,9 @@ HRESULT CSound::FillFromWave(IDirectSoundBuffer8* buffer, bool repeat) {
   if (FAILED(result)) return result;
   void* locked = nullptr;
   DWORD lockedBytes = 0;
-  result = buffer->Lock(0, m_bufferSize, &locked, &lockedBytes, nullptr, nullptr, 0);
+  // Every byte is written below, whatever the wave gives.
+  result =
+      buffer->Lock(0, m_bufferSize, &locked, &lockedBytes, nullptr, nullptr, plat::dsound::DSBLOCK_WRITEONLY);
   if (FAILED(result)) return result;
   BYTE* bytes = static_cast<BYTE*>(locked);
   DWORD filled = 0;

@@ -1,5 +1,6 @@
 // The mixer through Render with no device: exactness, volume, pan, rate, notifications, ends and loops.
 #include <cmath>
+#include <cstring>
 
 #include "MixerFixture.h"
 #include "platform/win/kernel/Events.h"
@@ -371,6 +372,44 @@ TEST_F(MixerTest, ABufferNothingHasWrittenIsSilenceWhereverItIsReachedFirst) {
       ASSERT_EQ(Left(out, frame), SampleOf(data, format, frame, 0)) << frame;
       ASSERT_EQ(Right(out, frame), SampleOf(data, format, frame, f.channels == 2 ? 1 : 0)) << frame;
     }
+  }
+}
+
+// A write-only lock skips the silence of a new buffer, but only the bytes handed back count: what the
+// caller did not hand back is still silence, and a buffer already written hands out its own bytes.
+TEST_F(MixerTest, AWriteOnlyLockKeepsWhatIsHandedBackAndSilenceElsewhere) {
+  for (const FormatCase& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    const WAVEFORMATEX format = Pcm(f.channels, 22050, f.bits);
+    const DWORD bytes = 64u * format.nBlockAlign;
+    const char silence = f.bits == 8 ? '\x80' : '\0';
+    const std::string data = test::Pattern(bytes, 3);
+
+    IDirectSoundBuffer8* whole = MakeUnwrittenBuffer(format, bytes);
+    IDirectSoundBuffer8* duplicate = nullptr;
+    ASSERT_EQ(m_device->DuplicateSoundBuffer(whole, &duplicate), DS_OK);
+    m_buffers.push_back(duplicate);
+    void* part1 = nullptr;
+    DWORD bytes1 = 0;
+    ASSERT_EQ(whole->Lock(0, bytes, &part1, &bytes1, nullptr, nullptr, DSBLOCK_WRITEONLY), DS_OK);
+    ASSERT_EQ(bytes1, bytes);
+    std::memcpy(part1, data.data(), bytes);
+    ASSERT_EQ(whole->Unlock(part1, bytes1, nullptr, 0), DS_OK);
+    EXPECT_EQ(Contents(whole), data);
+    EXPECT_EQ(Contents(duplicate), data);
+
+    IDirectSoundBuffer8* partly = MakeUnwrittenBuffer(format, bytes);
+    void* part2 = nullptr;
+    DWORD bytes2 = 0;
+    ASSERT_EQ(partly->Lock(bytes - 8, 24, &part1, &bytes1, &part2, &bytes2, DSBLOCK_WRITEONLY), DS_OK);
+    std::memcpy(part1, "tail", 4);
+    std::memcpy(part2, "head", 4);
+    ASSERT_EQ(partly->Unlock(part1, 4, part2, 4), DS_OK);
+    EXPECT_EQ(Contents(partly), "head" + std::string(bytes - 12, silence) + "tail" + std::string(4, silence));
+
+    ASSERT_EQ(whole->Lock(0, bytes, &part1, &bytes1, nullptr, nullptr, DSBLOCK_WRITEONLY), DS_OK);
+    EXPECT_EQ(std::string(static_cast<char*>(part1), bytes1), data);
+    ASSERT_EQ(whole->Unlock(part1, 0, nullptr, 0), DS_OK);
   }
 }
 

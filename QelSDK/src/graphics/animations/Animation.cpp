@@ -37,6 +37,16 @@ Animation::~Animation() {
   RemoveAllTracks();
 }
 
+std::vector<Animation::TrackEntry>::iterator Animation::LowerTrack(int32_t id) {
+  return std::lower_bound(m_tracks.begin(), m_tracks.end(), id,
+                          [](const TrackEntry& entry, int32_t wanted) { return entry.first < wanted; });
+}
+
+std::vector<Animation::TrackEntry>::const_iterator Animation::LowerTrack(int32_t id) const {
+  return std::lower_bound(m_tracks.begin(), m_tracks.end(), id,
+                          [](const TrackEntry& entry, int32_t wanted) { return entry.first < wanted; });
+}
+
 template <typename F>
 bool Animation::ForEachTrack(F&& f) {
   LifeGuard::Watch watch(m_life);
@@ -45,7 +55,9 @@ bool Animation::ForEachTrack(F&& f) {
     const std::shared_ptr<AnimationTrack> track = entry->second;
     f(*track);
     if (watch.IsGone()) return false;
-    entry = m_tracks.upper_bound(id);
+    // The call may have added or removed tracks: find the place again by id.
+    entry = std::upper_bound(m_tracks.begin(), m_tracks.end(), id,
+                             [](int32_t wanted, const TrackEntry& other) { return wanted < other.first; });
   }
   return true;
 }
@@ -98,14 +110,14 @@ void Animation::Stop() {
   m_playing = false;
   m_paused = false;
   m_held = false;
-  for (auto& [id, track] : m_tracks) track->Reset();
+  for (size_t i = 0; i < m_tracks.size(); ++i) m_tracks[i].second->Reset();
   Notify(kNotifyAnimation, kNotifyStop, nullptr);
 }
 
 void Animation::SetPaused(bool paused) {
   if (!m_playing || m_held || m_paused == paused) return;
   m_paused = paused;
-  for (auto& [id, track] : m_tracks) track->SetPaused(paused);
+  for (size_t i = 0; i < m_tracks.size(); ++i) m_tracks[i].second->SetPaused(paused);
   Notify(kNotifyAnimation, paused ? kNotifyPause : kNotifyUnpause, nullptr);
 }
 
@@ -129,32 +141,32 @@ bool Animation::AddTrack(int32_t id, std::shared_ptr<AnimationTrack> track, int 
     SetLength(track->GetLength());
     if (watch.IsGone()) return true;
   }
-  auto& stored = m_tracks[id];
-  // The track it replaces would otherwise go on naming this animation as its owner.
-  if (stored) stored->DetachFromAnimation();
-  stored = track;
-  bool listed = false;
-  for (auto entry = m_layers.begin(); entry != m_layers.end(); ++entry) {
-    auto& ids = entry->second;
-    const auto found = std::find(ids.begin(), ids.end(), id);
-    if (found == ids.end()) continue;
-    if (entry->first == layer) {
-      listed = true;
-    } else {
-      ids.erase(found);
-      if (ids.empty()) m_layers.erase(entry);
-    }
-    break;
+  const auto at = LowerTrack(id);
+  if (at != m_tracks.end() && at->first == id) {
+    // The track it replaces would otherwise go on naming this animation as its owner; it is out of the
+    // list before it hears so.
+    const std::shared_ptr<AnimationTrack> replaced = std::exchange(at->second, track);
+    if (replaced) replaced->DetachFromAnimation();
+  } else {
+    m_tracks.emplace(at, id, track);
   }
-  if (!listed) m_layers[layer].push_back(id);
+  const auto listed = std::find_if(m_drawOrder.begin(), m_drawOrder.end(),
+                                   [id](const std::pair<int, int32_t>& entry) { return entry.second == id; });
+  if (listed == m_drawOrder.end() || listed->first != layer) {
+    if (listed != m_drawOrder.end()) m_drawOrder.erase(listed);
+    const auto after = std::upper_bound(
+        m_drawOrder.begin(), m_drawOrder.end(), layer,
+        [](int wanted, const std::pair<int, int32_t>& entry) { return wanted < entry.first; });
+    m_drawOrder.emplace(after, layer, id);
+  }
   track->SetAnimation(this);
   OnTrackBoundsChanged(track.get(), Rect());
   return true;
 }
 
 bool Animation::RemoveTrack(int32_t id) {
-  const auto found = m_tracks.find(id);
-  if (found == m_tracks.end()) return false;
+  const auto found = LowerTrack(id);
+  if (found == m_tracks.end() || found->first != id) return false;
   const std::shared_ptr<AnimationTrack> track = std::move(found->second);
   m_tracks.erase(found);
   track->DetachFromAnimation();
@@ -164,14 +176,9 @@ bool Animation::RemoveTrack(int32_t id) {
   int32_t longestLeft = 0;
   for (const auto& [otherId, other] : m_tracks) longestLeft = std::max(longestLeft, other->GetLength());
 
-  for (auto entry = m_layers.begin(); entry != m_layers.end(); ++entry) {
-    auto& ids = entry->second;
-    const auto listed = std::find(ids.begin(), ids.end(), id);
-    if (listed == ids.end()) continue;
-    ids.erase(listed);
-    if (ids.empty()) m_layers.erase(entry);
-    break;
-  }
+  const auto listed = std::find_if(m_drawOrder.begin(), m_drawOrder.end(),
+                                   [id](const std::pair<int, int32_t>& entry) { return entry.second == id; });
+  if (listed != m_drawOrder.end()) m_drawOrder.erase(listed);
 
   LifeGuard::Watch watch(m_life);
   if (!m_boundsDirty && !StrictlyInside(removedBounds, m_bounds)) {
@@ -190,7 +197,7 @@ void Animation::RemoveAllTracks() {
   // The tracks die only after the notifications, so that nothing they hold goes mid-call.
   const auto tracks = std::move(m_tracks);
   m_tracks.clear();
-  m_layers.clear();
+  m_drawOrder.clear();
   for (const auto& [id, track] : tracks) track->DetachFromAnimation();
   LifeGuard::Watch watch(m_life);
   if (!m_bounds.IsEmpty()) {
@@ -202,8 +209,8 @@ void Animation::RemoveAllTracks() {
 }
 
 AnimationTrack* Animation::FindTrack(int32_t id) const {
-  const auto found = m_tracks.find(id);
-  return found == m_tracks.end() ? nullptr : found->second.get();
+  const auto found = LowerTrack(id);
+  return found == m_tracks.end() || found->first != id ? nullptr : found->second.get();
 }
 
 int32_t Animation::FindTrackId(const AnimationTrack* track) const {
@@ -236,10 +243,8 @@ void Animation::UpdateBounds() {
 
 void Animation::Draw(DrawingSurface& surface, const Rect* clip, const Point2& position) {
   if (!m_playing) return;
-  for (const auto& [layer, ids] : m_layers) {
-    for (const int32_t id : ids) {
-      if (AnimationTrack* track = FindTrack(id)) track->Draw(surface, clip, position);
-    }
+  for (const auto& [layer, id] : m_drawOrder) {
+    if (AnimationTrack* track = FindTrack(id)) track->Draw(surface, clip, position);
   }
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Periodical.h"
@@ -82,9 +82,15 @@ private:
   // Marks the cached bounds stale and says so; false when the animation went away meanwhile.
   bool SendBoundsChanged();
   void SetLength(int32_t length);
+  using TrackEntry = std::pair<int32_t, std::shared_ptr<AnimationTrack>>;
+  std::vector<TrackEntry>::iterator LowerTrack(int32_t id);
+  std::vector<TrackEntry>::const_iterator LowerTrack(int32_t id) const;
 
-  std::map<int32_t, std::shared_ptr<AnimationTrack>> m_tracks;
-  std::map<int32_t, std::vector<int32_t>> m_layers;
+  // Most animations hold one track, so flat lists serve where ordered maps cost a node per entry.
+  // By id, ascending.
+  std::vector<TrackEntry> m_tracks;
+  // (layer, id) in drawing order: by layer, and within a layer in the order the ids were listed.
+  std::vector<std::pair<int, int32_t>> m_drawOrder;
   Rect m_bounds;
   bool m_boundsDirty = false;
   int32_t m_length = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "graphics/animations/Animation.h"
 #include "graphics/animations/FrameEvent.h"
@@ -44,7 +45,7 @@ std::shared_ptr<FrameTrack> FrameTrack::Clone() const {
   return clone;
 }
 
-void FrameTrack::AddFrame(int index, int32_t duration, const FrameRecord& record) {
+void FrameTrack::AddFrame(int index, int32_t duration, FrameRecord record) {
   if (m_startTimes.empty()) m_startTimes.push_back(0);
   const int count = GetFrameCount();
   if (index < 0 || index > count) index = count;
@@ -54,8 +55,15 @@ void FrameTrack::AddFrame(int index, int32_t duration, const FrameRecord& record
   const auto at = m_startTimes.begin() + index;
   const auto inserted = m_startTimes.insert(at, *at);
   for (auto entry = inserted + 1; entry != m_startTimes.end(); ++entry) *entry += duration;
-  m_frames.insert(m_frames.begin() + index, record);
+  m_frames.insert(m_frames.begin() + index, std::move(record));
   if (Animation* owner = GetAnimation()) owner->OnTrackLengthGrew(this, duration);
+}
+
+void FrameTrack::ReserveFrames(int count) {
+  if (count <= 0) return;
+  const auto frames = static_cast<size_t>(count);
+  m_frames.reserve(frames);
+  m_startTimes.reserve(frames + 1);
 }
 
 void FrameTrack::SeekFrame(int index) {

@@ -41,7 +41,9 @@ public:
   virtual std::shared_ptr<FrameTrack> Clone() const;
 
   // An index outside 0..frame count appends; a duration below 1 counts as 0.
-  void AddFrame(int index, int32_t duration, const FrameRecord& record);
+  void AddFrame(int index, int32_t duration, FrameRecord record);
+  // Room for this many frames in all, so that a track built from a file's records grows in one step.
+  void ReserveFrames(int count);
   // Makes the frame current and moves the owner's start so that its position lies at the frame's start;
   // the next Update keeps the frame and fires its events.
   void SeekFrame(int index);

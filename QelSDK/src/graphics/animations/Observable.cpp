@@ -26,7 +26,7 @@ void Observable::RemoveObserver(Observer* observer) {
   if (observer == nullptr) return;
   auto entry = std::find(m_observers.begin(), m_observers.end(), observer);
   if (entry == m_observers.end()) return;
-  observer->m_subjects.remove(this);
+  observer->Unlink(this);
   if (m_notifyFrames != nullptr) {
     // A walk may stand on this entry: leave a hole that the outermost walk sweeps up.
     *entry = nullptr;
@@ -39,7 +39,7 @@ void Observable::RemoveObserver(Observer* observer) {
 void Observable::RemoveAllObservers() {
   for (Observer*& observer : m_observers) {
     if (observer == nullptr) continue;
-    observer->m_subjects.remove(this);
+    observer->Unlink(this);
     observer = nullptr;
   }
   if (m_notifyFrames == nullptr)

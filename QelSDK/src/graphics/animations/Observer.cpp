@@ -1,6 +1,8 @@
 // The receiving side of a subscription.
 #include "graphics/animations/Observer.h"
 
+#include <algorithm>
+
 #include "graphics/animations/Observable.h"
 
 namespace Qel {
@@ -15,9 +17,14 @@ void Observer::DetachAll() {
   // The entry goes before the call, so the subject's own bookkeeping finds nothing left to erase.
   while (!m_subjects.empty()) {
     Observable* subject = m_subjects.front();
-    m_subjects.pop_front();
+    m_subjects.erase(m_subjects.begin());
     subject->RemoveObserver(this);
   }
+}
+
+void Observer::Unlink(Observable* subject) {
+  const auto found = std::find(m_subjects.begin(), m_subjects.end(), subject);
+  if (found != m_subjects.end()) m_subjects.erase(found);
 }
 
 }  // namespace Qel

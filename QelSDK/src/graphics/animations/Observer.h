@@ -1,8 +1,9 @@
 // The receiving side of a subscription: keeps the subjects it is linked to so either side may go first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <list>
+#include <vector>
 
 namespace Qel {
 
@@ -22,10 +23,18 @@ public:
 
   void DetachAll();
 
+protected:
+  // Room for this many subjects in all, for an observer that knows how many it is about to join.
+  void ReserveSubjects(size_t count) { m_subjects.reserve(count); }
+
 private:
   friend class Observable;
 
-  std::list<Observable*> m_subjects;
+  // A subject stands at most once in the list.
+  void Unlink(Observable* subject);
+
+  // Few subjects each (a sprite observes its own animations): a flat list costs no node per link.
+  std::vector<Observable*> m_subjects;
 };
 
 }  // namespace Qel

@@ -2,6 +2,7 @@
 // their notifications on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +35,8 @@ public:
   // kNoAnimation for a null or already held animation, or when every such id is taken.
   virtual uint32_t AddAnimation(std::shared_ptr<Animation> animation);
   virtual bool AddAnimation(uint32_t id, std::shared_ptr<Animation> animation);
+  // Room for this many animations in all, so that a sprite built from a file links them in one step.
+  void ReserveAnimations(size_t count) { ReserveSubjects(count); }
   // The current animation is stopped first. Removing does not end the subscription.
   virtual bool RemoveAnimation(Animation* animation);
   virtual bool RemoveAnimationById(uint32_t id);

@@ -85,15 +85,17 @@ int PlayModeOf(const SpriteAnimationRecord& record) {
 std::shared_ptr<Sprite> BuildSprite(const SpriteData& data, int layer, TimeSource* clock, bool useFrameTime,
                                     std::shared_ptr<Sprite> into) {
   std::shared_ptr<Sprite> sprite = into ? std::move(into) : std::make_shared<Sprite>();
+  sprite->ReserveAnimations(data.m_animations.size());
   BuildSounds sounds;
   for (size_t i = 0; i < data.m_animations.size(); ++i) {
     const SpriteAnimationRecord& record = data.m_animations[i];
     auto animation = std::make_shared<Animation>(clock, useFrameTime);
     auto track = std::make_shared<FrameTrack>();
+    track->ReserveFrames(static_cast<int>(record.m_frames.size()));
     for (const SpriteFrameRecord& frame : record.m_frames) {
       track->AddFrame(-1, FrameDuration(data, record, frame), MakeFrame(data, frame, *track, sounds));
     }
-    animation->AddTrack(0, track, layer);
+    animation->AddTrack(0, std::move(track), layer);
     const auto id = static_cast<uint32_t>(i);
     if (record.m_playMode == SpriteAnimationRecord::kModeChain) {
       // Sign-extended: a negative index names no animation.
