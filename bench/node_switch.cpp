@@ -1,6 +1,7 @@
 // The frame that switches nodes on the generated content (sign-in to hub, hub to each mini-game) against
-// the same work done bare: the files one switch opens, each read as far as the switch read it and
-// closed, in the same order and as often, and the images it inflates inflated again with zlib.
+// the same work done bare: the images the last node held let go, the files the switch opens, each read
+// as far as the switch read it and closed, in the same order and as often, the images it inflates
+// inflated again with zlib, and its first frame written to a back buffer and to the window.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -278,29 +280,67 @@ void NodeSwitch(benchmark::State& state, const Target& target) {
 }
 
 // The file and image work of the switch to the target, recorded from one switch made after another,
-// so that what is made once for the whole run is not counted.
-SwitchWork WorkOfSwitch(const Target& target) {
+// so that what is made once for the whole run is not counted; and the images inflated by the switch
+// back to the node it leaves, which that node holds when the switch lets it go.
+struct RecordedSwitch {
+  SwitchWork work;
+  std::vector<size_t> held;
+};
+
+RecordedSwitch RecordSwitch(const Target& target) {
   Game& game = GetGame();
   game.SignIn(target.save);
   game.Enter(target.from);
   game.Enter(target.to);
+  FileRecorder::Get().Start();
   game.Enter(target.from);
+  RecordedSwitch recorded;
+  for (const Inflation& inflation : FileRecorder::Get().Stop().inflations)
+    recorded.held.push_back(inflation.size);
   FileRecorder::Get().Start();
   game.Enter(target.to);
-  return FileRecorder::Get().Stop();
+  recorded.work = FileRecorder::Get().Stop();
+  return recorded;
+}
+
+// Memory of the given sizes, each block new and written, as images a node has loaded are.
+std::vector<std::unique_ptr<Bytef[]>> WrittenBlocks(const std::vector<size_t>& sizes) {
+  std::vector<std::unique_ptr<Bytef[]>> blocks;
+  blocks.reserve(sizes.size());
+  for (const size_t size : sizes) {
+    blocks.emplace_back(new Bytef[std::max<size_t>(size, 1)]);
+    std::memset(blocks.back().get(), 0x5a, size);
+  }
+  return blocks;
 }
 
 void SwitchWorkBare(benchmark::State& state, const Target& target) {
-  const SwitchWork work = WorkOfSwitch(target);
+  const RecordedSwitch recorded = RecordSwitch(target);
+  const SwitchWork& work = recorded.work;
   size_t inflated = 0;
   for (const Inflation& inflation : work.inflations) inflated += inflation.size;
-  // Each image inflated into memory of its own, new for the switch and kept until the next, as the
-  // switch keeps every image it makes: one buffer reused for them all would stay in the cache, where
-  // a switch writes and later frees memory it has not touched for a while.
+  // The first frame: every pixel of the screen drawn once into the back buffer and shown once.
+  const SDL_Surface* screen = SDL_GetVideoSurface();
+  const size_t frameBytes =
+      screen ? static_cast<size_t>(screen->w) * static_cast<size_t>(screen->h) * screen->format->BytesPerPixel
+             : 0;
+  std::vector<Bytef> background(frameBytes, 0x3c);
+  std::vector<Bytef> backBuffer(frameBytes);
+  std::vector<Bytef> window(frameBytes);
+  // Each image inflated into memory of its own, new for the switch and kept until the game leaves the
+  // node: one buffer reused for them all would stay in the cache, where a switch writes and later frees
+  // memory it has not touched for a while.
   std::vector<std::unique_ptr<Bytef[]>> images(work.inflations.size());
   std::string bytes;
   size_t total = 0;
   for (auto _ : state) {
+    // The switch back to the node left is not timed, as in the game's own run: there this round's new
+    // images are let go and the last node's made again.
+    state.PauseTiming();
+    for (std::unique_ptr<Bytef[]>& image : images) image.reset();
+    std::vector<std::unique_ptr<Bytef[]>> held = WrittenBlocks(recorded.held);
+    state.ResumeTiming();
+    held.clear();
     for (const FileRead& file : work.reads) {
       const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) {
@@ -327,14 +367,20 @@ void SwitchWorkBare(benchmark::State& state, const Target& target) {
         return;
       }
     }
+    std::memcpy(backBuffer.data(), background.data(), frameBytes);
+    std::memcpy(window.data(), backBuffer.data(), frameBytes);
+    benchmark::ClobberMemory();
   }
+  size_t held = 0;
+  for (const size_t size : recorded.held) held += size;
   state.SetLabel(std::to_string(work.reads.size()) + " opens, " + std::to_string(work.inflations.size()) +
-                 " images");
+                 " images, " + std::to_string(recorded.held.size()) + " let go");
   state.counters["ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["read_MB"] =
       static_cast<double>(total) / 1e6 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["inflated_MB"] = static_cast<double>(inflated) / 1e6;
+  state.counters["let_go_MB"] = static_cast<double>(held) / 1e6;
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
