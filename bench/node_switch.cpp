@@ -169,9 +169,9 @@ struct SwitchWork {
 };
 
 // The files opened for reading while a switch is recorded, in the order opened, with the reads made
-// through each, and the images inflated. The program's own open, read, close and uncompress stand in
-// front of the libraries', which do the work: every file and image of the game, wherever it opens or
-// inflates it, is seen.
+// through each, and the images inflated. The program's own open, read, close, uncompress and inflateEnd
+// stand in front of the libraries', which do the work: every file and image of the game, wherever it
+// opens or inflates it, is seen.
 class FileRecorder {
 public:
   static FileRecorder& Get() {
@@ -213,6 +213,20 @@ public:
     if (!m_on) return;
     std::lock_guard lock(m_mutex);
     m_work.inflations.push_back({std::string(reinterpret_cast<const char*>(compressed), length), size});
+  }
+  // A zlib stream taken apart by its reader, which checks the two-byte header itself, inflates the
+  // data after it raw and checks the checksum that follows: at the raw stream's end, the checksum of
+  // what it made lies next in its input. The header before the data is read only once that matched, so
+  // a raw stream of another kind (a zip member's) is never read outside its own bytes.
+  void RawInflationEnds(const z_stream& stream) {
+    if (!m_on || !stream.next_in || !stream.next_out || stream.avail_in < 4 || stream.total_out == 0) return;
+    const Bytef* const made = stream.next_out - stream.total_out;
+    const Bytef* const sum = stream.next_in;
+    const uLong stored = uLong{sum[0]} << 24 | uLong{sum[1]} << 16 | uLong{sum[2]} << 8 | sum[3];
+    if (stored != adler32(adler32(0, nullptr, 0), made, static_cast<uInt>(stream.total_out))) return;
+    const Bytef* const header = stream.next_in - stream.total_in - 2;
+    if ((header[0] << 8 | header[1]) % 31 != 0 || (header[0] & 0x0F) != Z_DEFLATED) return;
+    Inflated(header, stream.total_in + 6, stream.total_out);
   }
 
 private:
@@ -261,6 +275,12 @@ extern "C" int uncompress(Bytef* out, uLongf* size, const Bytef* compressed, uLo
   const int result = next(out, size, compressed, length);
   if (result == Z_OK) FileRecorder::Get().Inflated(compressed, length, *size);
   return result;
+}
+
+extern "C" int inflateEnd(z_streamp stream) {
+  static auto* const next = Next<int(z_streamp)>("inflateEnd");
+  if (stream) FileRecorder::Get().RawInflationEnds(*stream);
+  return next(stream);
 }
 
 namespace {
