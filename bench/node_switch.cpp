@@ -46,8 +46,8 @@ namespace fs = std::filesystem;
 
 // The generated content set of the build tree the benchmark is built in (its "content" folder).
 const fs::path kContent = fs::canonical("/proc/self/exe").parent_path().parent_path() / "content";
-// The switch at least half as fast as its file and image work done bare.
-constexpr double kGoal = 0.5;
+// Every switch done within a tenth of a second, the pause a player takes for the click's answer.
+constexpr double kGoalMilliseconds = 100;
 
 struct Target {
   const char* name;
@@ -406,10 +406,44 @@ void SwitchWorkBare(benchmark::State& state, const Target& target) {
 
 }  // namespace
 
+// Prints, beside the ratios, the slowest switch's time against the goal, from each switch's own run.
+class SwitchReporter : public bench::RatioReporter {
+public:
+  using bench::RatioReporter::RatioReporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type != Run::RT_Iteration || name.rfind("NodeSwitch_", 0) != 0) continue;
+      const double milliseconds =
+          run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (milliseconds > m_slowest) {
+        m_slowest = milliseconds;
+        m_slowestName = name;
+      }
+    }
+    bench::RatioReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    bench::RatioReporter::Finalize();
+    if (!m_slowestName.empty())
+      std::printf("slowest switch, %s: %.1f ms (goal %.0f ms or less)\n", m_slowestName.c_str(), m_slowest,
+                  kGoalMilliseconds);
+  }
+
+private:
+  double m_slowest = 0;
+  std::string m_slowestName;
+};
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // Each switch beside its reference, both in milliseconds; the ratio is the switch's speed over its
-  // bare work's (below 1: the switch takes longer).
+  // bare work's (below 1: the switch takes longer). The ratios carry no goal: besides the work the
+  // reference does, a switch reads its text data, makes its objects, their sprites and animations and
+  // its sounds, work with no bare counterpart, which is most of a small node's switch and little of a
+  // large one's; they show where a switch's time goes. The goal is the time itself.
   std::vector<std::string> names;
   for (const Target& target : kTargets) {
     names.push_back(std::string("NodeSwitch_") + target.name);
@@ -422,9 +456,8 @@ int main(int argc, char** argv) {
         ->UseRealTime();
   }
   std::vector<bench::Ratio> ratios;
-  for (size_t i = 0; i < names.size(); i += 2)
-    ratios.push_back({names[i].c_str(), names[i + 1].c_str(), kGoal});
-  bench::RatioReporter reporter("items_per_second", ratios);
+  for (size_t i = 0; i < names.size(); i += 2) ratios.push_back({names[i].c_str(), names[i + 1].c_str(), 0});
+  SwitchReporter reporter("items_per_second", ratios);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   gGame.reset();
   benchmark::Shutdown();
