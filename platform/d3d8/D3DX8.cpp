@@ -1,6 +1,7 @@
 // The utility library calls: texture and sprite creation, and the loads, all through one load routine.
 #include "platform/d3d8/D3DX8.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -82,24 +83,33 @@ HRESULT ReadFile(const char* file, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
-                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) {
-  if (!device || !texture) return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  if (width == D3DX_DEFAULT || width == 0) width = 256;
-  if (height == D3DX_DEFAULT || height == 0) height = 256;
+HRESULT D3DXCheckTextureRequirements(IDirect3DDevice8* device, UINT* width, UINT* height, UINT* mipLevels,
+                                     DWORD, D3DFORMAT*, D3DPOOL) {
+  if (!device || !width || !height) return D3DERR_INVALIDCALL;
+  if (*width == D3DX_DEFAULT || *width == 0) *width = 256;
+  if (*height == D3DX_DEFAULT || *height == 0) *height = 256;
   D3DCAPS8 caps;
   const HRESULT got = device->GetDeviceCaps(&caps);
   if (FAILED(got)) return got;
   if (caps.TextureCaps & D3DPTEXTURECAPS_POW2) {
-    width = RoundUpToPowerOfTwo(width);
-    height = RoundUpToPowerOfTwo(height);
+    *width = RoundUpToPowerOfTwo(*width);
+    *height = RoundUpToPowerOfTwo(*height);
   }
-  if (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) width = height = width > height ? width : height;
-  if (caps.MaxTextureWidth && width > caps.MaxTextureWidth) width = caps.MaxTextureWidth;
-  if (caps.MaxTextureHeight && height > caps.MaxTextureHeight) height = caps.MaxTextureHeight;
+  if (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) *width = *height = std::max(*width, *height);
+  if (caps.MaxTextureWidth && *width > caps.MaxTextureWidth) *width = caps.MaxTextureWidth;
+  if (caps.MaxTextureHeight && *height > caps.MaxTextureHeight) *height = caps.MaxTextureHeight;
   // The one level is all the callers ask for; a request for a chain gets that level alone.
-  (void)mipLevels;
+  if (mipLevels) *mipLevels = 1;
+  return D3D_OK;
+}
+
+HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) {
+  if (!device || !texture) return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  const HRESULT fitted =
+      D3DXCheckTextureRequirements(device, &width, &height, &mipLevels, usage, &format, pool);
+  if (FAILED(fitted)) return fitted;
   return device->CreateTexture(width, height, 1, usage, format, pool, texture);
 }
 

@@ -37,6 +37,11 @@ inline constexpr DWORD D3DX_FILTER_POINT = 0x2;
 // Data that is no image the loaders read.
 inline constexpr HRESULT D3DXERR_INVALIDDATA = plat::win::MakeHResult(0x88760B59u);
 
+// The size D3DXCreateTexture makes of the size asked (see there); levels, when given, become 1, and
+// the format is kept.
+HRESULT D3DXCheckTextureRequirements(IDirect3DDevice8* device, UINT* width, UINT* height, UINT* mipLevels,
+                                     DWORD usage, D3DFORMAT* format, D3DPOOL pool);
+
 // A one-level texture of the size asked (rounded up to powers of two, or made square, when the
 // adapter profile's capabilities say so; clamped to its largest texture). D3DX_DEFAULT sizes are 256.
 HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT mipLevels, DWORD usage,

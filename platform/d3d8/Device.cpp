@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/d3d8/AdapterProfile.h"
 #include "platform/d3d8/Blend.h"
@@ -221,6 +222,27 @@ void Device::SurfaceChanging(Surface& surface) {
   image.Changed();
 }
 
+void Device::BeginSharedStorage(size_t bytes) {
+  EndSharedStorage();
+  if (bytes == 0) return;
+  uint8_t* block = new (std::nothrow) uint8_t[bytes];
+  if (!block) return;
+  m_sharedStorage.reset(block);
+  m_sharedStorageSize = bytes;
+}
+
+void Device::EndSharedStorage() {
+  m_sharedStorage.reset();
+  m_sharedStorageUsed = 0;
+  m_sharedStorageSize = 0;
+}
+
+size_t Device::SharedStorageBytes(UINT width, UINT height, D3DFORMAT format) {
+  // Each part starts on a cache line of its own, so that two textures never share one.
+  constexpr size_t kLine = 64;
+  return (Image::StorageBytes(width, height, format) + kLine - 1) & ~(kLine - 1);
+}
+
 void Device::SurfaceReading(Surface& surface) {
   if (&surface == m_backBuffer) m_record.Settle(Drawn());
 }
@@ -407,7 +429,17 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
   const D3DCAPS8& caps = GetAdapterProfile().caps;
   if (width > caps.MaxTextureWidth || height > caps.MaxTextureHeight) return D3DERR_INVALIDCALL;
   auto* made = new Texture(this, pool, usage);
-  const HRESULT result = made->Level().GetImage().Allocate(width, height, format, D3DERR_OUTOFVIDEOMEMORY);
+  std::shared_ptr<uint8_t[]> storage;
+  const size_t bytes = SharedStorageBytes(width, height, format);
+  if (m_sharedStorage && bytes > 0 && bytes <= m_sharedStorageSize - m_sharedStorageUsed) {
+    // A view into the block that shares its ownership.
+    storage = std::shared_ptr<uint8_t[]>(m_sharedStorage, m_sharedStorage.get() + m_sharedStorageUsed);
+  }
+  const bool shared = storage != nullptr;
+  const HRESULT result =
+      made->Level().GetImage().Allocate(width, height, format, D3DERR_OUTOFVIDEOMEMORY, std::move(storage));
+  // A refused texture leaves its part of the block to the next.
+  if (shared && SUCCEEDED(result)) m_sharedStorageUsed += bytes;
   if (FAILED(result)) {
     made->Release();
     return result;

@@ -1,7 +1,9 @@
 // The software device: its back buffer, frames, clears, copies, gamma and the cursor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/d3d8/FrameRecord.h"
@@ -52,6 +54,14 @@ public:
   void SurfaceChanging(Surface& surface);
   // Called before a surface of this device is read other than by drawing it as a sprite.
   void SurfaceReading(Surface& surface);
+  // The textures made until EndSharedStorage take their pixels from one block of this many bytes, in
+  // the order made, where each would make its own: one allocation and one free for them all. One
+  // that does not fit in what is left gets storage of its own. The block is freed with the last
+  // texture holding a part of it; no block is made when there is no memory for it.
+  void BeginSharedStorage(size_t bytes);
+  void EndSharedStorage();
+  // What a texture of the size and format takes of the block.
+  static size_t SharedStorageBytes(UINT width, UINT height, D3DFORMAT format);
 
 private:
   // The screen a present went to: on the same one, only what changed since is shown anew.
@@ -97,6 +107,9 @@ private:
   bool m_cursorShown = false;
   uint64_t m_cursorImage = 0;  // counts the cursor images set
   FrameRecord m_record;
+  std::shared_ptr<uint8_t[]> m_sharedStorage;
+  size_t m_sharedStorageUsed = 0;
+  size_t m_sharedStorageSize = 0;
   ScreenState m_shown;
   CursorState m_shownCursor;
   bool m_shownValid = false;

@@ -23,21 +23,33 @@ Image::~Image() {
   Free();
 }
 
-HRESULT Image::Allocate(UINT width, UINT height, D3DFORMAT format, HRESULT outOfMemory) {
+size_t Image::StorageBytes(UINT width, UINT height, D3DFORMAT format) {
+  const FormatInfo* info = FindFormat(format);
+  if (!info || width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return 0;
+  // Rows start on four-byte boundaries, as the callers of LockRect expect of a pitch.
+  return static_cast<size_t>((width * static_cast<UINT>(info->bytes) + 3) & ~3u) * height;
+}
+
+HRESULT Image::Allocate(UINT width, UINT height, D3DFORMAT format, HRESULT outOfMemory,
+                        std::shared_ptr<uint8_t[]> storage) {
   const FormatInfo* info = FindFormat(format);
   if (!info || width == 0 || height == 0) return D3DERR_INVALIDCALL;
   if (width > kLargestSide || height > kLargestSide) return outOfMemory;
-  // Rows start on four-byte boundaries, as the callers of LockRect expect of a pitch.
-  const int pitch = static_cast<int>((width * static_cast<UINT>(info->bytes) + 3) & ~3u);
-  const size_t size = static_cast<size_t>(pitch) * height;
+  const size_t size = StorageBytes(width, height, format);
+  const int pitch = static_cast<int>(size / height);
   AdapterCounters& counters = MutableAdapterCounters();
   if (counters.bytesHeld - Size() + size > GetAdapterProfile().memoryBytes) return outOfMemory;
   // Left unwritten here: the zeros come with the first row reached, unless the whole image is loaded
   // first.
-  std::unique_ptr<uint8_t[]> bits(new (std::nothrow) uint8_t[size]);
-  if (!bits) return outOfMemory;
+  std::unique_ptr<uint8_t[]> own;
+  if (!storage) {
+    own.reset(new (std::nothrow) uint8_t[size]);
+    if (!own) return outOfMemory;
+  }
   Free();
-  m_bits = std::move(bits);
+  m_bits = storage ? storage.get() : own.get();
+  m_ownBits = std::move(own);
+  m_sharedBits = std::move(storage);
   m_size = size;
   m_zerosOwed = true;
   counters.bytesHeld += size;
@@ -62,11 +74,11 @@ void Image::WillOverwrite(const RECT& rect) {
 
 uint8_t* Image::Bits() const {
   if (m_zerosOwed) {
-    std::memset(m_bits.get(), 0, m_size);
+    std::memset(m_bits, 0, m_size);
     gZeroedBytes += m_size;
     m_zerosOwed = false;
   }
-  return m_bits.get();
+  return m_bits;
 }
 
 size_t Image::ZeroedBytesForTesting() {
@@ -75,7 +87,9 @@ size_t Image::ZeroedBytesForTesting() {
 
 void Image::Free() {
   MutableAdapterCounters().bytesHeld -= m_size;
-  m_bits.reset();
+  m_bits = nullptr;
+  m_ownBits.reset();
+  m_sharedBits.reset();
   m_size = 0;
   m_zerosOwed = false;
   m_marks.clear();

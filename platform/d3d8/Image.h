@@ -22,8 +22,14 @@ public:
   // profile's memory would be exceeded; D3DERR_INVALIDCALL for a size of 0 or an unknown format.
   // The zeros are written only when a row is first reached, and not at all when WillOverwrite comes
   // first: most storage is loaded whole at once.
-  HRESULT Allocate(UINT width, UINT height, D3DFORMAT format, HRESULT outOfMemory);
+  // With storage given (at least StorageBytes long), the pixels are kept there instead, and the
+  // storage is held until they are freed: images made together can share one block, one allocation
+  // and one free in place of one each, and each is still an image of its own.
+  HRESULT Allocate(UINT width, UINT height, D3DFORMAT format, HRESULT outOfMemory,
+                   std::shared_ptr<uint8_t[]> storage = {});
   void Free();
+  // The bytes Allocate keeps for an image of the size and format; 0 where it would refuse them.
+  static size_t StorageBytes(UINT width, UINT height, D3DFORMAT format);
   // The caller writes every pixel of rect before anything reads one: when that is the whole image,
   // its zeros are never written.
   void WillOverwrite(const RECT& rect);
@@ -83,7 +89,10 @@ private:
   int m_bytes = 0;
   int m_pitch = 0;
   bool m_alpha = false;
-  std::unique_ptr<uint8_t[]> m_bits;
+  // m_bits points into storage of its own or into a block shared with other images.
+  uint8_t* m_bits = nullptr;
+  std::unique_ptr<uint8_t[]> m_ownBits;
+  std::shared_ptr<uint8_t[]> m_sharedBits;
   size_t m_size = 0;
   // The storage is new and no pixel of it has been written or read: it still owes its zeros.
   mutable bool m_zerosOwed = false;

@@ -14,6 +14,7 @@
 #include "graphics/display/LastDisplayError.h"
 #include "graphics/display/SDLDisplayDevice.h"
 #include "graphics/display/SDLSurface.h"
+#include "graphics/surfaces/MultiSurface.h"
 #include "graphics/surfaces/SurfaceOps.h"
 #include "platform/d3d8/AdapterProfile.h"
 #include "platform/d3d8/D3D8.h"
@@ -332,6 +333,66 @@ TEST_P(D3DDraws, LargeSurfacesGoThroughTheScratchTextureInTiles) {
   }
   ExpectRgb(PixelAt(99, 0), 0, 0, 0, "left of the image");
   EXPECT_EQ(device->EndFrame(), 0);
+}
+
+// A tiled image keeps its tiles' pixels in one block, in the order of the tiles, and draws as before;
+// the image kind keeps surfaces of its own. Each tile still locks and draws on its own.
+TEST_P(D3DDraws, ATiledImagesTilesShareOneBlockAndDrawAsOne) {
+  const bool sixteen = GetParam();
+  Open(sixteen ? Qel::kPixelFormatR5G6B5 : Qel::kPixelFormatX8R8G8B8, sixteen);
+  Qel::MultiSurface::RegisterSurfaceOps();
+  Clear(Color(0, 0, 0, 255));
+  ASSERT_EQ(device->BeginFrame(), 0);
+  // 300 x 200 in tiles of 128: 128, 128 and 44 across, 128 and 72 down; each pixel coded by its place.
+  std::vector<uint32_t> pixels(300 * 200);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      pixels[static_cast<size_t>(y * 300 + x)] =
+          0xFF000000u | (uint32_t((x / 8) % 32 * 8) << 16) | (uint32_t((y / 4) % 64 * 4) << 8);
+    }
+  }
+  const auto read = [&](uint8_t v, int bits16) { return sixteen ? Read16(v, bits16) : v; };
+  for (const int kind : {Qel::DisplayDevice::kSurfaceDefault, Qel::DisplayDevice::kSurfaceImage}) {
+    SCOPED_TRACE(kind);
+    auto tiled = Qel::MultiSurface::Create(device.get(), 128, 128, pixels.data(), 300, 200, 300 * 4,
+                                           Qel::kPixelFormatA8R8G8B8, kind, nullptr);
+    ASSERT_NE(tiled, nullptr);
+    ASSERT_EQ(tiled->GetTileCount(), 6u);
+    std::vector<const uint8_t*> bits;
+    for (size_t i = 0; i < tiled->GetTileCount(); ++i) {
+      Qel::DrawingSurface* tile = tiled->GetTile(i);
+      ASSERT_NE(tile, nullptr);
+      int pitch = 0;
+      bits.push_back(tile->Lock(nullptr, pitch, Qel::DrawingSurface::kLockRead));
+      ASSERT_NE(bits.back(), nullptr);
+      EXPECT_EQ(pitch, tile->GetWidth() * 4);
+      tile->Unlock();
+    }
+    for (size_t i = 0; i + 1 < bits.size(); ++i) {
+      // A tile's rows, rounded up to a cache line, end where the next tile's begin.
+      const size_t held = (static_cast<size_t>(tiled->GetTile(i)->GetWidth()) * 4 *
+                               static_cast<size_t>(tiled->GetTile(i)->GetHeight()) +
+                           63) /
+                          64 * 64;
+      EXPECT_EQ(bits[i + 1] == bits[i] + held, kind == Qel::DisplayDevice::kSurfaceDefault) << i;
+    }
+    ASSERT_EQ(tiled->BlitTo(&BackBuffer(), Point2(100, 50)), 0);
+    for (const Point2 p : {Point2(0, 0), Point2(127, 127), Point2(128, 0), Point2(255, 127), Point2(256, 0),
+                           Point2(299, 127), Point2(0, 128), Point2(299, 199), Point2(200, 150)}) {
+      SCOPED_TRACE(testing::Message() << p.X() << "," << p.Y());
+      const uint32_t expected = pixels[static_cast<size_t>(p.Y() * 300 + p.X())];
+      ExpectRgb(PixelAt(100 + p.X(), 50 + p.Y()), read(static_cast<uint8_t>(expected >> 16), 5),
+                read(static_cast<uint8_t>(expected >> 8), 6), 0, "tile pixel");
+    }
+    // One tile alone, drawn somewhere else, after the image it came from drew.
+    Qel::DrawingSurface* corner = tiled->GetTile(5);
+    ASSERT_EQ(corner->BlitTo(&BackBuffer(), Point2(600, 400)), 0);
+    const uint32_t last = pixels[static_cast<size_t>(199 * 300 + 299)];
+    ExpectRgb(PixelAt(600 + 43, 400 + 71), read(static_cast<uint8_t>(last >> 16), 5),
+              read(static_cast<uint8_t>(last >> 8), 6), 0, "the last tile alone");
+  }
+  EXPECT_EQ(device->EndFrame(), 0);
+  Qel::MultiSurface::UnregisterSurfaceOps();
 }
 
 TEST_P(D3DDraws, ShapesColourOnlyThePixelsTheyDraw) {

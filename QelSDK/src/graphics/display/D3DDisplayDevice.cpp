@@ -12,6 +12,7 @@
 #include "graphics/display/GammaRamp.h"
 #include "graphics/display/LastDisplayError.h"
 #include "graphics/surfaces/SurfaceRegistry.h"
+#include "platform/d3d8/SharedTextureStorage.h"
 #include "platform/win/user/Gamma.h"
 
 namespace d3d = plat::d3d8;
@@ -266,6 +267,22 @@ DrawingSurface* D3DDisplayDevice::DoCreateSurface(int width, int height, const P
   }
   if (!surface) SetLastDisplayError(error);
   return surface;
+}
+
+void D3DDisplayDevice::BeginSurfaceGroup(const std::vector<std::pair<int, int>>& sizes,
+                                         const PixelFormat& format, int kind) {
+  if (!m_device || (kind != kSurfaceDefault && kind != kSurfaceManaged)) return;
+  std::vector<std::pair<d3d::UINT, d3d::UINT>> textures;
+  textures.reserve(sizes.size());
+  for (const auto& [width, height] : sizes) {
+    if (width > 0 && height > 0)
+      textures.emplace_back(static_cast<d3d::UINT>(width), static_cast<d3d::UINT>(height));
+  }
+  d3d::BeginSharedTextureStorage(m_device, textures, D3DFormatFromPixelFormat(format));
+}
+
+void D3DDisplayDevice::EndSurfaceGroup() {
+  if (m_device) d3d::EndSharedTextureStorage(m_device);
 }
 
 DrawingSurface* D3DDisplayDevice::DoCreateSurfaceFromPixels(const void* pixels, int width, int height,

@@ -62,6 +62,10 @@ public:
   int HideCursor() override;
 
   plat::d3d8::IDirect3DDevice8* GetD3DDevice() const { return m_device; }
+  // Textures (the default and managed kinds) share one block of storage.
+  void BeginSurfaceGroup(const std::vector<std::pair<int, int>>& sizes, const PixelFormat& format,
+                         int kind) override;
+  void EndSurfaceGroup() override;
 
 protected:
   // openParameters points to a D3DDeviceParameters.

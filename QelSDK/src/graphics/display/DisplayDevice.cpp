@@ -45,6 +45,8 @@ DrawingSurface* DisplayDevice::CreateSurface(int width, int height, const PixelF
   return surface;
 }
 
+void DisplayDevice::BeginSurfaceGroup(const std::vector<std::pair<int, int>>&, const PixelFormat&, int) {}
+
 DrawingSurface* DisplayDevice::CreateSurfaceFromPixels(const void* pixels, int width, int height, int pitch,
                                                        const PixelFormat& format, int kind,
                                                        const Color* colorKey) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/Color.h"
 #include "core/PixelFormat.h"
@@ -67,6 +69,14 @@ public:
   // TransparentBlack becomes the surface's colour key.
   DrawingSurface* CreateSurfaceFromPixels(const void* pixels, int width, int height, int pitch,
                                           const PixelFormat& format, int kind, const Color* colorKey);
+  // The surfaces made from pixels until EndSurfaceGroup, of these sizes (width, height) in this order,
+  // in the format and kind given, may keep their pixels in one block the device makes for them: one
+  // allocation and one free where each would make its own. Each is still a surface of its own to
+  // lock, draw and delete; the block goes with the last of them. A device that keeps no pixel storage
+  // of its own ignores it.
+  virtual void BeginSurfaceGroup(const std::vector<std::pair<int, int>>& sizes, const PixelFormat& format,
+                                 int kind);
+  virtual void EndSurfaceGroup() {}
   virtual DrawingSurface* CreateSurfaceFromImageFile(const char* fileName, int kind,
                                                      const Color* colorKey) = 0;
   virtual DrawingSurface* CreateSurfaceFromImageData(const void* data, uint32_t size, int kind,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
+#include <utility>
 
 #include "graphics/display/DisplayDevice.h"
 #include "graphics/surfaces/SurfaceOps.h"
@@ -50,13 +51,24 @@ std::unique_ptr<MultiSurface> MultiSurface::Create(DisplayDevice* device, int ti
   const int columns = static_cast<int>((int64_t{width} + tileWidth - 1) / tileWidth);
   const int rows = static_cast<int>((int64_t{height} + tileHeight - 1) / tileHeight);
   std::unique_ptr<MultiSurface> tiled(new MultiSurface(width, height, columns, tileWidth, tileHeight));
-  tiled->m_tiles.reserve(static_cast<size_t>(rows) * columns);
+  const auto tileSize = [&](int r, int c) {
+    return std::pair<int, int>(
+        static_cast<int>(std::min<int64_t>(tileWidth, int64_t{width} - int64_t{c} * tileWidth)),
+        static_cast<int>(std::min<int64_t>(tileHeight, int64_t{height} - int64_t{r} * tileHeight)));
+  };
+  std::vector<std::pair<int, int>> sizes;
+  sizes.reserve(static_cast<size_t>(rows) * columns);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) sizes.push_back(tileSize(r, c));
+  }
+  tiled->m_tiles.reserve(sizes.size());
+  // The tiles are made, used and freed together: one block for their pixels spares an allocation
+  // and a free of each, and keeps them in the order they are drawn.
+  if (device) device->BeginSurfaceGroup(sizes, format, kind);
   const auto* bytes = static_cast<const uint8_t*>(pixels);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const int w = static_cast<int>(std::min<int64_t>(tileWidth, int64_t{width} - int64_t{c} * tileWidth));
-      const int h =
-          static_cast<int>(std::min<int64_t>(tileHeight, int64_t{height} - int64_t{r} * tileHeight));
+      const auto [w, h] = sizes[static_cast<size_t>(r) * columns + c];
       const uint8_t* start =
           bytes + int64_t{r} * tileHeight * pitch + int64_t{c} * tileWidth * format.GetBytesPerPixel();
       DrawingSurface* tile =
@@ -64,6 +76,7 @@ std::unique_ptr<MultiSurface> MultiSurface::Create(DisplayDevice* device, int ti
       tiled->m_tiles.emplace_back(tile);
     }
   }
+  if (device) device->EndSurfaceGroup();
   return tiled;
 }
 

@@ -16,7 +16,7 @@ class MultiSurface : public DrawingSurface {
 public:
   // Tiles of tileWidth x tileHeight in rows from the top; the last column and row hold what is left,
   // at their own size. A tile the device fails to make stays in the grid as null. Null when any size
-  // is below 1.
+  // is below 1. The device may keep all the tiles' pixels in one block.
   static std::unique_ptr<MultiSurface> Create(DisplayDevice* device, int tileWidth, int tileHeight,
                                               const void* pixels, int width, int height, int pitch,
                                               const PixelFormat& format, int kind, const Color* colorKey);
@@ -60,7 +60,7 @@ private:
 
   int m_width;
   int m_height;
-  std::vector<std::shared_ptr<DrawingSurface>> m_tiles;
+  std::vector<std::unique_ptr<DrawingSurface>> m_tiles;
   int m_columns;
   // Kept apart from the tiles, since the first tile may be one the device failed to make.
   int m_tileWidth;
