@@ -8,9 +8,12 @@
 namespace Qel {
 
 uint32_t NameHash(const char* name) {
-  if (!name) return 0;
+  return name ? NameHash(std::string_view(name)) : 0;
+}
+
+uint32_t NameHash(std::string_view name) {
   uint32_t hash = 0;
-  for (size_t i = std::strlen(name); i-- > 0;) {
+  for (size_t i = name.size(); i-- > 0;) {
     const int c = static_cast<signed char>(plat::AsciiToUpper(name[i]));
     hash = static_cast<uint32_t>(c) + 38u * hash;
   }

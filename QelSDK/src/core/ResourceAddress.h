@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace Qel {
 
@@ -23,6 +24,8 @@ inline constexpr uint32_t kTypeNone = MakeTypeCode(' ', ' ', ' ', ' ');
 // Case-blind hash of a base name: the sum of c(i) * 38^i over the characters, modulo 2^32,
 // with bytes above 0x7F entering as negative values.
 uint32_t NameHash(const char* name);
+// The same over every character of name.
+uint32_t NameHash(std::string_view name);
 
 // Up to four lower-cased extension characters, padded with blanks; one leading "." is skipped and
 // null gives the blank code.

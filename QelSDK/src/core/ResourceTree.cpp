@@ -2,6 +2,7 @@
 #include "core/ResourceTree.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,7 +102,17 @@ void ResourceTree::FindFolderInPlace(uint32_t nameHash, uint32_t type,
 void ResourceTree::OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) {
   out.reset();
   const std::shared_ptr<IFileSpec>* file = Find(nameHash, type);
-  if (file) OpenFileStream(*file, kFileRead | kFileExisting, out);
+  if (!file) return;
+  // Opened where the listing found it, as a load is: a switch opens every sprite and sound this way,
+  // and the size the open saw answers each of a reader's many asks without a handle call.
+  const std::string& linuxPath = m_linuxPaths[static_cast<size_t>(file - m_files.data())];
+  std::shared_ptr<WinFile> stream;
+  try {
+    stream = std::make_shared<WinFile>();
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  if (stream->OpenFound(*file, linuxPath.empty() ? nullptr : linuxPath.c_str())) out = std::move(stream);
 }
 
 void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) {

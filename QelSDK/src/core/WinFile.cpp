@@ -41,10 +41,8 @@ bool WinFile::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) {
   // file that did open is known to exist and is not looked up again where that could not change it:
   // a path with a folder part gives the same file spec whenever it is made, so the spec is made only
   // when asked for, as most streams are read and closed without that.
-  if (m_handle && !WinFileSpec::CreateExistingLooksUp(path)) {
-    m_openedPath = std::move(path);
-  } else if (m_handle) {
-    m_spec = WinFileSpec::CreateExisting(std::move(path));
+  if (m_handle) {
+    KeepOpenedPath(std::move(path));
   } else {
     // Naming the file may look folders up, which sets errno on its own way: the system's reason for
     // the failed open is put back for the caller's message.
@@ -74,6 +72,29 @@ bool WinFile::OpenToRead(const IFileSpec& spec, const char* linuxPath) {
     }
   }
   return OpenHandle(spec.GetPath(), kFileRead | kFileExisting);
+}
+
+bool WinFile::OpenFound(const std::shared_ptr<IFileSpec>& spec, const char* linuxPath) {
+  Close();
+  if (spec && linuxPath) {
+    const win::HANDLE handle = win::OpenLinuxFileToRead(linuxPath, &m_sizeAtOpen);
+    if (handle != win::INVALID_HANDLE_VALUE) {
+      m_spec.reset();
+      m_openedPath.clear();
+      m_handle = handle;
+      KeepOpenedPath(spec->GetPath());
+      return true;
+    }
+  }
+  return Open(spec, kFileRead | kFileExisting);
+}
+
+void WinFile::KeepOpenedPath(std::string path) {
+  if (!WinFileSpec::CreateExistingLooksUp(path)) {
+    m_openedPath = std::move(path);
+  } else {
+    m_spec = WinFileSpec::CreateExisting(std::move(path));
+  }
 }
 
 bool WinFile::OpenHandle(const std::string& path, uint32_t mode) {

@@ -29,6 +29,11 @@ public:
   // caller found the spec's file on this system before, tried first; the spec's path is opened when
   // nothing is there any more. A failed open sets kStreamErrorOpen and leaves errno as it failed.
   bool OpenToRead(const IFileSpec& spec, const char* linuxPath = nullptr);
+  // Open(spec, kFileRead | kFileExisting) for a file whose Linux path the caller found before (a
+  // resource handed out as a stream): linuxPath is tried first, without mapping the spec's path, and
+  // the file keeps a specification of its own as Open's does. Anything but a file opened there is left
+  // to Open, whose failure it then is.
+  bool OpenFound(const std::shared_ptr<IFileSpec>& spec, const char* linuxPath);
   void GetFileSpec(std::shared_ptr<IFileSpec>& out) override { out = Spec(); }
   bool Close() override;
   // Cuts or extends the file; the position stays where it was.
@@ -53,6 +58,8 @@ public:
 private:
   // The handle of path opened in mode, or null; the stream keeps it.
   bool OpenHandle(const std::string& path, uint32_t mode);
+  // The file spec of an open that succeeded on path: made now only where making it looks the file up.
+  void KeepOpenedPath(std::string path);
   // Moves to an absolute position over the full 32-bit range.
   bool MoveTo(uint32_t position);
   // The file spec of the open, made from m_openedPath at the first call.

@@ -121,12 +121,25 @@ std::string WinFileSpec::GetName() const {
   return fileName.substr(0, fileName.rfind('.'));
 }
 
+// A tree's listing asks both of every file it holds, at every open of the tree: they are read where
+// the path lies, each as far as the text GetExtension or GetName gives would be read.
 uint32_t WinFileSpec::GetTypeCode() const {
-  return TypeCodeFromExtension(GetExtension().c_str());
+  const size_t dot = m_path.rfind('.');
+  if (dot == std::string::npos) return TypeCodeFromExtension("");
+  // The code reads at most a leading dot and four characters.
+  char extension[6] = {};
+  m_path.copy(extension, sizeof extension - 1, dot + 1);
+  return TypeCodeFromExtension(extension);
 }
 
 uint32_t WinFileSpec::GetNameHash() const {
-  return NameHash(GetName().c_str());
+  // The separator is looked for byte by byte: a search for either of two characters asks the C
+  // library about the pair once a byte.
+  size_t start = m_path.size();
+  while (start > 0 && !IsSeparator(m_path[start - 1])) --start;
+  std::string_view name = std::string_view(m_path).substr(start);
+  name = name.substr(0, name.rfind('.'));
+  return NameHash(name.substr(0, name.find('\0')));
 }
 
 std::string WinFileSpec::GetDirectory() const {

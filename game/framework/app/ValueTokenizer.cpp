@@ -5,17 +5,14 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
-#include <string_view>
 #include <system_error>
 
 #include "platform/win/kernel/AsciiCase.h"
 
 namespace {
 
-constexpr std::string_view kSeparators = " \t,()";
-
 bool IsSeparator(char c) {
-  return kSeparators.find(c) != std::string_view::npos;
+  return c == ' ' || c == '\t' || c == ',' || c == '(' || c == ')';
 }
 
 // The white space the C number readers skip, without asking the locale.
@@ -124,7 +121,12 @@ ValueTokenizer::ValueTokenizer(const char* text) : m_text(text ? text : "") {
   while (i < size) {
     while (i < size && IsSeparator(data[i])) data[i++] = '\0';
     if (i == size) break;
-    m_tokens.push_back(data + i);
+    if (m_count < kTokensInPlace) {
+      m_first[m_count] = data + i;
+    } else {
+      m_more.push_back(data + i);
+    }
+    ++m_count;
     while (i < size && !IsSeparator(data[i])) ++i;
   }
 }
@@ -134,8 +136,9 @@ int32_t ValueTokenizer::DecimalValue(const char* text) {
 }
 
 const char* ValueTokenizer::NextToken() {
-  if (m_cursor >= m_tokens.size()) return nullptr;
-  return m_tokens[m_cursor++];
+  if (m_cursor >= m_count) return nullptr;
+  const size_t at = m_cursor++;
+  return at < kTokensInPlace ? m_first[at] : m_more[at - kTokensInPlace];
 }
 
 int32_t ValueTokenizer::NextInt() {

@@ -1,6 +1,8 @@
 // The splitter of one setting or data value into word, number, point and boolean tokens.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,7 +47,12 @@ public:
   static int32_t FirstInt(const char* text);
 
 private:
-  std::vector<const char*> m_tokens;
-  uint32_t m_cursor = 0;
+  // Most values are a token or two (a coordinate, a depth, a point): those are kept in place, and
+  // only the tokens past them on the heap.
+  static constexpr size_t kTokensInPlace = 4;
+  std::array<const char*, kTokensInPlace> m_first{};
+  std::vector<const char*> m_more;
+  size_t m_count = 0;
+  size_t m_cursor = 0;
   std::string m_text;
 };

@@ -176,15 +176,12 @@ bool PlainWrittenLinuxPath(const char* text, std::string& linuxPath) {
   // part checked ends in a separator, and the terminator stops every look ahead.
   const size_t rootSize = written.size();
   written.append(written.back() == '/' ? rest.substr(1) : rest);
-  char* const end = written.data() + written.size();
+  // The separators are found by the C library's scan, many bytes a step: a tree's listing makes the
+  // path of every file it holds this way, and the bytes between separators need no look.
   char* c = written.data() + rootSize - 1;
   if (*c != '/') ++c;  // the root's own last character is no separator of the path's
-  for (; c != end; ++c) {
-    if (*c == '\\') {
-      *c = '/';
-    } else if (*c != '/') {
-      continue;
-    }
+  for (; (c = std::strpbrk(c, "\\/")) != nullptr; ++c) {
+    *c = '/';
     if (IsSeparator(c[1]) || (c[1] == '.' && (IsSeparator(c[2]) || (c[2] == '.' && IsSeparator(c[3]))))) {
       return false;
     }

@@ -12,6 +12,7 @@
 #include "ArchiveFixtures.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceTree.h"
+#include "core/WinFile.h"
 #include "core/WinFileSpec.h"
 #include "support/TempDir.h"
 #include "support/WindowsPath.h"
@@ -173,4 +174,41 @@ TEST(ResourceTreeDatabase, LoadsFilesWhoseFolderWasRenamedInLetterCaseSinceTheLi
   EXPECT_EQ(test::LoadResource(*tree, "moved.txt"), "moved");
   EXPECT_EQ(test::LoadResource(*tree, "deep.txt"), "deep");
   EXPECT_EQ(test::LoadResource(*tree, "stays.txt"), "new and longer");
+}
+
+// A stream handed out is opened where the listing found its file, as a load is, yet it is the stream
+// an open of the file's path gives: it names that file, its clone reads on from where it stands, and a
+// file rewritten or a folder renamed in letter case since the listing is read as it is now.
+TEST(ResourceTreeDatabase, StreamsFilesWhereTheListingFoundThemAsAnOpenOfTheirPathWould) {
+  test::TempDir dir;
+  const auto root = dir.Path() / "db";
+  test::WriteFile(root / "Sub" / "moved.txt", "moved");
+  test::WriteFile(root / "stays.txt", "old");
+  auto tree = OpenTree(root);
+  std::filesystem::rename(root / "Sub", root / "SUB");
+  const std::string rewritten = "new and longer";
+  test::WriteFile(root / "stays.txt", rewritten);
+
+  const auto moved = test::OpenResource(*tree, "moved.txt");
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->GetSize(), 5u);
+  EXPECT_EQ(test::ReadToEnd(*moved, 2), "moved");
+
+  const auto stays = test::OpenResource(*tree, "stays.txt");
+  ASSERT_NE(stays, nullptr);
+  EXPECT_EQ(stays->GetSize(), rewritten.size());
+  auto* file = dynamic_cast<Qel::WinFile*>(stays.get());
+  ASSERT_NE(file, nullptr);
+  std::shared_ptr<Qel::IFileSpec> spec;
+  file->GetFileSpec(spec);
+  ASSERT_NE(spec, nullptr);
+  EXPECT_EQ(spec->GetPath(), test::WindowsPathOf(root / "stays.txt"));
+  char first[4] = {};
+  uint32_t size = sizeof first;
+  ASSERT_TRUE(stays->Read(first, size));
+  std::shared_ptr<Qel::Stream> clone;
+  stays->Clone(clone);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(test::ReadToEnd(*clone, 3), rewritten.substr(4));
+  EXPECT_EQ(test::ReadToEnd(*stays, 64), rewritten.substr(4));
 }

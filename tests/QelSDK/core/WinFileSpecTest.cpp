@@ -50,6 +50,7 @@ TEST(WinFileSpec, SplitsPathsOnBackslashesAndSlashes) {
     EXPECT_EQ(spec->GetName(), c.name) << c.path;
     EXPECT_EQ(spec->GetDirectory(), c.directory) << c.path;
     EXPECT_EQ(spec->GetNameHash(), Qel::NameHash(c.name)) << c.path;
+    EXPECT_EQ(spec->GetTypeCode(), Qel::TypeCodeFromExtension(c.extension)) << c.path;
   }
 }
 
@@ -58,6 +59,9 @@ TEST(WinFileSpec, TypeCodeComesFromTheFirstFourCharactersOfTheExtension) {
   EXPECT_EQ(Spec("Z:\\x\\Intro.BIK")->GetTypeCode(), Qel::kTypeMovie);
   EXPECT_EQ(Spec("Z:\\x\\hero.qela")->GetTypeCode(), Qel::kTypeSprite);
   EXPECT_EQ(Spec("Z:\\x\\noext")->GetTypeCode(), Qel::kTypeNone);
+  EXPECT_EQ(Spec("Z:\\x\\a.Longer")->GetTypeCode(), Qel::MakeTypeCode('l', 'o', 'n', 'g'));
+  EXPECT_EQ(Spec("Z:\\x\\a.b")->GetTypeCode(), Qel::MakeTypeCode('b', ' ', ' ', ' '));
+  EXPECT_EQ(Spec("Z:\\x\\a.")->GetTypeCode(), Qel::kTypeNone);
 }
 
 TEST(WinFileSpec, ABareNameThatExistsBecomesItsFullPathInItsRealCase) {

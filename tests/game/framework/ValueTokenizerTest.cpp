@@ -38,6 +38,10 @@ TEST(ValueTokenizer, SplitsAtRunsOfBlanksTabsCommasAndParentheses) {
       {"a b\tc,d(e)f", {"a", "b", "c", "d", "e", "f"}},
       {"  lead and trail\t\t", {"lead", "and", "trail"}},
       {"c:\\pilo\\data x=y;z", {"c:\\pilo\\data", "x=y;z"}},
+      // A few tokens are kept in place and the rest elsewhere: both sides of the line, in order.
+      {"1 2 3 4", {"1", "2", "3", "4"}},
+      {"1 2 3 4 5", {"1", "2", "3", "4", "5"}},
+      {"(1,2)(3,4)(5,6)(7,8)(9,10)", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AllTokens(c.text), c.tokens) << (c.text ? c.text : "(null)");

@@ -67,11 +67,14 @@ void SceneObjectGroup::AddChild(std::shared_ptr<SceneObject> child) {
       name += std::to_string(++sAutomaticNameCounter);
     } while (m_children.count(name) != 0);
   }
-  if (m_children.count(name) != 0) return;
+  // One walk of the names finds both whether the name is taken and where it goes: a node adds every
+  // object it loads, each by a name compared along the way.
+  const auto at = m_children.lower_bound(name);
+  if (at != m_children.end() && at->first == name) return;
   if (SceneObjectGroup* oldParent = child->GetParent()) oldParent->RemoveChild(child->GetName());
   child->m_name = name;
   child->SetParent(this);
-  m_children.emplace(name, std::move(child));
+  m_children.emplace_hint(at, std::move(name), std::move(child));
   SetBoundsDirty(true);
 }
 

@@ -57,6 +57,12 @@ bool SpriteFileReader::Read32(uint32_t& out) {
   return true;
 }
 
+bool SpriteFileReader::ReadFields(uint8_t* out, uint32_t size) {
+  uint32_t got = size;
+  if (!m_stream.Read(out, got) || got != size) return Fail("the file ends inside a record");
+  return true;
+}
+
 bool SpriteFileReader::ReadCount(int16_t& out, const char* what) {
   if (!Read16(out)) return false;
   if (out < 0) return Fail(std::string("negative ") + what + " count " + std::to_string(out));
@@ -135,7 +141,10 @@ bool SpriteFileReader::ReadAnimation(SpriteAnimationRecord& out) {
 }
 
 bool SpriteFileReader::ReadFrame(SpriteFrameRecord& out) {
-  if (!Read16(out.m_imageNumber) || !Read32(out.m_flags)) return false;
+  uint8_t fields[6];
+  if (!ReadFields(fields, sizeof fields)) return false;
+  out.m_imageNumber = static_cast<int16_t>(ReadLE16(fields));
+  out.m_flags = ReadLE32(fields + 2);
   if (m_version < 5 && (out.m_flags & kFrameOldValue) && !Read16(out.m_oldValue)) return false;
   if ((out.m_flags & kFrameAddedDuration) && !Read16(out.m_addedDuration)) return false;
   if ((out.m_flags & kFrameSound) && !ReadName(out.m_soundName)) return false;
@@ -163,10 +172,9 @@ bool SpriteFileReader::ReadImageTable(SpriteData& out) {
       image.m_offset.Set(x, y);
       continue;
     }
-    uint32_t x = 0;
-    uint32_t y = 0;
-    if (!Read32(x) || !Read32(y)) return false;
-    image.m_offset.Set(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    uint8_t place[8];
+    if (!ReadFields(place, sizeof place)) return false;
+    image.m_offset.Set(static_cast<int32_t>(ReadLE32(place)), static_cast<int32_t>(ReadLE32(place + 4)));
     if (m_version < 7) {
       uint32_t flags = 0;
       if (!Read32(flags)) return false;

@@ -45,6 +45,8 @@ private:
   bool Read8(uint8_t& out);
   bool Read16(int16_t& out);
   bool Read32(uint32_t& out);
+  // Fields that follow one another with no check between them, read at once.
+  bool ReadFields(uint8_t* out, uint32_t size);
   bool ReadCount(int16_t& out, const char* what);
   // A length byte and that many characters.
   bool ReadName(std::string& out);

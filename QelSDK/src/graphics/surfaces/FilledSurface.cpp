@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/Adler32.h"
 #include "core/Color.h"
 #include "core/PixelFormat.h"
 #include "graphics/display/DisplayDevice.h"
@@ -30,8 +31,38 @@ DrawingSurface* CreateFilledSurface(DisplayDevice& device, int width, int height
 
 bool InflateExactly(const uint8_t* bytes, uint32_t length, uint8_t* out, uint64_t size) {
   if (size > UINT32_MAX) return false;
-  uLongf inflated = static_cast<uLongf>(size);
-  return uncompress(out, &inflated, bytes, length) == Z_OK && inflated == size;
+  if (size == 0) {
+    // uncompress inflates into a byte of its own when given no room: its answer, whatever it is.
+    uLongf inflated = 0;
+    return uncompress(out, &inflated, bytes, length) == Z_OK && inflated == 0;
+  }
+  // What uncompress accepts, taken apart: zlib's checksum of the contents is most of an image's
+  // inflation when zlib sums it a byte at a time, so the deflate data is inflated raw and the sum is
+  // made here. The header is refused as zlib refuses it: a check that is no multiple of 31, another
+  // method than deflate, a window over 32 KiB, or a preset dictionary (which uncompress cannot give).
+  if (length < 2) return false;
+  const uint32_t method = bytes[0];
+  const uint32_t flags = bytes[1];
+  if ((method << 8 | flags) % 31 != 0 || (method & 0x0F) != Z_DEFLATED || (method >> 4) + 8 > MAX_WBITS ||
+      (flags & 0x20) != 0) {
+    return false;
+  }
+  z_stream stream{};
+  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+  stream.next_in = const_cast<Bytef*>(bytes + 2);
+  stream.avail_in = length - 2;
+  stream.next_out = out;
+  stream.avail_out = static_cast<uInt>(size);
+  // All of it at once: the whole output is in place, so no window is kept beside it.
+  const bool ended = inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.total_out == size;
+  const Bytef* const trailer = stream.next_in;
+  const uInt left = stream.avail_in;
+  inflateEnd(&stream);
+  // The sum follows the deflate data's last byte, most significant byte first.
+  if (!ended || left < 4) return false;
+  const uint32_t stored = static_cast<uint32_t>(trailer[0]) << 24 | static_cast<uint32_t>(trailer[1]) << 16 |
+                          static_cast<uint32_t>(trailer[2]) << 8 | trailer[3];
+  return stored == Adler32(1, out, static_cast<size_t>(size));
 }
 
 }  // namespace Qel

@@ -19,7 +19,7 @@ DrawingSurface* CreateFilledSurface(DisplayDevice& device, int width, int height
                                     int kind, const Color* colorKey,
                                     const std::function<bool(uint8_t* bits, int pitch)>& fill);
 
-// zlib's uncompress of length bytes into exactly size bytes; false for anything else.
+// What zlib's uncompress of length bytes into exactly size bytes accepts; false for anything else.
 bool InflateExactly(const uint8_t* bytes, uint32_t length, uint8_t* out, uint64_t size);
 
 }  // namespace Qel
