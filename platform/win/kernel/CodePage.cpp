@@ -11,6 +11,7 @@
 
 #include "platform/win/kernel/AsciiCase.h"
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/kernel/LibcHandles.h"
 
 namespace plat::win {
 namespace {
@@ -160,8 +161,8 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, const WCHAR* wide, int w
   } else {
     count = static_cast<size_t>(wideCount);
   }
-  iconv_t converter = iconv_open(IconvName(codePage).c_str(), "UTF-16LE");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
+  const detail::UniqueIconv converter(IconvName(codePage).c_str(), "UTF-16LE");
+  if (!converter.IsOpen()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -174,9 +175,8 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, const WCHAR* wide, int w
   std::string converted;
   bool replaced = false;
   const char replacement = defaultChar ? *defaultChar : '?';
-  const bool ok = Convert(converter, bytes.data(), bytes.size(), Utf16CharacterBytes, 2, 4,
+  const bool ok = Convert(converter.Get(), bytes.data(), bytes.size(), Utf16CharacterBytes, 2, 4,
                           std::string_view(&replacement, 1), converted, replaced);
-  iconv_close(converter);
   if (!ok) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
@@ -195,12 +195,11 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, const WCHAR* wide, int w
 std::string CodePageToUtf8(UINT codePage, const char* text) {
   std::string converted;
   if (!text) return converted;
-  iconv_t converter = iconv_open("UTF-8", IconvName(codePage).c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return converted;
+  const detail::UniqueIconv converter("UTF-8", IconvName(codePage).c_str());
+  if (!converter.IsOpen()) return converted;
   bool replaced = false;
-  Convert(converter, text, std::strlen(text), FirstByte, 1, kLongestCharacter, "\xEF\xBF\xBD", converted,
-          replaced);
-  iconv_close(converter);
+  Convert(converter.Get(), text, std::strlen(text), FirstByte, 1, kLongestCharacter, "\xEF\xBF\xBD",
+          converted, replaced);
   return converted;
 }
 
@@ -211,14 +210,13 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, const char* bytes, int b
     return 0;
   }
   const size_t count = byteCount == -1 ? std::strlen(bytes) + 1 : static_cast<size_t>(byteCount);
-  iconv_t converter = iconv_open("UTF-16LE", IconvName(codePage).c_str());
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
+  const detail::UniqueIconv converter("UTF-16LE", IconvName(codePage).c_str());
+  if (!converter.IsOpen()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   std::u16string converted;
-  const bool ok = ConvertToWide(converter, bytes, count, converted);
-  iconv_close(converter);
+  const bool ok = ConvertToWide(converter.Get(), bytes, count, converted);
   if (!ok) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;

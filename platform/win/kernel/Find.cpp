@@ -16,6 +16,7 @@
 #include "platform/win/kernel/AsciiCase.h"
 #include "platform/win/kernel/Files.h"
 #include "platform/win/kernel/Handles.h"
+#include "platform/win/kernel/LibcHandles.h"
 #include "platform/win/kernel/Path.h"
 
 namespace plat::win {
@@ -103,22 +104,21 @@ bool ListFolder(const detail::WindowsPath& path, std::vector<Entry>& entries) {
   const size_t folderParts = path.parts.size() - 1;
   std::string folder;
   if (!detail::MapToLinux(path, folderParts, folder)) return false;
-  DIR* dir = opendir(folder.c_str());
+  const detail::UniqueDir dir(opendir(folder.c_str()));
   if (!dir) return false;
 
   const char* pattern = path.parts.back().c_str();
   // Each name's upper-cased form is made once, beside it, rather than twice in every comparison
   // of the sort: a database's folders are listed at every node switch.
   std::vector<std::pair<std::string, Entry>> found;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = readdir(dir.get())) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     DWORD attributes = 0;
-    if (Matches(pattern, name) && ListedAttributes(dirfd(dir), *entry, attributes)) {
+    if (Matches(pattern, name) && ListedAttributes(dirfd(dir.get()), *entry, attributes)) {
       found.emplace_back(AsciiUpper(name), Entry{name, attributes});
     }
   }
-  closedir(dir);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
   });

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/win/kernel/AsciiCase.h"
+#include "platform/win/kernel/LibcHandles.h"
 
 namespace plat::win::detail {
 namespace {
@@ -30,19 +31,17 @@ constexpr uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_T
 using Names = std::set<std::string>;
 
 bool ListFolder(int fd, Names& names) {
-  DIR* dir = fdopendir(fd);
+  const UniqueDir dir(fdopendir(fd));
   if (!dir) {
     close(fd);
     return false;
   }
   errno = 0;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = readdir(dir.get())) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
       names.emplace(entry->d_name);
   }
-  const bool complete = errno == 0;
-  closedir(dir);
-  return complete;
+  return errno == 0;
 }
 
 FolderMatch Match(const Names& names, const std::string& name, std::string& match) {

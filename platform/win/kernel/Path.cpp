@@ -16,6 +16,7 @@
 #include "platform/win/kernel/AsciiCase.h"
 #include "platform/win/kernel/Drives.h"
 #include "platform/win/kernel/FolderNames.h"
+#include "platform/win/kernel/LibcHandles.h"
 
 namespace plat::win {
 namespace detail {
@@ -86,13 +87,12 @@ void AppendLinux(std::string& folder, const std::string& name) {
 }  // namespace
 
 bool ReadFolder(const std::string& folder, std::vector<std::string>& names) {
-  DIR* dir = opendir(folder.c_str());
+  const UniqueDir dir(opendir(folder.c_str()));
   if (!dir) return false;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name != "." && name != "..") names.push_back(name);
   }
-  closedir(dir);
   return true;
 }
 
