@@ -1,3 +1,4 @@
+// The rows the screen showed at the last present, and which rows of a new frame differ from them.
 #include "graphics/display/ShownRows.h"
 
 #include <cstring>
