@@ -18,6 +18,11 @@ inline constexpr uint32_t kMaxWholeResourceSize = 128u << 20;
 // few megabytes could otherwise ask for gigabytes. The largest sprites hold a few dozen full-screen
 // frames (under 40 MiB); this is 140 frames of 800 x 600 at 32 bits.
 inline constexpr uint64_t kMaxSpriteImageBytes = uint64_t{256} << 20;
+// The bytes all sprite images the program keeps may hold together: rows once decoded, compressed
+// bytes while kept so. Each file within the limit above, a screen of a few such files would still
+// take gigabytes. The largest screen, the hub, holds some 30 MiB; a screen's images are freed before
+// the next screen loads its own.
+inline constexpr uint64_t kMaxHeldImageBytes = uint64_t{256} << 20;
 
 inline constexpr uint32_t MaxWholeResourceSize(uint32_t type) {
   return type == kTypeText ? kMaxTextResourceSize : kMaxWholeResourceSize;

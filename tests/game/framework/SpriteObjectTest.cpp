@@ -22,6 +22,7 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteLoader.h"
 #include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/ImageCharge.h"
 #include "support/ObjectStage.h"
 
 namespace {
@@ -245,6 +246,25 @@ TEST_F(Sprites, FrameImagesStayCompressedWhileTheFlagIsSetAsItIsAtStart) {
   Ambient unpacked("unpacked", "box", 0);
   EXPECT_EQ(dynamic_cast<const Qel::CompressedSurface*>(FirstImageOf(unpacked)), nullptr);
   sKeepSpritesCompressed = true;
+}
+
+// A sprite refused because the images held together would pass their limit throws nothing, unlike
+// one that cannot be loaded: its object stands without images, so that its screen goes on.
+TEST_F(Sprites, ASpriteRefusedForTheImagesHeldTogetherStandsWithoutImages) {
+  sKeepSpritesCompressed = false;
+  RenewSpriteLoader();
+  // Room for the first of its two images, not for the second.
+  Qel::SetHeldImageBytesLimitForTesting(Qel::GetHeldImageBytes() + 40 * 30 * 4);
+  std::unique_ptr<Ambient> object;
+  EXPECT_NO_THROW(object = std::make_unique<Ambient>("Door", "box", 0));
+  Qel::SetHeldImageBytesLimitForTesting(0);
+  sKeepSpritesCompressed = true;
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object->GetSprite(), nullptr);
+  EXPECT_EQ(FirstImageOf(*object), nullptr);
+  object->SetProperty("seq", "2");
+  Frames(3);
+  EXPECT_EQ(object->GetCurrentFrame(), 1);
 }
 
 TEST_F(Sprites, ASpriteLoadedAgainTakesTheOldOnesPlaceAndName) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "core/Color.h"
 #include "core/LittleEndian.h"
@@ -12,6 +13,7 @@
 #include "graphics/surfaces/CompressedSurface.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/surfaces/FilledSurface.h"
+#include "graphics/surfaces/ImageCharge.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
 #include "graphics/surfaces/MultiSurface.h"
 
@@ -102,10 +104,10 @@ DrawingSurface* MakeSurface(DisplayDevice* device, const uint8_t* pixels, const 
       .release();
 }
 
-// Null once out holds the surface; else why there is none.
-const char* Deliver(std::shared_ptr<DrawingSurface>& out, DrawingSurface* surface) {
+// Null once out holds the surface, which keeps the charge; else why there is none.
+const char* Deliver(std::shared_ptr<DrawingSurface>& out, DrawingSurface* surface, ImageCharge charge) {
   if (!surface) return "the device made no surface";
-  out.reset(surface);
+  out = HoldCharged(surface, std::move(charge));
   return nullptr;
 }
 
@@ -137,6 +139,10 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
     // Raw rows follow the flag directly.
     if (r.rowBytes > BytesLeft(stream)) return "rows beyond the stream";
     if (!refusal) refusal = TakeFromBudget(r, rowBudget);
+    // Without a device nothing would be made of the rows: they are not read, and not charged.
+    if (!refusal && !device) refusal = "no device";
+    ImageCharge charge;
+    if (!refusal && !charge.Take(r.rowBytes)) refusal = kPastHeldImages;
     if (refusal) {
       Skip(stream, r.rowBytes);
       return refusal;
@@ -144,8 +150,7 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
     std::unique_ptr<uint8_t[]> rows = Allocate(r.rowBytes);
     if (!rows) return "out of memory";
     if (!ReadExactly(stream, rows.get(), static_cast<uint32_t>(r.rowBytes))) return "truncated rows";
-    if (!device) return "no device";
-    return Deliver(out, MakeSurface(device, rows.get(), r));
+    return Deliver(out, MakeSurface(device, rows.get(), r), std::move(charge));
   }
 
   uint8_t lengthBytes[4];
@@ -155,9 +160,14 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
   if (!refusal && r.rowBytes > length * kMaxInflateRatio)
     refusal = "rows beyond what the compressed length holds";
   if (!refusal) refusal = TakeFromBudget(r, rowBudget);
-  if (refusal || !device) {
+  if (!refusal && !device) refusal = "no device";
+  // A record kept compressed holds its compressed bytes until it is drawn, and is charged for its
+  // rows only when it inflates them; the others hold their rows from now on.
+  ImageCharge charge;
+  if (!refusal && !charge.Take(keepCompressed ? length : r.rowBytes)) refusal = kPastHeldImages;
+  if (refusal) {
     Skip(stream, length);
-    return refusal ? refusal : "no device";
+    return refusal;
   }
   std::unique_ptr<uint8_t[]> compressed = Allocate(length);
   if (!compressed) return "out of memory";
@@ -167,7 +177,7 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
     out = std::make_shared<CompressedSurface>(
         device, std::move(compressed), length, static_cast<int>(r.width), static_cast<int>(r.height),
         static_cast<int>(r.pitch), r.format, DisplayDevice::kSurfaceDefault,
-        Color::TransparentMagenta(kPixelFormatA8R8G8B8));
+        Color::TransparentMagenta(kPixelFormatA8R8G8B8), std::move(charge));
     return nullptr;
   }
   if (FitsOneSurface(r)) {
@@ -181,7 +191,7 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
                               tried = true;
                               return InflateExactly(compressed.get(), length, rows, r.rowBytes);
                             });
-    if (surface) return Deliver(out, surface);
+    if (surface) return Deliver(out, surface, std::move(charge));
     if (tried) return "data does not inflate to height x pitch bytes";
   }
   std::unique_ptr<uint8_t[]> rows = Allocate(r.rowBytes);
@@ -190,7 +200,7 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
     return "data does not inflate to height x pitch bytes";
   }
   compressed.reset();
-  return Deliver(out, MakeSurface(device, rows.get(), r));
+  return Deliver(out, MakeSurface(device, rows.get(), r), std::move(charge));
 }
 
 }  // namespace

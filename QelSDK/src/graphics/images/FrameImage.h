@@ -26,11 +26,18 @@ class Stream;
 // rowBudget, when given, is how many bytes of rows the caller's file may still hold: a record whose
 // rows pass it is refused with kRowsPastBudget (its bytes passed over, nothing allocated), and a
 // record that is taken has its rows subtracted from it.
+//
+// The surface made is charged to the account of held images (ImageCharge) for its rows, or for its
+// compressed bytes while it is kept compressed, and gives them back when it is freed. A record whose
+// charge would pass the account's limit is refused with kPastHeldImages, its bytes passed over and
+// nothing allocated.
 bool ReadFrameImage(int32_t version, std::shared_ptr<DrawingSurface>& out, DisplayDevice* device,
                     Stream& stream, bool keepCompressed, const char** failure = nullptr,
                     uint64_t* rowBudget = nullptr);
 
 // The failure of a record whose rows pass the budget, compared by address.
 inline constexpr char kRowsPastBudget[] = "rows past what the file may still hold";
+// The failure of a record whose charge passes the limit of held images, compared by address.
+inline constexpr char kPastHeldImages[] = "bytes past what the images held together may hold";
 
 }  // namespace Qel

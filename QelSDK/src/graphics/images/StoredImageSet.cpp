@@ -2,6 +2,7 @@
 #include "graphics/images/StoredImageSet.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "core/Color.h"
@@ -11,6 +12,7 @@
 #include "graphics/images/SquishImageSet.h"
 #include "graphics/images/SquishStream.h"
 #include "graphics/surfaces/DrawingSurface.h"
+#include "graphics/surfaces/ImageCharge.h"
 
 namespace Qel {
 namespace {
@@ -42,6 +44,11 @@ bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* dev
     *rowBudget -= size;
   }
   if (!device) return false;
+  ImageCharge charge;
+  if (!charge.Take(size)) {
+    if (failure) *failure = kPastHeldImages;
+    return false;
+  }
   std::vector<uint8_t> buffer;
   try {
     // Cleared, so that pixels no image covers are transparent in both set formats.
@@ -57,7 +64,7 @@ bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* dev
   DrawingSurface* surface = device->CreateSurfaceFromPixels(
       buffer.data(), layout.width, layout.height, layout.pitch, format, DisplayDevice::kSurfaceDefault, &key);
   if (!surface) return false;
-  out.reset(surface);
+  out = HoldCharged(surface, std::move(charge));
   return true;
 }
 

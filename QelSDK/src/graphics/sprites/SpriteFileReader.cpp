@@ -9,6 +9,8 @@
 #include "core/Trace.h"
 #include "graphics/images/FrameImage.h"
 #include "graphics/images/StoredImageSet.h"
+#include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/ImageCharge.h"
 
 namespace Qel {
 namespace {
@@ -190,6 +192,14 @@ bool SpriteFileReader::FailPastBudget(size_t image, size_t count) {
               " passes the limit)");
 }
 
+bool SpriteFileReader::RefuseForHeldImages(SpriteData& out, size_t image, size_t count) {
+  Trace("ERROR: %s refused: %s (image %zu of %zu passes the limit): it draws nothing\n", m_label.c_str(),
+        HeldImagesPastLimit().c_str(), image + 1, count);
+  // Its images made so far are freed with their charges, for the sprites that follow.
+  for (auto& record : out.m_images) record.m_surface.reset();
+  return true;
+}
+
 bool SpriteFileReader::ReadImages(SpriteData& out) {
   const size_t count = out.m_images.size();
   // Shared by every image of the file, so that the file as a whole cannot ask for more.
@@ -197,9 +207,15 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
   if (m_version >= 7) {
     for (size_t i = 0; i < count; ++i) {
       const char* why = nullptr;
-      if (!ReadFrameImage(m_version, out.m_images[i].m_surface, m_device, m_stream, m_keepCompressed, &why,
-                          &budget)) {
+      std::shared_ptr<DrawingSurface>& surface = out.m_images[i].m_surface;
+      if (ReadFrameImage(m_version, surface, m_device, m_stream, m_keepCompressed, &why, &budget)) {
+        if (auto* compressed = dynamic_cast<CompressedSurface*>(surface.get())) {
+          compressed->SetName(m_label + ": image " + std::to_string(i + 1));
+        }
+      } else {
         if (why == kRowsPastBudget) return FailPastBudget(i, count);
+        // The image table ends the file: nothing after the refused image needs reading.
+        if (why == kPastHeldImages) return RefuseForHeldImages(out, i, count);
         Trace("WARN: %s: image %zu could not be read (%s): frames showing it draw nothing\n", m_label.c_str(),
               i + 1, why);
       }
@@ -217,6 +233,7 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
     const char* why = nullptr;
     if (!ReadStoredImageSet(out.m_images[i].m_surface, m_device, m_stream, &why, &budget)) {
       if (why == kRowsPastBudget) return FailPastBudget(i, static_cast<size_t>(sets));
+      if (why == kPastHeldImages) return RefuseForHeldImages(out, i, static_cast<size_t>(sets));
       Trace("WARN: %s: image set %zu gave no image: frames showing it draw nothing\n", m_label.c_str(),
             i + 1);
     }

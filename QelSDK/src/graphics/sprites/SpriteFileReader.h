@@ -27,6 +27,11 @@ public:
   // stored-image set cut short in its pixels still gives what it holds. Images that together declare
   // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
   // allocated.
+  //
+  // An image that would take the images the program holds together past their limit (ImageCharge)
+  // refuses the sprite without failing the file: an "ERROR:" line names the sprite, the limit and the
+  // image, and the sprite reads with no image at all, so that it draws nothing and its screen goes on.
+  // An image kept compressed is named in the warning of an inflation the limit refuses later.
   bool Read(SpriteData& out);
 
   const std::string& GetFailure() const { return m_failure; }
@@ -41,6 +46,8 @@ private:
   bool CheckImageNumbers(const SpriteData& data);
   // The file's images together ask for more than a sprite may hold; image is the one that passed.
   bool FailPastBudget(size_t image, size_t count);
+  // The images held together would pass their limit at image: the sprite keeps none. True.
+  bool RefuseForHeldImages(SpriteData& out, size_t image, size_t count);
 
   bool Read8(uint8_t& out);
   bool Read16(int16_t& out);

@@ -44,9 +44,9 @@ int32_t BlitOnto(DrawingSurface* s, DrawingSurface* d, const Rect* sr, const Rec
 
 CompressedSurface::CompressedSurface(DisplayDevice* device, std::unique_ptr<uint8_t[]> bytes, uint32_t length,
                                      int width, int height, int pitch, const PixelFormat& format, int kind,
-                                     const Color& colorKey)
+                                     const Color& colorKey, ImageCharge charge)
     : m_state(new (std::nothrow) CompressedState(device, std::move(bytes), length, width, height, pitch,
-                                                 format, kind, colorKey)) {}
+                                                 format, kind, colorKey, std::move(charge))) {}
 
 CompressedSurface::~CompressedSurface() = default;
 
@@ -71,7 +71,7 @@ void CompressedSurface::UnregisterSurfaceOps() {
 DrawingSurface* CompressedSurface::EnsureUncompressed() {
   if (!m_state) return nullptr;
   if (!m_state->IsUncompressed()) {
-    if (std::unique_ptr<DataState> next = m_state->Decompress()) m_state = std::move(next);
+    if (std::unique_ptr<DataState> next = m_state->Decompress(m_name)) m_state = std::move(next);
   }
   return m_state->GetSurface();
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "graphics/surfaces/DrawingSurface.h"
+#include "graphics/surfaces/ImageCharge.h"
 
 namespace Qel {
 
@@ -29,16 +31,21 @@ public:
     virtual bool IsUncompressed() const = 0;
     // The inner surface; null while compressed or when the device made none.
     virtual DrawingSurface* GetSurface() const = 0;
-    // The state that replaces this one, or null when nothing changes.
-    virtual std::unique_ptr<DataState> Decompress() = 0;
+    // The state that replaces this one, or null when nothing changes; name names the image in a
+    // warning.
+    virtual std::unique_ptr<DataState> Decompress(const std::string& name) = 0;
   };
   class CompressedState;
   class UncompressedState;
 
   // Takes the bytes, a zlib stream that inflates to height x pitch bytes of pixels in format. The
-  // surface kind and colour key go to the device when the inner surface is made.
+  // surface kind and colour key go to the device when the inner surface is made. The bytes' charge,
+  // when given, is given back once they are inflated; the inflated rows are charged before they are
+  // allocated, and an image whose rows the account of held images refuses draws nothing (a WARN line
+  // says so once).
   CompressedSurface(DisplayDevice* device, std::unique_ptr<uint8_t[]> bytes, uint32_t length, int width,
-                    int height, int pitch, const PixelFormat& format, int kind, const Color& colorKey);
+                    int height, int pitch, const PixelFormat& format, int kind, const Color& colorKey,
+                    ImageCharge charge = ImageCharge());
   ~CompressedSurface() override;
 
   // Copies and blits from and onto any drawing surface, through the inner surface.
@@ -49,6 +56,8 @@ public:
   // the next call) or the device made no surface.
   DrawingSurface* EnsureUncompressed();
   bool IsUncompressed() const { return m_state && m_state->IsUncompressed(); }
+  // What names the image in a warning, "sprite 'name' (hash): image 2"; without one, its size does.
+  void SetName(std::string name) { m_name = std::move(name); }
 
   void GetBaseTypeNames(std::vector<std::string>& names) const override;
   // Sizes, format and colour key answer without inflating; storage sizes are 0 until inflated.
@@ -73,6 +82,7 @@ public:
 
 private:
   std::unique_ptr<DataState> m_state;
+  std::string m_name;
 };
 
 }  // namespace Qel

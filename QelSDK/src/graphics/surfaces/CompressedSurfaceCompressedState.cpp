@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
+#include "core/Trace.h"
 #include "graphics/display/DisplayDevice.h"
 #include "graphics/surfaces/CompressedSurfaceUncompressedState.h"
 #include "graphics/surfaces/ConvertPixels.h"
@@ -32,7 +34,7 @@ bool HasChannels(const PixelFormat& format) {
 CompressedSurface::CompressedState::CompressedState(DisplayDevice* device, std::unique_ptr<uint8_t[]> bytes,
                                                     uint32_t length, int width, int height, int pitch,
                                                     const PixelFormat& format, int kind,
-                                                    const Color& colorKey)
+                                                    const Color& colorKey, ImageCharge charge)
     : m_device(device),
       m_bytes(std::move(bytes)),
       m_length(length),
@@ -41,14 +43,16 @@ CompressedSurface::CompressedState::CompressedState(DisplayDevice* device, std::
       m_pitch(pitch),
       m_format(format),
       m_kind(kind),
-      m_colorKey(colorKey) {}
+      m_colorKey(colorKey),
+      m_charge(std::move(charge)) {}
 
 int CompressedSurface::CompressedState::SetColorKey(const Color& key) {
   m_colorKey = key;
   return 0;
 }
 
-std::unique_ptr<CompressedSurface::DataState> CompressedSurface::CompressedState::Decompress() {
+std::unique_ptr<CompressedSurface::DataState> CompressedSurface::CompressedState::Decompress(
+    const std::string& name) {
   if (!m_bytes) return nullptr;
   const int bytesPerPixel = m_format.GetBytesPerPixel();
   if (m_width < 1 || m_height < 1 || bytesPerPixel == 0 ||
@@ -57,6 +61,12 @@ std::unique_ptr<CompressedSurface::DataState> CompressedSurface::CompressedState
   }
   const uint64_t size = uint64_t(m_height) * uint64_t(m_pitch);
   if (size > UINT32_MAX || !m_device) return nullptr;
+  // Charged before anything is allocated: what the file declares, whatever the device makes of it.
+  ImageCharge rowsCharge;
+  if (!rowsCharge.Take(size)) {
+    TellRefusal(name);
+    return nullptr;
+  }
 
   PixelFormat target = m_format;
   if (!m_device->HasCapabilities(DisplayDevice::kCapsAlphaBlending)) {
@@ -77,7 +87,7 @@ std::unique_ptr<CompressedSurface::DataState> CompressedSurface::CompressedState
                                                   tried = true;
                                                   return InflateExactly(m_bytes.get(), m_length, bits, size);
                                                 });
-    if (inner) return Finish(std::unique_ptr<DrawingSurface>(inner));
+    if (inner) return Finish(std::unique_ptr<DrawingSurface>(inner), std::move(rowsCharge));
     if (tried) return nullptr;
   }
 
@@ -93,7 +103,7 @@ std::unique_ptr<CompressedSurface::DataState> CompressedSurface::CompressedState
             ConvertPixels(m_width, m_height, pixels.get(), pitch, m_format, bits, to, target);
             return true;
           });
-      if (inner) return Finish(std::unique_ptr<DrawingSurface>(inner));
+      if (inner) return Finish(std::unique_ptr<DrawingSurface>(inner), std::move(rowsCharge));
     }
     if (!Convert(pixels, pitch, target)) target = m_format;
   }
@@ -106,7 +116,7 @@ std::unique_ptr<CompressedSurface::DataState> CompressedSurface::CompressedState
     inner = MultiSurface::Create(m_device, kTileSize, kTileSize, pixels.get(), m_width, m_height, pitch,
                                  target, m_kind, &m_colorKey);
   }
-  return Finish(std::move(inner));
+  return Finish(std::move(inner), std::move(rowsCharge));
 }
 
 bool CompressedSurface::CompressedState::Convert(std::unique_ptr<uint8_t[]>& pixels, int& pitch,
@@ -128,10 +138,24 @@ bool CompressedSurface::CompressedState::Convert(std::unique_ptr<uint8_t[]>& pix
 }
 
 std::unique_ptr<CompressedSurface::DataState> CompressedSurface::CompressedState::Finish(
-    std::unique_ptr<DrawingSurface> inner) {
+    std::unique_ptr<DrawingSurface> inner, ImageCharge rowsCharge) {
   m_bytes.reset();
   m_length = 0;
-  return std::make_unique<UncompressedState>(std::move(inner));
+  m_charge.GiveBack();
+  if (!inner) rowsCharge.GiveBack();
+  return std::make_unique<UncompressedState>(std::move(inner), std::move(rowsCharge));
+}
+
+void CompressedSurface::CompressedState::TellRefusal(const std::string& name) {
+  if (m_refusalTold) return;
+  m_refusalTold = true;
+  const std::string why = HeldImagesPastLimit();
+  if (name.empty()) {
+    Trace("WARN: an image of %d x %d could not be inflated (%s): it draws nothing\n", m_width, m_height,
+          why.c_str());
+  } else {
+    Trace("WARN: %s could not be inflated (%s): frames showing it draw nothing\n", name.c_str(), why.c_str());
+  }
 }
 
 }  // namespace Qel

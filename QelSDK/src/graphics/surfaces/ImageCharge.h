@@ -1,0 +1,49 @@
+// The process-wide account of the bytes that sprite images hold, and the charges made against it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Qel {
+
+class DrawingSurface;
+
+// Bytes charged to the account before an image's bytes are allocated: its pixels once decoded, its
+// compressed bytes while it is kept compressed. They are given back when the charge goes, which is
+// when the image's bytes go, so that what one screen leaves behind is free for the next. A limit per
+// file cannot see a screen of many files; this one holds every image the program keeps.
+class ImageCharge {
+public:
+  ImageCharge() = default;
+  ~ImageCharge() { GiveBack(); }
+  ImageCharge(ImageCharge&& other) noexcept : m_bytes(std::exchange(other.m_bytes, 0)) {}
+  ImageCharge& operator=(ImageCharge&& other) noexcept;
+  ImageCharge(const ImageCharge&) = delete;
+  ImageCharge& operator=(const ImageCharge&) = delete;
+
+  // Adds bytes to this charge; false, with nothing added, when the account would pass its limit.
+  bool Take(uint64_t bytes);
+  // Gives back all this charge holds.
+  void GiveBack();
+  uint64_t GetBytes() const { return m_bytes; }
+
+private:
+  uint64_t m_bytes = 0;
+};
+
+// What all charges hold together now.
+uint64_t GetHeldImageBytes();
+// The most they may hold: kMaxHeldImageBytes unless a test set less.
+uint64_t GetHeldImageBytesLimit();
+// Lets a test reach the limit with small images; 0 restores kMaxHeldImageBytes.
+void SetHeldImageBytesLimitForTesting(uint64_t limit);
+// Why a charge was refused, for the warnings: "the images held together would pass 256 MiB".
+std::string HeldImagesPastLimit();
+
+// Shares the surface (which may be null) the way out.reset(surface) would, and keeps the charge until
+// the last owner lets the surface go.
+std::shared_ptr<DrawingSurface> HoldCharged(DrawingSurface* surface, ImageCharge charge);
+
+}  // namespace Qel

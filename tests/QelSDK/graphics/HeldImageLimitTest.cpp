@@ -1,0 +1,202 @@
+// The limit of the bytes that all sprite images hold together: files that each pass their own limit
+// but together pass this one, the sprite refused and drawn as nothing, and the bytes given back when
+// images are freed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnimationTestSupport.h"
+#include "PixelProbes.h"
+#include "SpriteFileTestSupport.h"
+#include "core/Box3.h"
+#include "core/Color.h"
+#include "core/ResourceAddress.h"
+#include "graphics/scene/Scene.h"
+#include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteData.h"
+#include "graphics/sprites/SpriteLoader.h"
+#include "graphics/surfaces/ImageCharge.h"
+#include "graphics/surfaces/MaxSurfaceSize.h"
+
+namespace {
+
+// Five images of a million bytes each fit a file's own limit many times over; four fit the limit set
+// here, with room for the compressed bytes of the others, and the fifth passes it.
+constexpr uint64_t kLimit = uint64_t{4} << 20;
+constexpr int32_t kSide = 500;
+constexpr uint32_t kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
+constexpr size_t kSlots = sizeof kColours / sizeof kColours[0];
+const Qel::Box3 kScreenClip(0, 0, 0, 800, 600, 10000);
+
+struct Storage {
+  const char* what;
+  int32_t version;
+  bool keepCompressed;
+  int32_t maxSurface;
+};
+
+const Storage kStorages[] = {
+    {"version 7, decompressed at load", 7, false, 0},
+    {"version 7, kept compressed", 7, true, 0},
+    {"version 7, in tiles of 64 x 64", 7, false, 64},
+    {"version 7, kept compressed, in tiles of 64 x 64", 7, true, 64},
+    {"version 6, run-length sets", 6, false, 0},
+};
+
+// One animation of one frame per image, each image a block of kSide x kSide in its colour.
+fixture::SpriteFile Blocks(int32_t version, const std::vector<uint32_t>& colours) {
+  fixture::SpriteFile file;
+  file.m_version = version;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    file.m_images.push_back(fixture::SpriteFileImage::Solid(kSide, kSide, 0xFF000000 | colours[i]));
+    fixture::SpriteFileFrame frame;
+    frame.m_image = static_cast<int16_t>(i + 1);
+    fixture::SpriteFileAnimation animation;
+    animation.m_frames = {frame};
+    file.m_animations.push_back(animation);
+  }
+  return file;
+}
+
+std::string Named(const char* name) {
+  char hash[9];
+  std::snprintf(hash, sizeof hash, "%08X", Qel::NameHash(name));
+  return std::string("sprite '") + name + "' (" + hash + ")";
+}
+
+class HeldImageLimit : public spritetest::SpriteFileFixture {
+protected:
+  void SetUp() override {
+    SpriteFileFixture::SetUp();
+    setenv("PILO_TRACE", "1", 1);
+    m_before = Qel::GetHeldImageBytes();
+    Qel::SetHeldImageBytesLimitForTesting(m_before + kLimit);
+    loader.Start();
+  }
+
+  void TearDown() override {
+    scene.GetWorld().RemoveAllChildren();
+    loader.Stop();
+    Qel::SetHeldImageBytesLimitForTesting(0);
+    Qel::SetMaxSurfaceSize(0, 0);
+    unsetenv("PILO_TRACE");
+    SpriteFileFixture::TearDown();
+  }
+
+  std::shared_ptr<Qel::Sprite> Load(const char* name, const Storage& storage) {
+    return loader.LoadSprite(Qel::NameHash(name), &device, 0, &clock, true, storage.keepCompressed, nullptr,
+                             nullptr, name);
+  }
+
+  // The sprite alone on the screen, at the top-left corner, showing its first animation.
+  void DrawAlone(const std::shared_ptr<Qel::Sprite>& sprite, uint32_t animation = 0) {
+    scene.GetWorld().RemoveAllChildren();
+    sprite->SetName("shown");
+    scene.GetWorld().AddChild(sprite);
+    sprite->PlayAnimation(animation, 0);
+    ASSERT_EQ(device.FillRect(nullptr, Qel::Color::Black(device.GetPixelFormat())), 0);
+    scene.Draw(*device.GetBackBuffer(), kScreenClip, Qel::Point2());
+    scene.GetWorld().RemoveAllChildren();
+  }
+
+  uint32_t Shown() { return pixeltest::PixelAt(*device.GetBackBuffer(), kSide / 2, kSide / 2); }
+
+  // The images held now beyond what was held before the test.
+  uint64_t Held() const { return Qel::GetHeldImageBytes() - m_before; }
+
+  animtest::TestClock clock;
+  Qel::SpriteLoader loader;
+  Qel::Scene scene;
+  uint64_t m_before = 0;
+};
+
+}  // namespace
+
+// A screen of files that each pass their own limit: the file whose image passes the limit of all
+// images is refused, naming the sprite and the limit, yet loads (its screen goes on) and draws
+// nothing; once the others are freed their bytes are back and it draws. A file decoded at load is
+// refused there, and keeps no image; one kept compressed is refused when it is first drawn, image by
+// image, and warns once.
+TEST_F(HeldImageLimit, FilesThatTogetherPassTheLimitAreRefusedAndDrawNothingUntilBytesAreFreed) {
+  const std::string refusedAtLoad = "ERROR: " + Named("slot4") +
+                                    " refused: the images held together would pass 4 MiB (image 1 of 1 "
+                                    "passes the limit): it draws nothing\n";
+  const std::string refusedAtDraw = "WARN: " + Named("slot4") +
+                                    ": image 1 could not be inflated (the images held together would pass "
+                                    "4 MiB): frames showing it draw nothing\n";
+  for (const Storage& storage : kStorages) {
+    SCOPED_TRACE(storage.what);
+    Qel::SetMaxSurfaceSize(storage.maxSurface, storage.maxSurface);
+    std::vector<std::shared_ptr<Qel::Sprite>> sprites;
+    testing::internal::CaptureStderr();
+    for (size_t i = 0; i < kSlots; ++i) {
+      const std::string name = "slot" + std::to_string(i);
+      database->Put(name, fixture::WriteSpriteFile(Blocks(storage.version, {kColours[i]})));
+      sprites.push_back(Load(name.c_str(), storage));
+      ASSERT_NE(sprites.back(), nullptr);
+    }
+    std::vector<uint32_t> shown;
+    for (const auto& sprite : sprites) {
+      DrawAlone(sprite);
+      shown.push_back(Shown());
+    }
+    // Drawn again: a refused inflation is tried again, and says so once.
+    DrawAlone(sprites.back());
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, std::vector<uint32_t>({kColours[0], kColours[1], kColours[2], kColours[3], 0}));
+    const std::string& line = storage.keepCompressed ? refusedAtDraw : refusedAtLoad;
+    EXPECT_NE(trace.find(line), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(Named("slot4")), trace.rfind(Named("slot4"))) << trace;
+    EXPECT_LE(Held(), kLimit);
+
+    // The first four freed, with the loader's copies of their files at its next tick.
+    sprites.erase(sprites.begin(), sprites.end() - 1);
+    clock.Step(clock.GetTime() + 100);
+    if (!storage.keepCompressed) {
+      // A sprite refused at load holds nothing: its file is read again.
+      EXPECT_EQ(Held(), 0u);
+      sprites.back() = Load("slot4", storage);
+    }
+    DrawAlone(sprites.back());
+    EXPECT_EQ(Shown(), kColours[4]);
+    sprites.clear();
+    clock.Step(clock.GetTime() + 100);
+    EXPECT_EQ(Held(), 0u);
+  }
+}
+
+// Within one file, the image that passes the limit refuses the whole sprite: the images made before
+// it are freed with it, so that what follows has their room.
+TEST_F(HeldImageLimit, AFileWhoseOwnImagesPassTheLimitKeepsNoneOfThem) {
+  for (int32_t version : {7, 6}) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    database->Put("fivefold", fixture::WriteSpriteFile(Blocks(
+                                  version, std::vector<uint32_t>(std::begin(kColours), std::end(kColours)))));
+    Qel::SpriteData data;
+    testing::internal::CaptureStderr();
+    auto sprite = loader.LoadSprite(Qel::NameHash("fivefold"), &device, 0, &clock, true, false, nullptr,
+                                    &data, "fivefold");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NE(trace.find("ERROR: " + Named("fivefold") +
+                         " refused: the images held together would pass 4 MiB (image 5 of 5 passes the "
+                         "limit): it draws nothing\n"),
+              std::string::npos)
+        << trace;
+    ASSERT_EQ(data.m_images.size(), kSlots);
+    for (const auto& image : data.m_images) EXPECT_EQ(image.m_surface, nullptr);
+    EXPECT_EQ(Held(), 0u);
+    for (uint32_t animation = 0; animation < kSlots; ++animation) {
+      DrawAlone(sprite, animation);
+      EXPECT_EQ(Shown(), 0u);
+    }
+    sprite.reset();
+    data = Qel::SpriteData();
+    clock.Step(clock.GetTime() + 100);
+  }
+}
