@@ -1,9 +1,10 @@
 // The platform's process-wide state put back after each case: the time source, the random
-// generator, the thread's message queue, the screen saver's switch, the cursor's display count and SDL
-// itself.
+// generator, the thread's message queue and message-box hook, the screen saver's switch, the cursor's
+// display count and SDL itself.
 #include "platform/win/kernel/Random.h"
 #include "platform/win/kernel/Timer.h"
 #include "platform/win/user/Cursor.h"
+#include "platform/win/user/MessageBox.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/SystemParameters.h"
 #include "platform/win/user/Window.h"
@@ -15,6 +16,7 @@ namespace {
   plat::win::SetTimeSourceForTesting(nullptr);
   plat::win::srand(1);
   plat::win::ResetMessageQueueForTesting();
+  plat::win::SetMessageBoxHookForTesting(nullptr);
   plat::win::SystemParametersInfoA(plat::win::SPI_SETSCREENSAVEACTIVE, plat::win::TRUE, nullptr, 0);
   // Shown once, as a program starts with it.
   int shown = plat::win::ShowCursor(plat::win::TRUE);

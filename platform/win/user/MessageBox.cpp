@@ -6,6 +6,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <SDL.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstring>
 
 #include "platform/win/kernel/CodePage.h"
+#include "platform/win/user/WindowRecord.h"
 
 namespace plat::win {
 namespace {
@@ -26,10 +28,12 @@ constexpr int kButtonHeight = 28;
 constexpr int kLabelInset = 6;              // FLTK draws a left-aligned label 3 pixels in from either side
 constexpr double kSignalPollSeconds = 0.1;  // a signal that slips in just before a wait waits this long
 
+// The signal that answered the box; 0 while none has.
 volatile std::sig_atomic_t gInterrupted = 0;
+MessageBoxHookFn gHook = nullptr;
 
-void OnInterrupt(int) {
-  gInterrupted = 1;
+void OnInterrupt(int signal) {
+  gInterrupted = signal;
 }
 
 bool IsSet(const char* variable, const char* value) {
@@ -86,9 +90,31 @@ void ShowBox(const char* caption, const char* text) {
   Fl::flush();
 }
 
+SDL_Surface* VideoSurface() {
+  return SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
+}
+
+bool ToggleFullScreen() {
+  SDL_Surface* screen = VideoSurface();
+  return screen && SDL_WM_ToggleFullScreen(screen) != 0;
+}
+
+// A full-screen mode holds the keyboard and the pointer, and would hide the box or keep its keys from
+// it. A device's mode over the game's window is given back, as when the window loses the focus, and
+// the device takes the screen again itself. The SDL display's own mode has nobody to take it again:
+// it turns into a window on the same surface, and true says it is to be turned back after the box.
+bool LeaveFullScreen() {
+  if (CreatedWindow()) {
+    GiveScreenToDesktop();
+    return false;
+  }
+  const SDL_Surface* screen = VideoSurface();
+  return screen && (screen->flags & SDL_FULLSCREEN) && ToggleFullScreen();
+}
+
 }  // namespace
 
-int MessageBoxA(HWND /*owner*/, const char* text, const char* caption, UINT /*type*/) {
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT /*type*/) {
   const char* shownText = text ? text : "";
   const char* shownCaption = caption ? caption : "Error";  // Windows' caption for a null one
   std::fprintf(stderr, "%s: %s\n", shownCaption, shownText);
@@ -102,7 +128,9 @@ int MessageBoxA(HWND /*owner*/, const char* text, const char* caption, UINT /*ty
   sigaddset(&held, SIGINT);
   sigaddset(&held, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &held, &previousMask);
-  EndSDLVideo();
+  const bool owned = IsWindow(owner);
+  const bool leftFullScreen = owned && LeaveFullScreen();
+  if (!owned) EndSDLVideo();
   gInterrupted = 0;
   struct sigaction previousInterrupt {};
   struct sigaction previousTerminate {};
@@ -110,11 +138,20 @@ int MessageBoxA(HWND /*owner*/, const char* text, const char* caption, UINT /*ty
   CatchSignal(SIGTERM, &previousTerminate);
   pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
 
+  if (gHook) gHook(owner, shownText, shownCaption);
   if (CanShowDialogs() && !gInterrupted) ShowBox(shownCaption, shownText);
 
   sigaction(SIGINT, &previousInterrupt, nullptr);
   sigaction(SIGTERM, &previousTerminate, nullptr);
+  if (leftFullScreen) ToggleFullScreen();
+  // The game goes on after its own box, so the signal is its to handle, as it would have been without
+  // the box.
+  if (owned && gInterrupted) raise(gInterrupted);
   return IDOK;
+}
+
+void SetMessageBoxHookForTesting(MessageBoxHookFn hook) {
+  gHook = hook;
 }
 
 namespace detail {

@@ -1,4 +1,5 @@
-// The message box: the game's window goes before it shows, and a signal closes it as OK does.
+// The message box: the game's window goes before the last box shows and stays under its own box, and
+// a signal closes it as OK does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -87,6 +88,93 @@ TEST(MessageBox, TheGameWindowGoesBeforeTheBoxShows) {
   }
 }
 
+namespace {
+
+// The screen and the window as the box found them when it was about to show.
+struct SeenByBox {
+  HWND owner = nullptr;
+  std::string text;
+  std::string caption;
+  bool windowThere = false;
+  int width = 0;
+  bool fullScreen = false;
+};
+SeenByBox gSeen;
+
+void Look(HWND owner, const char* text, const char* caption) {
+  const SDL_Surface* screen = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
+  gSeen = SeenByBox{owner,
+                    text,
+                    caption,
+                    IsWindow(owner) != FALSE,
+                    screen ? screen->w : 0,
+                    screen && (screen->flags & SDL_FULLSCREEN) != 0};
+}
+
+}  // namespace
+
+// A box the game's window owns is one that play goes on after: the window and SDL's video stay, and
+// a full-screen mode set over the window goes back to the window's own mode before the box shows, as
+// when the window loses the focus, so that the box is not hidden under it.
+TEST(MessageBox, AnOwnedBoxKeepsTheWindowAndShowsOverAFullScreenModeGivenBack) {
+  SetMessageBoxHookForTesting(Look);
+  for (const bool fullScreen : {false, true}) {
+    SCOPED_TRACE(fullScreen ? "a full-screen mode over the window" : "the window's own mode");
+    HWND window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    if (fullScreen) {
+      ASSERT_NE(SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE | SDL_FULLSCREEN), nullptr);
+    }
+    const Handler terminate = HandlerOf(SIGTERM);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(window, "The game could not be saved.", "ERROR", MB_OK), IDOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: The game could not be saved.\n");
+    EXPECT_EQ(gSeen.owner, window);
+    EXPECT_EQ(gSeen.text, "The game could not be saved.");
+    EXPECT_EQ(gSeen.caption, "ERROR");
+    EXPECT_TRUE(gSeen.windowThere);
+    EXPECT_EQ(gSeen.width, 800);
+    EXPECT_FALSE(gSeen.fullScreen);
+
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(HandlerOf(SIGTERM), terminate);
+    DestroyWindow(window);
+  }
+}
+
+namespace {
+void Interrupt(HWND, const char*, const char*) {
+  raise(SIGTERM);
+}
+}  // namespace
+
+// A signal that answers the box: after the game's own box it reaches the program's handling of it as
+// it would have without the box (SDL's asks the game to quit), while after the last box, which the
+// program ends after anyway, it only closes the box.
+TEST(MessageBox, ASignalThatAnswersAnOwnedBoxReachesTheProgramAfterIt) {
+  struct sigaction counting {};
+  counting.sa_handler = CountSignal;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGTERM, &counting, &previous), 0);
+  SetMessageBoxHookForTesting(Interrupt);
+  for (const bool owned : {true, false}) {
+    SCOPED_TRACE(owned ? "owned by the window" : "without an owner");
+    HWND window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    gSignalsSeen = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(owned ? window : nullptr, "Interrupted.", "ERROR", MB_OK), IDOK);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gSignalsSeen, owned ? 1 : 0);
+    EXPECT_EQ(HandlerOf(SIGTERM), CountSignal);
+    if (IsWindow(window)) DestroyWindow(window);
+  }
+  sigaction(SIGTERM, &previous, nullptr);
+}
+
 // On a real display the box waits for OK; an interrupt or terminate signal closes it as OK does,
 // and the program's own handling of the signal is back afterwards.
 TEST(MessageBoxOnScreen, AnInterruptOrTerminateSignalClosesTheBox) {
@@ -122,6 +210,27 @@ TEST(MessageBoxOnScreen, AnInterruptOrTerminateSignalClosesTheBox) {
     EXPECT_EQ(HandlerOf(signal), CountSignal);
     sigaction(signal, &previous, nullptr);
   }
+}
+
+// The SDL display's own full-screen mode holds the keyboard and the pointer on X, which would keep
+// them from the box: it turns into a window while the game's box is up, and back into the full screen
+// on the same surface once the box is answered.
+TEST(MessageBoxOnScreen, TheSDLDisplaysFullScreenIsAWindowWhileItsBoxIsUp) {
+  if (!UnderX11()) GTEST_SKIP() << "needs an X display (the Xvfb run)";
+  setenv("PILO_NO_DIALOGS", "1", 1);  // the box is looked at by the hook, not waited for
+  ASSERT_TRUE(StartSDLVideo());
+  SDL_Surface* screen = SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE | SDL_FULLSCREEN);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->flags & SDL_FULLSCREEN, 0u);
+  SetMessageBoxHookForTesting(Look);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBoxA(GetSDLWindow(), "The game could not be saved.", "ERROR", MB_OK), IDOK);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(gSeen.windowThere);
+  EXPECT_EQ(gSeen.width, 640);
+  EXPECT_FALSE(gSeen.fullScreen);
+  EXPECT_EQ(SDL_GetVideoSurface(), screen);
+  EXPECT_NE(screen->flags & SDL_FULLSCREEN, 0u);
 }
 
 TEST(MessageBox, ItsLabelShowsTheTextAsWritten) {
