@@ -41,7 +41,7 @@ namespace {
   ResetFrameTimeForTesting();
   ActivePlayerData = PlayerData();
   CurrentPlayer::Instance().Reset();
-  SaveGameManager::Instance().SetCurrentSlot(SaveGameManager::kNoSlot);
+  SaveGameManager::Instance().ResetForTesting();
   SaveOutputStream::SetStreamHookForTesting(nullptr);
   ForgetExtraObjectClassesForTesting();
   Clickable::RestartClickSoundNamesForTesting();

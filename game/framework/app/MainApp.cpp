@@ -282,6 +282,17 @@ void MainApp::OnActivate(bool active) {
   }
 }
 
+bool MainApp::ShowMessageOverGame(const char* caption, const char* text) {
+  if (!m_running) return false;
+  // Already in the background, the game stays there; the focus events the box caused come after it
+  // through the queue and say where the focus went.
+  const bool wasActive = m_active;
+  OnActivate(false);
+  const bool shown = ShowOwnedMessageBox(caption, text);
+  if (wasActive) OnActivate(true);
+  return shown;
+}
+
 void MainApp::PostInputEvent(int id, InputEventInfo& info) {
   if (Qel::EventManager::Exists()) Qel::EventManager::GetInstance()->PostEvent(kEventInput, id, &info);
 }

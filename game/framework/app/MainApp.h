@@ -46,6 +46,9 @@ public:
   virtual void GetRendererText(std::string& text) const = 0;
   // Draws the debug lines onto the back buffer; nothing when there is no debug text.
   virtual void ShowDebugText(const std::string& text) = 0;
+  // The message box owned by the game's window, the sound held while it is up; false, with nothing
+  // shown, when there is no window.
+  virtual bool ShowOwnedMessageBox(const char* caption, const char* text) = 0;
 
   // Start-up in its fixed order; false ends the program before the message loop.
   bool Init();
@@ -69,6 +72,11 @@ public:
   void DrawDebugInfo();
   // Pauses the application clock and shows the system cursor while another application is active.
   void OnActivate(bool active);
+  // A failure that play goes on after, told in the game's message box over its window. While the box
+  // is up the game stands still as while another application is active, its sound held too, so that
+  // when the box is answered play goes on where it was, with no time passed for it. False, with
+  // nothing shown, while the game is not running or has no window.
+  bool ShowMessageOverGame(const char* caption, const char* text);
 
   // Input reaches the current node as events; nothing is posted once the event manager is gone.
   static void PostInputEvent(int id, InputEventInfo& info);

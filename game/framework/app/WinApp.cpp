@@ -35,6 +35,7 @@
 #include "platform/win/kernel/CodePage.h"
 #include "platform/win/user/Cursor.h"
 #include "platform/win/user/DisplaySettings.h"
+#include "platform/win/user/MessageBox.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/SystemParameters.h"
@@ -400,6 +401,17 @@ void WinApp::ShowDebugText(const std::string& text) {
   Qel::Box3 source;
   m_debugText->ComputeLocalBounds(source);
   m_debugText->Render(*backBuffer, source, Qel::Point2(0, kDebugTextTop));
+}
+
+bool WinApp::ShowOwnedMessageBox(const char* caption, const char* text) {
+  if (!m_window || !IsWindow(m_window)) return false;
+  // The game's loop waits for the answer, and with it the refilling of streamed sounds: played on,
+  // they would repeat what their buffers last held. The output stands, and every voice with it.
+  const bool soundPlaying = SDL_GetAudioStatus() == SDL_AUDIO_PLAYING;
+  if (soundPlaying) SDL_PauseAudio(1);
+  MessageBoxA(m_window, text, caption, MB_OK);
+  if (soundPlaying) SDL_PauseAudio(0);
+  return true;
 }
 
 LRESULT WinApp::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

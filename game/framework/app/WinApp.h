@@ -40,6 +40,7 @@ public:
   void GetRendererText(std::string& text) const override;
   // Sets the debug text and draws it onto the back buffer at (0, 500).
   void ShowDebugText(const std::string& text) override;
+  bool ShowOwnedMessageBox(const char* caption, const char* text) override;
 
   // The window class's procedure (reached through GameWindowProc).
   plat::win::LRESULT WindowProc(plat::win::HWND window, plat::win::UINT message, plat::win::WPARAM wParam,

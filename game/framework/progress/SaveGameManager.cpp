@@ -11,6 +11,7 @@
 #include "core/FileUtilities.h"
 #include "core/Trace.h"
 #include "core/WinFileSpec.h"
+#include "framework/app/MainApp.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveInputStream.h"
 #include "framework/progress/SaveOutputStream.h"
@@ -22,6 +23,9 @@ constexpr const char* kSlotFileNames[SaveGameManager::kSlotCount] = {
     "SaveGame0.sav", "SaveGame1.sav", "SaveGame2.sav", "SaveGame3.sav",
     "SaveGame4.sav", "SaveGame5.sav", "SaveGame6.sav", "SaveGame7.sav",
 };
+
+// The lead of the line on stderr that tells a failed save, and the caption of its box.
+constexpr const char* kFailureCaption = "ERROR";
 
 // Null, with the refusal on the trace, for a slot that does not exist.
 const char* SlotFileName(uint32_t slot, const char* operation) {
@@ -96,12 +100,25 @@ bool SaveGameManager::SaveCurrentSlot() {
     failure = ExceptionText();
   }
   try {
-    Tell("ERROR: The game could not be saved: " + failure + "; " + ShownSavePath(name) +
-         " is left as it was.\n");
+    const std::string text =
+        "The game could not be saved: " + failure + "; " + ShownSavePath(name) + " is left as it was.";
+    // The player may have no terminal (the game runs full screen), so the first failure of the run is
+    // also shown in the game's box, whose line on stderr is the same "ERROR: " line; later ones would
+    // only interrupt play again with what the player knows.
+    if (!m_failureShown && GetApp().ShowMessageOverGame(kFailureCaption, text.c_str())) {
+      m_failureShown = true;
+    } else {
+      Tell(std::string(kFailureCaption) + ": " + text + "\n");
+    }
   } catch (...) {
     // No memory for the line: the save's own failure is what counts.
   }
   return false;
+}
+
+void SaveGameManager::ResetForTesting() {
+  m_currentSlot = kNoSlot;
+  m_failureShown = false;
 }
 
 bool SaveGameManager::LoadSlot(uint32_t slot) {

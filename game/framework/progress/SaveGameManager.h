@@ -27,7 +27,9 @@ public:
   // Writes CurrentPlayer to the current slot's file, replacing the old file only once the new one
   // is complete on the disk. False when no slot is current or the file cannot be written; the
   // previous file is then as it was, and a line on stderr tells the player which file failed and
-  // why, whether or not the trace is on.
+  // why, whether or not the trace is on. The first such failure of the process is also shown in the
+  // game's message box while the game runs (the box writes the same line), and play goes on once
+  // the box is answered.
   bool SaveCurrentSlot();
   // Reads the slot's file into CurrentPlayer; false on any failure, a file shorter than a record
   // included, and CurrentPlayer is then unchanged. The current slot is not changed.
@@ -41,10 +43,15 @@ public:
   // Deletes the slot's file when there is one.
   void DeleteSlot(uint32_t slot);
 
+  // Test seam: no slot current and no failure shown yet, as when the process starts.
+  void ResetForTesting();
+
 private:
   SaveGameManager() = default;
 
   bool Load(uint32_t slot, bool tell);
 
   uint32_t m_currentSlot = kNoSlot;
+  // A failed save has been shown in the box.
+  bool m_failureShown = false;
 };

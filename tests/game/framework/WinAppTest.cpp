@@ -1,5 +1,6 @@
 // The application in-process: start-up, the frame's order, node switching, input from SDL events
-// and from the window procedure, activation, quitting and shut-down.
+// and from the window procedure, activation, quitting, shut-down, and the box over the game that a
+// failed save shows.
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/Ambient.h"
+#include "framework/progress/SaveGameManager.h"
 #include "framework/sound/MusicManager.h"
 #include "graphics/display/DisplayDevice.h"
 #include "graphics/display/SDLSurface.h"
@@ -47,6 +49,7 @@
 #include "platform/win/kernel/Module.h"
 #include "platform/win/kernel/Timer.h"
 #include "platform/win/user/Cursor.h"
+#include "platform/win/user/MessageBox.h"
 #include "platform/win/user/MessageQueue.h"
 #include "platform/win/user/SystemParameters.h"
 #include "sound/Sound.h"
@@ -1003,3 +1006,85 @@ TEST_F(App, WithoutADisplayNoDebugTextIsMade) {
   EXPECT_EQ(m_app.GetDisplay(), nullptr);
   EXPECT_EQ(m_app.GetDebugText(), nullptr);
 }
+
+namespace {
+
+// What the box saw while it was up, in the order the boxes came.
+struct ShownBox {
+  plat::win::HWND owner;
+  std::string line;  // its line on stderr: the caption, ": " and the text
+  uint32_t appTime;
+  bool soundPlaying;
+  bool fullScreen;
+};
+std::vector<ShownBox> gBoxes;
+
+bool FullScreen() {
+  const SDL_Surface* screen = SDL_GetVideoSurface();
+  return screen && (screen->flags & SDL_FULLSCREEN) != 0;
+}
+
+// The player reads the box for a minute.
+void ReadTheBoxForAMinute(plat::win::HWND owner, const char* text, const char* caption) {
+  gBoxes.push_back(ShownBox{owner, std::string(caption) + ": " + text + "\n",
+                            ApplicationClock::Instance().GetTime(), SDL_GetAudioStatus() == SDL_AUDIO_PLAYING,
+                            FullScreen()});
+  gNow += 60000;
+}
+
+class FailedSave : public App, public testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+// A failed save is told on stderr each time, and the first time also in the box over the game, in
+// the same words. At the default graphics level, windowed or full screen: the game's window stays, a
+// full screen goes back to the desktop for the box, the clocks and the sound stand while it is up, and
+// once it is answered play goes on where it was, full screen again. The previous save is kept.
+TEST_P(FailedSave, IsShownOnceInTheBoxOverTheGameAndPlayGoesOn) {
+  const bool windowed = GetParam();
+  test::WriteFile("Pilo.ini",
+                  std::string("[settings]\ncpu = 0\nmem = 0\nwindowed = ") + (windowed ? "1" : "0"));
+  setenv("PILO_TRACE", "0", 1);
+  StartWithNode();
+  ASSERT_NE(m_app.GetDirect3D(), nullptr);
+  ASSERT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  SaveGameManager& saves = SaveGameManager::Instance();
+  saves.SetCurrentSlot(0);
+  ASSERT_TRUE(saves.SaveCurrentSlot());
+  const std::string previous = test::ReadFile("SaveGame0.sav");
+  std::filesystem::create_directory("SaveGame0.sav.tmp");
+  const std::string folder = std::filesystem::current_path().string();
+  const std::string line = "ERROR: The game could not be saved: " + folder +
+                           "/SaveGame0.sav.tmp cannot be created (Is a directory); " + folder +
+                           "/SaveGame0.sav is left as it was.\n";
+
+  gBoxes.clear();
+  plat::win::SetMessageBoxHookForTesting(ReadTheBoxForAMinute);
+  const uint32_t appTime = ApplicationClock::Instance().GetTime();
+  for (int i = 0; i < 3; ++i) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saves.SaveCurrentSlot());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line) << "failure " << i;
+    EXPECT_EQ(test::ReadFile("SaveGame0.sav"), previous);
+  }
+  ASSERT_EQ(gBoxes.size(), 1u);
+  EXPECT_EQ(gBoxes[0].owner, m_app.GetWindow());
+  EXPECT_EQ(gBoxes[0].line, line);
+  EXPECT_EQ(gBoxes[0].appTime, appTime);
+  EXPECT_FALSE(gBoxes[0].soundPlaying);
+  EXPECT_FALSE(gBoxes[0].fullScreen);
+
+  EXPECT_TRUE(plat::win::IsWindow(m_app.GetWindow()));
+  EXPECT_TRUE(m_app.IsActive());
+  EXPECT_EQ(ApplicationClock::Instance().GetTime(), appTime) << "the minute of the box passed for the game";
+  EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  m_app.Frame();
+  EXPECT_EQ(test::NodeLog(), (std::vector<std::string>{"update 3", "always 3"}));
+  EXPECT_EQ(FullScreen(), !windowed);
+  m_app.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultGraphics, FailedSave, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& test) {
+                           return std::string(test.param ? "Windowed" : "FullScreen");
+                         });
