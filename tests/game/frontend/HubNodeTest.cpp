@@ -21,6 +21,7 @@
 #include "framework/dialogs/FEOverlayDialog.h"
 #include "framework/objects/Ambient.h"
 #include "framework/objects/Background.h"
+#include "framework/objects/ObjectList.h"
 #include "frontend/CHubHud.h"
 #include "frontend/HubHotspot.h"
 #include "frontend/ProgressDialog.h"
@@ -272,6 +273,26 @@ TEST_F(Hub, EveryButtonIsDisabledAndTheViewLockedOnArrival) {
   EXPECT_EQ(m_hub->GetGameButton(kTurtleSurf)->GetZ(), 41);
   EXPECT_EQ(m_hub->GetBackButton()->GetRolloverCursor(), HubNode::kButtonCursor);
   EXPECT_EQ(m_hub->GetProgressButton()->GetZ(), 1000);
+}
+
+// Every object of the hub's file that takes a click changes the pointer over it, as the hub's own
+// buttons do, on either file: a button that keeps the plain pointer looks like scenery.
+TEST_F(Hub, EveryButtonOfItsObjectFileChangesThePointer) {
+  for (const int graphics : {kAlpha, kNoAlpha}) {
+    SCOPED_TRACE(graphics == kAlpha ? "HubObjs" : "HubObjsLowMem");
+    StartHub("level2.sav", graphics);
+    std::vector<std::string> buttons;
+    const ObjectList& loaded = m_hub->GetLoadedObjects();
+    for (int32_t i = 0; i < loaded.GetCount(); ++i) {
+      const auto* button = dynamic_cast<const Clickable*>(loaded.At(i));
+      if (!button) continue;
+      buttons.push_back(button->GetName());
+      EXPECT_EQ(button->GetRolloverCursor(), HubNode::kButtonCursor) << button->GetName();
+    }
+    EXPECT_EQ(buttons.size(), 2u);  // the help button and the way to the credits
+    m_hub = nullptr;
+    m_app.Shutdown();
+  }
 }
 
 TEST_F(Hub, TheSavedViewComesBackWrappedIntoThePanorama) {

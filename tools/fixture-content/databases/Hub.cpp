@@ -80,7 +80,7 @@ std::vector<ObjectSpec> HubObjects() {
              {{"rollovercursor", "1"}, {"clicksound", "ButtonDown"}}),
       // The only way to the credits: the hub keeps the save slot.
       Object("changenodebutton", "HubCreditsLink", "Hub_creditsBut", 1250, 20, 60,
-             {{"targetnode", "creditscreen"}}),
+             {{"targetnode", "creditscreen"}, {"rollovercursor", "1"}}),
   };
   for (int i = 0; i < 20; ++i)
     objects.push_back(Object("ambient", "cp" + std::to_string(i), "Hub_clickPoint", 80 + 160 * i, 480, 30));
