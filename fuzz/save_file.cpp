@@ -1,14 +1,22 @@
 // Fuzz target: arbitrary bytes as a save slot's file, loaded into the saved record. A file of a
 // whole record loads into exactly the fields its bytes hold; any shorter file is refused and leaves
-// the record as it was. It writes "SaveGame0.sav" into its working folder: run it in a folder of its
-// own (test.sh does).
+// the record as it was. What the game derives from the record (the overall level, the hub's buttons,
+// the progress screen's figures and line) is then made from it, for any words it holds. It writes
+// "SaveGame0.sav" into its working folder: run it in a folder of its own (test.sh does).
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <vector>
 
+#include "framework/nodes/NodeId.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveGameManager.h"
+#include "frontend/HubNode.h"
+#include "frontend/ProgressDialog.h"
 
 namespace {
 
@@ -60,6 +68,41 @@ void RemoveSlotFile() {
   std::remove(kSlotFile);
 }
 
+// The overall level is the lowest of its games' levels, at most 6, less 2, or the lowest int where
+// that is below it; a level of 6 in one of them or a visit to the music game shows the movies; the
+// progress screen's figures stay within their pictures.
+void Derive(const PlayerData& record) {
+  int64_t lowest = 6;
+  for (const uint32_t id : PlayerData::kOverallLevelGames)
+    lowest = std::min<int64_t>(lowest, record.games[id].level);
+  const int32_t overall = record.GetOverallLevel();
+  Require(overall == std::max<int64_t>(lowest - 2, std::numeric_limits<int32_t>::min()));
+
+  // The cheat mode only adds buttons.
+  for (int32_t row = 0; row < HubNode::kGameButtonRows; ++row)
+    Require(!HubNode::IsRowCreated(row, record, false) || HubNode::IsRowCreated(row, record, true));
+  const bool gameDone =
+      std::any_of(std::begin(PlayerData::kOverallLevelGames), std::end(PlayerData::kOverallLevelGames),
+                  [&](uint32_t id) { return record.games[id].level >= 6; });
+  Require(HubNode::UnlocksMovies(record) == (gameDone || record.games[kNodeGame3].firstTime == 0));
+
+  std::array<int32_t, ProgressDialog::kRowCount> success{};
+  for (int row = 0; row < ProgressDialog::kRowCount; ++row) {
+    const int32_t picture = ProgressDialog::SuccessPicture(record.games[ProgressDialog::kRowGames[row]]);
+    Require(picture >= 0 && picture <= ProgressDialog::kTopSuccess);
+    success[static_cast<size_t>(row)] = picture;
+  }
+  const std::array<int32_t, ProgressDialog::kTopSuccess> counts = ProgressDialog::CountSuccess(success);
+  for (size_t at = 0; at < counts.size(); ++at) {
+    Require(counts[at] >= 0 && counts[at] <= ProgressDialog::kRowCount);
+    Require(at == 0 || counts[at] <= counts[at - 1]);
+  }
+  const int32_t picture = ProgressDialog::OverallLevelPicture(record);
+  Require(picture >= -1 && picture <= 4);
+  const char* line = ProgressDialog::ChooseLine(record, counts);
+  Require(!line || std::strlen(line) == 4);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -79,5 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Refused slots stay refused whatever was loaded.
   Require(!saves.LoadSlot(record.saveSlot < SaveGameManager::kSlotCount ? 8 : record.saveSlot));
   Require(Fields(record) == (loaded ? FieldsOf(data) : before));
+  Derive(record);
   return 0;
 }

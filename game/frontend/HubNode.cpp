@@ -222,11 +222,7 @@ void HubNode::Activate() {
   }
   m_backgroundShown.fill(false);
 
-  const PlayerData& record = ActivePlayerData;
-  for (const uint32_t game : PlayerData::kOverallLevelGames) {
-    if (record.games[game].level >= kMovieLevel) m_moviesUnlocked = true;
-  }
-  if (record.games[kMusicGame].firstTime == 0) m_moviesUnlocked = true;
+  if (UnlocksMovies(ActivePlayerData)) m_moviesUnlocked = true;
 
   const int32_t scrollX = RestoreScroll();
   SetScroll(scrollX, 0);
@@ -277,21 +273,30 @@ void HubNode::LoadHubObjects(bool lowSpec) {
   LoadObjects(m_objectFile);
 }
 
-bool HubNode::IsRowCreated(const GameButtonRow& row) const {
-  switch (row.when) {
+bool HubNode::IsRowCreated(int32_t row, const PlayerData& record, bool cheatMode) {
+  if (row < 0 || row >= kGameButtonRows) return false;
+  switch (kLayout[row].when) {
     case GameButtonRow::When::kPastFirstLevel:
-      return ActivePlayerData.GetOverallLevel() != -1;
+      return record.GetOverallLevel() != -1;
     case GameButtonRow::When::kCheatMode:
-      return GetApp().GetOptions().IsCheatMode();
+      return cheatMode;
     default:
       return true;
   }
 }
 
+bool HubNode::UnlocksMovies(const PlayerData& record) {
+  for (const uint32_t game : PlayerData::kOverallLevelGames) {
+    if (record.games[game].level >= kMovieLevel) return true;
+  }
+  return record.games[kMusicGame].firstTime == 0;
+}
+
 void HubNode::CreateGameButtons() {
+  const bool cheatMode = GetApp().GetOptions().IsCheatMode();
   for (int32_t i = 0; i < kGameButtonRows; ++i) {
     const GameButtonRow& row = kLayout[i];
-    if (!IsRowCreated(row)) continue;
+    if (!IsRowCreated(i, ActivePlayerData, cheatMode)) continue;
     auto button = std::make_unique<GameButton>(row.name, row.sprite, SpriteObject::kClockGame);
     button->SetPosition(static_cast<float>(row.x), static_cast<float>(row.y));
     button->SetZ(kButtonDepth);

@@ -20,6 +20,7 @@ class GameSound;
 class GenericObject;
 class HubHotspot;
 class Player;
+class PlayerData;
 class SpriteObject;
 
 // The hub saves the player's slot on arrival, so a game button only leaves for its game; the back
@@ -71,6 +72,11 @@ public:
   // Reserved for the hub; does nothing.
   virtual void HubHook(int32_t value);
 
+  // What a record makes of the hub, whatever words it holds: whether the row of the layout gets its
+  // scenery button (with the cheat mode on or off), and whether the movie button is made.
+  static bool IsRowCreated(int32_t row, const PlayerData& record, bool cheatMode);
+  static bool UnlocksMovies(const PlayerData& record);
+
   // Panels p and p + 1 are attached, the others not.
   void ShowPanels(int32_t panel);
   // The view follows a pointer resting near the left or right edge, faster nearer it, and wraps
@@ -121,7 +127,6 @@ private:
   // Activation, step by step.
   void LoadHubObjects(bool lowSpec);
   void CreateGameButtons();
-  bool IsRowCreated(const GameButtonRow& row) const;
   void FindSigns();
   void CreatePanorama(bool lowSpec);
   void CreateCast();

@@ -127,7 +127,7 @@ ProgressDialog::ProgressDialog(const char* name, int32_t option) : Overlay(name)
   const PlayerData& data = ActivePlayerData;
   ShowPictures(data);
   ShowScores(data);
-  CountSuccess();
+  m_counts = CountSuccess(m_success);
   PlayNarration(data);
 }
 
@@ -169,8 +169,8 @@ void ProgressDialog::ShowPictures(const PlayerData& data) {
     SetShown(m_secondTrophy.get(), true);
     m_secondTrophy->SetAnimation(kSecondTrophyAnimation, 0);
   } else {
-    const int32_t overall = data.GetOverallLevel();
-    if (overall >= 0 && overall <= kTopOverallLevel) {
+    const int32_t overall = OverallLevelPicture(data);
+    if (overall >= 0) {
       SetShown(m_overallLevelIcon.get(), true);
       m_overallLevelIcon->SetAnimation(static_cast<uint32_t>(overall), 0);
     }
@@ -178,9 +178,7 @@ void ProgressDialog::ShowPictures(const PlayerData& data) {
 
   for (int row = 0; row < kRowCount; ++row) {
     const GameProgress& game = data.games[kRowGames[row]];
-    // A level of 1 or less leaves the first picture; levels past the last picture keep it.
-    const int32_t success =
-        static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(game.level) - 1, 0, kTopSuccess));
+    const int32_t success = SuccessPicture(game);
     m_success[static_cast<size_t>(row)] = success;
     m_successIcons[static_cast<size_t>(row)]->SetAnimation(static_cast<uint32_t>(success), 0);
     if (game.firstTime == 1) SetShown(m_titleIcons[static_cast<size_t>(row)].get(), false);
@@ -217,13 +215,26 @@ void ProgressDialog::ShowScores(const PlayerData& data) {
   ShowNumber(swim, data.games[kSwimGame].highScore);
 }
 
-void ProgressDialog::CountSuccess() {
-  m_counts.fill(0);
-  for (const int32_t shown : m_success) {
+int32_t ProgressDialog::SuccessPicture(const GameProgress& game) {
+  // A level of 1 or less leaves the first picture; levels past the last picture keep it.
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(game.level) - 1, 0, kTopSuccess));
+}
+
+std::array<int32_t, ProgressDialog::kTopSuccess> ProgressDialog::CountSuccess(
+    const std::array<int32_t, kRowCount>& success) {
+  std::array<int32_t, kTopSuccess> counts{};
+  for (const int32_t shown : success) {
     for (int32_t at = 1; at <= kTopSuccess; ++at) {
-      if (shown >= at) ++m_counts[static_cast<size_t>(at - 1)];
+      if (shown >= at) ++counts[static_cast<size_t>(at - 1)];
     }
   }
+  return counts;
+}
+
+int32_t ProgressDialog::OverallLevelPicture(const PlayerData& data) {
+  if (data.games[kSwimGame].levelFlags[GameProgress::kLevelFlagCount - 1]) return -1;
+  const int32_t overall = data.GetOverallLevel();
+  return overall >= 0 && overall <= kTopOverallLevel ? overall : -1;
 }
 
 const char* ProgressDialog::ChooseLine(const PlayerData& data,

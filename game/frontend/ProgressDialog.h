@@ -11,6 +11,7 @@
 class Ambient;
 class CCSound;
 class Clickable;
+struct GameProgress;
 class GenericObject;
 class PlayerData;
 class UnClickableGameButton;
@@ -48,6 +49,15 @@ public:
 
   bool IsBackground(const GenericObject* object) const;
 
+  // The figures the screen shows for a record, whatever words it holds. The success picture of a
+  // game's row: its level less 1, within 0 and kTopSuccess.
+  static int32_t SuccessPicture(const GameProgress& game);
+  // counts[n - 1]: the rows whose success picture is at least n.
+  static std::array<int32_t, kTopSuccess> CountSuccess(const std::array<int32_t, kRowCount>& success);
+  // The picture of the overall level (its number), or -1 for none: the swim game's last prize shows
+  // the second trophy instead, and only the overall levels 0 to 4 have one.
+  static int32_t OverallLevelPicture(const PlayerData& data);
+
   // The line chosen for that progress and those counters (the rows whose success picture is at
   // least 1, 2, 3, 4 and 5), drawing one number from the process's generator when the rule asks for
   // one; null when the rule gives no line.
@@ -75,7 +85,6 @@ public:
 private:
   void ShowPictures(const PlayerData& data);
   void ShowScores(const PlayerData& data);
-  void CountSuccess();
   void PlayNarration(const PlayerData& data);
 
   int32_t m_option = 0;

@@ -2,6 +2,7 @@
 #include "framework/progress/PlayerData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/Trace.h"
 
@@ -33,5 +34,8 @@ void PlayerData::SetPlayersHighScore(uint32_t gameId, uint32_t score) {
 int32_t PlayerData::GetOverallLevel() const {
   int32_t lowest = 6;
   for (const uint32_t id : kOverallLevelGames) lowest = std::min(lowest, games[id].level);
-  return lowest - 2;
+  // A save can hold any level word: one too low to take 2 from gives the lowest int, which every
+  // caller treats as it treats the -2 of a level 0.
+  constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+  return lowest < kLowest + 2 ? kLowest : lowest - 2;
 }

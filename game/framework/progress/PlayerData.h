@@ -5,7 +5,10 @@
 
 #include "framework/progress/GameProgress.h"
 
-// A plain value: copies and assignments take every field.
+// A plain value: copies and assignments take every field. A record loaded from a save holds its
+// words as the file has them, any value of their type, so that saving it again writes the same
+// bytes; whatever is worked out from a field takes such a value without overflow and without reading
+// past a table.
 class PlayerData {
 public:
   // One entry per node id 0..22; the hub (6) and the mini-games (9..15) use theirs.

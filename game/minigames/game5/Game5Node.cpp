@@ -178,8 +178,9 @@ void Game5Node::Activate() {
   CreateScoreboard();
   CreateBubbles();
 
-  // A saved level below 1 would read the level tables before their first row.
-  const int32_t saved = std::max(static_cast<int32_t>(Entry().gameValue), 1);
+  // A saved level below 1 would read the level tables before their first row; one past the last is
+  // brought down before the cheat mode's four are added, so that no saved word can overflow.
+  const int32_t saved = std::clamp(static_cast<int32_t>(Entry().gameValue), 1, kLevelCount);
   m_level = std::min(saved + (GetApp().GetOptions().IsCheatMode() ? 4 : 0), kLevelCount);
 
   LoadRoomData("Sub1Data", kCaptions);

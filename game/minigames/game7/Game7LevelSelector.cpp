@@ -29,7 +29,8 @@ void Game7Node::LevelSelector::Show(int32_t openLevel) const {
   m_ones->SetAnimation(static_cast<uint32_t>(number % 10), 0);
   SetShown(m_left, m_index != 0);
   SetShown(m_right, m_index < kLevelCount - 1);
-  if (m_index < openLevel - 1) {
+  // The open level is the saved word as it stands, any int: the index (0 to 19) is what moves.
+  if (m_index + 1 < openLevel) {
     m_right->Enable();
   } else {
     m_right->Disable();
@@ -43,7 +44,7 @@ bool Game7Node::LevelSelector::StepDown() {
 }
 
 bool Game7Node::LevelSelector::StepUp(int32_t openLevel) {
-  if (m_index >= openLevel - 1 || m_index >= kLevelCount - 1) return false;
+  if (m_index + 1 >= openLevel || m_index >= kLevelCount - 1) return false;
   ++m_index;
   return true;
 }

@@ -581,7 +581,8 @@ void Game9Node::ReadSetting(Settings& settings, const char* key, const char* val
 
 bool Game9Node::CanRaiseLevel() const {
   const int32_t index = m_levelSelector ? m_levelSelector->GetIndex() : 0;
-  return index < Entry().level - 1 && index < LevelSelector::kLastIndex;
+  // The saved level is any int a save holds: the index (0 to the last) is what moves.
+  return index + 1 < Entry().level && index < LevelSelector::kLastIndex;
 }
 
 void Game9Node::Shuffle(std::vector<int32_t>& list) {

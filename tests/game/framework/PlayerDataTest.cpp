@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,12 +93,25 @@ TEST(PlayerData, TheSettersStoreIntoTheirEntryAndRefuseOtherIds) {
 }
 
 TEST(PlayerData, TheOverallLevelIsTheLowestOfFiveGamesLessTwo) {
+  constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
   const struct {
     std::vector<int32_t> levels;  // games 10, 11, 13, 14 and 15
     int32_t overall;
   } cases[] = {
-      {{1, 1, 1, 1, 1}, -1}, {{6, 6, 6, 6, 3}, 1}, {{6, 6, 6, 6, 6}, 4},   {{6, 0, 6, 6, 6}, -2},
-      {{9, 9, 9, 9, 9}, 4},  {{5, 4, 3, 6, 6}, 1}, {{6, 6, -7, 6, 6}, -9},
+      {{1, 1, 1, 1, 1}, -1},
+      {{6, 6, 6, 6, 3}, 1},
+      {{6, 6, 6, 6, 6}, 4},
+      {{6, 0, 6, 6, 6}, -2},
+      {{9, 9, 9, 9, 9}, 4},
+      {{5, 4, 3, 6, 6}, 1},
+      {{6, 6, -7, 6, 6}, -9},
+      // A save holds any word: the lowest ones stop at the lowest int instead of overflowing.
+      {{6, 6, 6, 6, kIntMin}, kIntMin},
+      {{kIntMin + 1, 6, 6, 6, 6}, kIntMin},
+      {{6, kIntMin + 2, 6, 6, 6}, kIntMin},
+      {{6, 6, kIntMin + 3, 6, 6}, kIntMin + 1},
+      {{kIntMax, kIntMax, kIntMax, kIntMax, kIntMax}, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.levels));

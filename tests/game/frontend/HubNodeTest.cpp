@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,59 @@ TEST_F(Hub, DazodOrerButtonsOnlyOnceAllFiveGamesArePastTheirFirstLevel) {
     EXPECT_FALSE(Shown(m_hub->FindObject("dazodorer1")));
     EXPECT_FALSE(Shown(m_hub->FindObject("dazodorer2")));
     m_hub = nullptr;
+    m_app.Shutdown();
+  }
+}
+
+// A save holds any word. Levels at the ends of the int range in the five games of the overall
+// level make the buttons of the nearest levels the games write (the lowest as a level 0 does, the
+// highest as level 6 does), with the hub's own kept level word at its ends too; the arrival's save
+// writes the level words back as they were read.
+TEST_F(Hub, LevelWordsAtTheEndsOfTheIntRangeMakeTheButtonsOfTheNearestLevel) {
+  constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+  const struct {
+    int32_t level;      // in each of the five games
+    uint32_t hubValue;  // the overall level the hub kept at its last leaving
+    bool movies;
+    int32_t kept;  // the overall level the hub keeps when it is left
+  } cases[] = {
+      {kIntMin, 0x7FFFFFFF, false, kIntMin},
+      {kIntMin + 1, 0x80000000, false, kIntMin},
+      {kIntMin + 2, 0xFFFFFFFF, false, kIntMin},
+      {0, 0x80000000, false, -2},
+      {kIntMax, 0x7FFFFFFF, true, 4},
+      {kIntMax, 0x80000000, true, 4},
+  };
+  const auto entry = [](uint32_t game) {
+    return CurrentPlayer::kEntriesOffset + CurrentPlayer::kEntrySize * game;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", kept " << c.hubValue);
+    StartGame();
+    SignIn("fresh.sav");
+    std::string bytes = FileBytes("SaveGame0.sav");
+    for (const uint32_t game : PlayerData::kOverallLevelGames)
+      std::memcpy(bytes.data() + entry(game) + 1, &c.level, sizeof c.level);
+    std::memcpy(bytes.data() + entry(kNodeHub) + 10, &c.hubValue, sizeof c.hubValue);
+    test::WriteFile("SaveGame0.sav", bytes);
+    ASSERT_TRUE(SaveGameManager::Instance().LoadSlot(0));
+    ActivePlayerData.AssignByValue(CurrentPlayer::Instance());
+    ActivePlayerData.saveSlot = 0;
+    ActivePlayerData.signedIn = 1;
+    EnterHub();
+
+    EXPECT_NE(m_hub->GetGameButton(kDazodOrer), nullptr);
+    EXPECT_NE(m_hub->GetGameButton(kDazodOrerWrap), nullptr);
+    EXPECT_EQ(m_hub->GetMovieButton() != nullptr, c.movies);
+    const std::string saved = FileBytes("SaveGame0.sav");
+    for (const uint32_t game : PlayerData::kOverallLevelGames)
+      EXPECT_EQ(static_cast<int32_t>(Word(saved, entry(game) + 1)), c.level) << "game " << game;
+
+    NodeManager::Instance().RequestNode(kNodeSignIn);
+    m_hub = nullptr;
+    Frame();
+    EXPECT_EQ(static_cast<int32_t>(ActivePlayerData.games[kNodeHub].gameValue), c.kept);
     m_app.Shutdown();
   }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +172,28 @@ TEST_F(ProgressScreen, EachRecordShowsItsTitlesSuccessScoresTrophiesAndOverallLe
        "4",
        "hidden",
        "4"},
+      {"level and score words at the ends of what a save holds",
+       [](PlayerData& d) {
+         constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+         SetLevels(d, {kIntMin, std::numeric_limits<int32_t>::max(), kIntMin + 1, -1, 0});
+         for (int row = 0; row < ProgressDialog::kRowCount; ++row) {
+           Row(d, row).firstTime = 0xFF;
+           Row(d, row).highScore = 0xFFFFFFFF;
+         }
+         Swim(d).firstTime = 0xFF;
+         Swim(d).level = kIntMin;
+         Swim(d).gameFlag = 0xFF;
+         Swim(d).highScore = 0xFFFFFFFF;
+         Swim(d).levelFlags[1] = 0xFF;
+       },
+       {true, true, true, true, true},
+       {"0", "5", "0", "0", "0"},
+       Names(5, "967295"),
+       true,
+       "967295",
+       "2",
+       "hidden",
+       "hidden"},
   };
   StartRoom();
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -168,7 +169,10 @@ TEST_P(Game5Start, SavedCurrentLevelsOutsideTheTableAndTheCheatStartWithinIt) {
 INSTANTIATE_TEST_SUITE_P(Saved, Game5Start,
                          testing::Values(StartCase{0, false, 1}, StartCase{-3, false, 1},
                                          StartCase{99, false, 20}, StartCase{7, false, 7},
-                                         StartCase{18, true, 20}, StartCase{3, true, 7}));
+                                         StartCase{18, true, 20}, StartCase{3, true, 7},
+                                         StartCase{std::numeric_limits<int32_t>::max(), true, 20},
+                                         StartCase{std::numeric_limits<int32_t>::max() - 3, true, 20},
+                                         StartCase{std::numeric_limits<int32_t>::min(), true, 5}));
 
 TEST_F(Game5, LinesAndSoundsByTheValueDrawn) {
   std::set<int32_t> encourage;

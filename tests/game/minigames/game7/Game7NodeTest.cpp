@@ -4,6 +4,7 @@
 // closing movie, and the way out to the hub.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ TEST_F(Game7, ALaterVisitStartsAtTheLastLevelPlayedAndSavedLevelsOutsideTheTable
 }
 
 TEST_F(Game7, TheSelectorShowsOneOrTwoDigitsAndItsArrowsFollowTheOpenLevel) {
+  constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
   struct Case {
     uint32_t last;
     int32_t open;
@@ -96,9 +99,17 @@ TEST_F(Game7, TheSelectorShowsOneOrTwoDigitsAndItsArrowsFollowTheOpenLevel) {
     float tensX;
   };
   const Case cases[] = {
-      {1, 1, false, true, false, 165.0f, 1000.0f}, {1, 3, false, true, true, 165.0f, 1000.0f},
-      {9, 9, true, true, false, 165.0f, 1000.0f},  {10, 12, true, true, true, 172.5f, 157.5f},
-      {19, 20, true, true, true, 172.5f, 157.5f},  {20, 20, true, false, false, 172.5f, 157.5f},
+      {1, 1, false, true, false, 165.0f, 1000.0f},
+      {1, 3, false, true, true, 165.0f, 1000.0f},
+      {9, 9, true, true, false, 165.0f, 1000.0f},
+      {10, 12, true, true, true, 172.5f, 157.5f},
+      {19, 20, true, true, true, 172.5f, 157.5f},
+      {20, 20, true, false, false, 172.5f, 157.5f},
+      // A save holds any level word: the lowest opens no level past the first, the highest all.
+      {1, kIntMin, false, true, false, 165.0f, 1000.0f},
+      {7, kIntMin, true, true, false, 165.0f, 1000.0f},
+      {1, kIntMax, false, true, true, 165.0f, 1000.0f},
+      {19, kIntMax, true, true, true, 172.5f, 157.5f},
   };
   StartGame();
   for (const Case& c : cases) {
@@ -147,6 +158,32 @@ TEST_F(Game7, TheArrowsChangeTheLevelWithinTheOpenOnesClearTheScoreAndRestart) {
   }
   EXPECT_EQ(Banner()->GetLevel(), 1);
   EXPECT_EQ(Game7Entry().gameValue, 1u);
+}
+
+// The right arrow steps only within the open levels, whatever level word the save holds.
+TEST_F(Game7, TheRightArrowStepsWithinTheOpenLevelsOfAnySavedWord) {
+  const struct {
+    int32_t open;
+    int32_t index;  // after the click, from level 2
+  } cases[] = {
+      {std::numeric_limits<int32_t>::min(), 1},
+      {std::numeric_limits<int32_t>::min() + 1, 1},
+      {-1, 1},
+      {std::numeric_limits<int32_t>::max(), 2},
+  };
+  StartGame();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.open);
+    Game7Entry().firstTime = 0;
+    Game7Entry().level = c.open;
+    Game7Entry().gameValue = 2;
+    Revisit();
+    ASSERT_TRUE(RunUntilPlaying());
+    // Clicked directly, as a disabled arrow is not: the step itself must hold the limit.
+    m_game->OnObjectClicked(m_game->FindObject("Sliderright"));
+    EXPECT_EQ(m_game->GetLevelIndex(), c.index);
+    EXPECT_EQ(Game7Entry().level, c.open);
+  }
 }
 
 TEST_F(Game7, AKnockedOutTurtleKeepsItsLevelWhenAnArrowIsClicked) {

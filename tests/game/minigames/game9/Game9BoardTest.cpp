@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -212,7 +213,11 @@ TEST_F(Board, TheArrowsFollowTheIndexAndTheLevelReached) {
   for (const Case& c :
        {Case{0, 1, false, true, false}, Case{0, 2, false, true, true}, Case{4, 5, true, true, false},
         Case{4, 6, true, true, true}, Case{18, 99, true, true, true}, Case{19, 20, true, false, false},
-        Case{19, 99, true, false, false}}) {
+        Case{19, 99, true, false, false},
+        // A save holds any level word.
+        Case{0, std::numeric_limits<int32_t>::min(), false, true, false},
+        Case{5, std::numeric_limits<int32_t>::min(), true, true, false},
+        Case{18, std::numeric_limits<int32_t>::max(), true, true, true}}) {
     SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.reached));
     Entry().level = c.reached;
     m_game->NewBoardForTesting(c.index);
