@@ -18,10 +18,7 @@ FileSource::FileSource(const char* path, std::string& why) {
   m_file = win::CreateFileA(path, win::GENERIC_READ, win::FILE_SHARE_READ, nullptr, win::OPEN_EXISTING,
                             win::FILE_ATTRIBUTE_NORMAL, nullptr);
   if (!IsOpen()) {
-    const win::DWORD attributes = win::GetFileAttributesA(path);
-    why = attributes == win::INVALID_FILE_ATTRIBUTES     ? "no regular file is there"
-          : (attributes & win::FILE_ATTRIBUTE_DIRECTORY) ? "it is a folder"
-                                                         : "it cannot be read";
+    why = win::ReadObstacleText(win::WhyFileCannotBeRead(path));
     return;
   }
   win::DWORD high = 0;

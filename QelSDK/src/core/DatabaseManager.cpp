@@ -51,6 +51,7 @@ void DatabaseManager::DestroyInstance() {
 bool DatabaseManager::Init(const std::string& cdPath, const std::string& hdPath,
                            const std::string& language) {
   m_language = language;
+  m_toldLoops.clear();
   m_cdRoot.reset();
   m_hdRoot.reset();
 
@@ -106,9 +107,14 @@ bool DatabaseManager::AddZipDatabase(const std::shared_ptr<IFileSpec>& root, con
   // A pipe or a device under the archive's name is no archive, but no absence either: it is said.
   const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str());
   if (obstacle == plat::win::ReadObstacle::kMissing) return false;
+  if (obstacle == plat::win::ReadObstacle::kLinkLoop) {
+    TellLinkLoop(root, keyPath, spec, "Zip archive");
+    return false;
+  }
   if (obstacle == plat::win::ReadObstacle::kNotRegularFile) {
-    Trace("WARN: Zip archive %s cannot be opened: it is not a regular file.\n",
-          plat::win::LinuxPathAsWritten(spec->GetPath().c_str()).c_str());
+    Trace("WARN: Zip archive %s cannot be opened: %s.\n",
+          plat::win::LinuxPathAsWritten(spec->GetPath().c_str()).c_str(),
+          plat::win::ReadObstacleText(obstacle));
     return false;
   }
   auto zip = std::make_shared<ResourceZipfile>();
@@ -129,6 +135,10 @@ bool DatabaseManager::AddDirectoryDatabase(const std::shared_ptr<IFileSpec>& roo
   if (!spec) return false;
   const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str());
   if (obstacle == plat::win::ReadObstacle::kMissing) return false;
+  if (obstacle == plat::win::ReadObstacle::kLinkLoop) {
+    TellLinkLoop(root, keyPath, spec, "Database folder");
+    return false;
+  }
   // A file (or a pipe) of the database's name would only make an empty database that hides the
   // mistake.
   if (obstacle != plat::win::ReadObstacle::kFolder) {
@@ -141,6 +151,26 @@ bool DatabaseManager::AddDirectoryDatabase(const std::shared_ptr<IFileSpec>& roo
   AddRecord(NameHash(keyPath.c_str()), tree);
   Trace("INFO: Added resource directory %s\\%s.\n", root->GetPath().c_str(), keyPath.c_str());
   return true;
+}
+
+void DatabaseManager::TellLinkLoop(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath,
+                                   const std::shared_ptr<IFileSpec>& database, const char* what) {
+  const size_t separator = keyPath.find('\\');
+  std::shared_ptr<IFileSpec> folder =
+      separator == std::string::npos ? nullptr : Joined(root, keyPath.substr(0, separator));
+  if (folder &&
+      plat::win::WhyFileCannotBeRead(folder->GetPath().c_str()) == plat::win::ReadObstacle::kLinkLoop) {
+    // Every database of every name added is under it: said once, not at each.
+    const std::string path = plat::win::LinuxPathAsWritten(folder->GetPath().c_str());
+    if (m_toldLoops.insert(path).second) {
+      Trace("WARN: Folder %s cannot be opened: %s; no database in it is added.\n", path.c_str(),
+            plat::win::ReadObstacleText(plat::win::ReadObstacle::kLinkLoop));
+    }
+    return;
+  }
+  Trace("WARN: %s %s cannot be opened: %s.\n", what,
+        plat::win::LinuxPathAsWritten(database->GetPath().c_str()).c_str(),
+        plat::win::ReadObstacleText(plat::win::ReadObstacle::kLinkLoop));
 }
 
 void DatabaseManager::AddRecord(uint32_t key, const std::shared_ptr<IResourceFile>& database) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/DatabaseRecord.h"
@@ -39,6 +40,11 @@ private:
   bool AddZipDatabase(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath, bool onCd);
   bool AddDirectoryDatabase(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath);
   void AddRecord(uint32_t key, const std::shared_ptr<IResourceFile>& database);
+  // For a database at keyPath under root that a loop of symbolic links stands in the way of: traces
+  // the loop, which is the folder of the key path (the language's or "universal") when that loops,
+  // told once for every database in it, else the database itself, named as `what`.
+  void TellLinkLoop(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath,
+                    const std::shared_ptr<IFileSpec>& database, const char* what);
 
   // Records are owned here; destroying the manager does not unregister their databases, which
   // the resource manager, destroyed right after, lets go.
@@ -46,6 +52,8 @@ private:
   std::shared_ptr<IFileSpec> m_cdRoot;
   std::shared_ptr<IFileSpec> m_hdRoot;
   std::string m_language;
+  // The folders whose loop has been told since Init.
+  std::set<std::string> m_toldLoops;
 };
 
 }  // namespace Qel

@@ -121,20 +121,8 @@ void OpenFileStream(const std::shared_ptr<IFileSpec>& spec, uint32_t mode, std::
 }
 
 const char* WhyNotOpened(const std::shared_ptr<IFileSpec>& spec) {
-  if (!spec) return "no regular file is there";
-  switch (win::WhyFileCannotBeRead(spec->GetPath().c_str())) {
-    case win::ReadObstacle::kMissing:
-      return "no regular file is there";
-    case win::ReadObstacle::kFolder:
-      return "it is a folder";
-    case win::ReadObstacle::kNotRegularFile:
-      return "it is not a regular file";
-    case win::ReadObstacle::kNoPermission:
-      return "it cannot be read (no permission)";
-    case win::ReadObstacle::kNone:
-      break;
-  }
-  return "it cannot be read";
+  if (!spec) return win::ReadObstacleText(win::ReadObstacle::kMissing);
+  return win::ReadObstacleText(win::WhyFileCannotBeRead(spec->GetPath().c_str()));
 }
 
 void EnumerateFiles(const std::shared_ptr<IFileSpec>& spec, std::vector<std::shared_ptr<IFileSpec>>& out,

@@ -29,7 +29,8 @@ bool MoveFileSpec(const std::shared_ptr<IFileSpec>& from, const std::shared_ptr<
 void OpenFileStream(const std::shared_ptr<IFileSpec>& spec, uint32_t mode, std::shared_ptr<Stream>& out);
 // Why a file that was to be read could not be opened, for a warning: "no regular file is there"
 // (missing), "it is a folder", "it is not a regular file" (a pipe or device, which are never
-// opened), "it cannot be read (no permission)" or, for any other cause, "it cannot be read".
+// opened), "it is a loop of symbolic links", "it cannot be read (no permission)" or, for any other
+// cause, "it cannot be read".
 const char* WhyNotOpened(const std::shared_ptr<IFileSpec>& spec);
 // Appends the folder's entries to out, each subfolder's entries right after it. Hidden entries,
 // folders named "_hide" and folders whose names begin with "." are skipped with all they hold.

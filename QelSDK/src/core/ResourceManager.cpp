@@ -129,7 +129,8 @@ std::string ResourceManager::GetResourceLocation(uint32_t nameHash, uint32_t typ
 void ResourceManager::ExplainMissing(uint32_t type, const std::string& name) {
   const std::string fileName = FileNameOf(name, type);
   for (const auto& file : m_files) {
-    if (auto* tree = dynamic_cast<ResourceTree*>(file.get())) tree->ExplainMissing(fileName);
+    auto* tree = dynamic_cast<ResourceTree*>(file.get());
+    if (tree && tree->ExplainMissing(fileName)) return;
   }
 }
 

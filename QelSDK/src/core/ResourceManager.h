@@ -48,7 +48,8 @@ public:
   // regular file", "no regular file is there"); false when there is none.
   bool FindUnopenedFile(uint32_t nameHash, uint32_t type, std::string& path, std::string& why);
   // For a resource no database opens, where a directory database holds something in the file's
-  // place that is no regular file (a pipe, a device): traces that, naming it, once. Lists the trees.
+  // place that is no regular file (a folder, a pipe, a device, a loop of links): traces that,
+  // naming it and why, once. Lists the trees.
   void ExplainMissing(uint32_t type, const std::string& name);
   // How many databases are listed.
   size_t GetDatabaseCount() const { return m_files.size(); }

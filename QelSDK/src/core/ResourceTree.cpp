@@ -132,19 +132,23 @@ void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemor
   }
 }
 
-void ResourceTree::ExplainMissing(const std::string& fileName) const {
-  if (!m_root) return;
+bool ResourceTree::ExplainMissing(const std::string& fileName) const {
+  if (!m_root) return false;
   std::vector<std::shared_ptr<IFileSpec>> folders{m_root};
   EnumerateFiles(m_root, folders, kListRecurse | kListDirectories | kListEnabled, -1);
   for (const auto& folder : folders) {
     const std::string path = folder->GetPath() + "\\" + fileName;
     std::string found;
-    if (plat::win::WhyFileCannotBeRead(path.c_str(), &found) != plat::win::ReadObstacle::kNotRegularFile)
+    const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(path.c_str(), &found);
+    // A file the listing holds has been refused by its load already, in its own words.
+    if (obstacle == plat::win::ReadObstacle::kMissing || obstacle == plat::win::ReadObstacle::kNone ||
+        obstacle == plat::win::ReadObstacle::kNoPermission)
       continue;
     // Named as it lies on disk: the name asked for may differ from it in letter case.
-    Trace("WARN: Resource file %s refused: it is not a regular file.\n", found.c_str());
-    return;
+    Trace("WARN: Resource file %s refused: %s.\n", found.c_str(), plat::win::ReadObstacleText(obstacle));
+    return true;
   }
+  return false;
 }
 
 }  // namespace Qel

@@ -39,8 +39,9 @@ public:
 
   // For a resource no database opens: traces the first thing in the tree, in the order it is listed,
   // that stands in the file's place ("name.ext", matched without regard to case) but is no regular
-  // file (a pipe, a device or a link to one), which listings leave out. Lists the tree again.
-  void ExplainMissing(const std::string& fileName) const;
+  // file (a folder, a pipe, a device, a link to one or a loop of links), which listings leave out,
+  // with why; false when there is none. Lists the tree again.
+  bool ExplainMissing(const std::string& fileName) const;
 
 private:
   // One table keyed by type code and name hash together, its keys sorted in an array of their own:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Trace.h"
+#include "platform/win/kernel/Path.h"
 
 namespace Qel {
 
@@ -96,6 +97,15 @@ HRESULT CSoundDevice::CreateSound(std::unique_ptr<CSound>* sound, const char* fi
   HRESULT result = wave->Open(fileName, nullptr, CWaveStream::kRead);
   if (FAILED(result)) return result;
   if (wave->GetSize() == 0) return E_FAIL;
+  // The buffer would refuse it with no word of why; the caller's message only knows it failed.
+  if (wave->GetSize() > DSBSIZE_MAX) {
+    Trace(
+        "ERROR: CSoundDevice: %s cannot be played: it holds %u bytes of sound data, more than the %u (256 "
+        "MiB less one) a sound buffer may hold\n",
+        plat::win::LinuxPathAsWritten(fileName).c_str(), static_cast<unsigned>(wave->GetSize()),
+        static_cast<unsigned>(DSBSIZE_MAX));
+    return DSERR_INVALIDPARAM;
+  }
 
   DSBUFFERDESC description;
   description.dwFlags = flags;

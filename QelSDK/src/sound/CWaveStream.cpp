@@ -8,6 +8,7 @@
 
 #include "core/LittleEndian.h"
 #include "core/Trace.h"
+#include "platform/win/kernel/Files.h"
 #include "platform/win/kernel/Path.h"
 
 namespace Qel {
@@ -21,6 +22,13 @@ constexpr FOURCC kData = mmioFOURCC('d', 'a', 't', 'a');
 constexpr DWORD kPcmRecordSize = 16;
 // The most one mmioRead is asked for: its count is a LONG.
 constexpr DWORD kLongestRead = 0x40000000;
+
+std::string WhyNotOpened(const char* fileName) {
+  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(fileName);
+  if (obstacle == plat::win::ReadObstacle::kMissing || obstacle == plat::win::ReadObstacle::kNone)
+    return "the file cannot be opened or read";
+  return plat::win::ReadObstacleText(obstacle);
+}
 
 }  // namespace
 
@@ -36,8 +44,9 @@ HRESULT CWaveStream::Open(const char* fileName, const WAVEFORMATEX* /*format*/, 
   m_mode = mode;
   m_failure.clear();
   // A file that does not open is simply missing: Linux has no module resources to fall back on.
+  // Something else in its place (a pipe, a folder) is named, as it is no absence.
   m_file = mmioOpenA(fileName, nullptr, MMIO_ALLOCBUF | MMIO_READ);
-  HRESULT result = m_file ? ReadHeader() : Fail("the file cannot be opened or read");
+  HRESULT result = m_file ? ReadHeader() : Fail(WhyNotOpened(fileName));
   if (plat::win::SUCCEEDED(result)) result = ResetFile();
   if (plat::win::FAILED(result)) {
     Close();

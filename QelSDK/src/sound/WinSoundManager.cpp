@@ -45,10 +45,14 @@ std::string WinSoundManager::WavePath(const std::string& name) const {
   resources->GetResourcePath(path, name, kTypeWave);
   std::string unopened;
   std::string why;
-  // A file that is there and does not open is a reason the caller's message cannot give.
-  if (path.empty() && resources->FindUnopenedFile(NameHash(name.c_str()), kTypeWave, unopened, why)) {
+  // A file that is there and does not open is a reason the caller's message cannot give, and so is
+  // what listings leave out in the file's place (a folder, a pipe, a device, a loop of links).
+  if (!path.empty()) return path;
+  if (resources->FindUnopenedFile(NameHash(name.c_str()), kTypeWave, unopened, why)) {
     Trace("ERROR: WinSoundManager: %s cannot be played: %s\n",
           plat::win::LinuxPathAsWritten(unopened.c_str()).c_str(), why.c_str());
+  } else {
+    resources->ExplainMissing(kTypeWave, name);
   }
   return path;
 }

@@ -45,6 +45,8 @@ private:
   WinSoundManager();
   ~WinSoundManager() override;
 
+  // The path of the wave's file; empty, with why traced where a file is in its place but unusable,
+  // when there is none.
   std::string WavePath(const std::string& name) const;
   // Whether a device is open; the first call without one traces why no sound loads.
   bool HasDevice();

@@ -14,5 +14,8 @@ std::string WhyResourceIsMissing(const char* name, uint32_t type) {
   std::string why;
   if (Qel::ResourceManager::GetInstance()->FindUnopenedFile(Qel::NameHash(name ? name : ""), type, path, why))
     return plat::win::LinuxPathAsWritten(path.c_str()) + ": " + why;
+  // What listings leave out (a pipe, a device, a loop of links) is told on a line of its own, and
+  // the caller's message stays as it is.
+  Qel::ResourceManager::GetInstance()->ExplainMissing(type, name ? name : "");
   return GetApp().GetMissingGameData();
 }

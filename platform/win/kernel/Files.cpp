@@ -172,14 +172,39 @@ DWORD GetFileAttributesA(const char* fileName) {
 ReadObstacle WhyFileCannotBeRead(const char* fileName, std::string* foundPath) {
   std::string linuxPath;
   struct stat info {};
-  const bool found = ReachTextAsWrittenOrMatched(
-      fileName, linuxPath, [&info](const std::string& tried) { return stat(tried.c_str(), &info) == 0; });
+  bool loops = false;
+  // A loop is reached: its name is there, though nothing it leads to is.
+  const bool found =
+      ReachTextAsWrittenOrMatched(fileName, linuxPath, [&info, &loops](const std::string& tried) {
+        if (stat(tried.c_str(), &info) == 0) return true;
+        loops = errno == ELOOP;
+        return loops;
+      });
   if (!found) return ReadObstacle::kMissing;
   if (foundPath) *foundPath = linuxPath;
+  if (loops) return ReadObstacle::kLinkLoop;
   if (S_ISDIR(info.st_mode)) return ReadObstacle::kFolder;
   if (!S_ISREG(info.st_mode)) return ReadObstacle::kNotRegularFile;
   return access(linuxPath.c_str(), R_OK) != 0 && errno == EACCES ? ReadObstacle::kNoPermission
                                                                  : ReadObstacle::kNone;
+}
+
+const char* ReadObstacleText(ReadObstacle obstacle) {
+  switch (obstacle) {
+    case ReadObstacle::kMissing:
+      return "no regular file is there";
+    case ReadObstacle::kFolder:
+      return "it is a folder";
+    case ReadObstacle::kNotRegularFile:
+      return "it is not a regular file";
+    case ReadObstacle::kLinkLoop:
+      return "it is a loop of symbolic links";
+    case ReadObstacle::kNoPermission:
+      return "it cannot be read (no permission)";
+    case ReadObstacle::kNone:
+      break;
+  }
+  return "it cannot be read";
 }
 
 BOOL DeleteFileA(const char* fileName) {

@@ -88,10 +88,16 @@ bool LinuxPathToOpen(const char* fileName, std::string& linuxPath);
 
 // Linux extra, for messages once an open for reading has failed: what stands in its way at the path
 // (as written, else matched without regard to case). kNone when a regular file that may be read is
-// there, so the open failed for another reason. foundPath, when given, receives the Linux path of
-// what was found, in the letter case it has on disk.
-enum class ReadObstacle { kNone, kMissing, kFolder, kNotRegularFile, kNoPermission };
+// there, so the open failed for another reason. kLinkLoop is a symbolic link that never ends in
+// anything, on the path or at its end, which a look takes for no entry at all. foundPath, when
+// given, receives the Linux path of what was found, in the letter case it has on disk. Looks
+// without opening, so a pipe never waits for a writer.
+enum class ReadObstacle { kNone, kMissing, kFolder, kNotRegularFile, kLinkLoop, kNoPermission };
 ReadObstacle WhyFileCannotBeRead(const char* fileName, std::string* foundPath = nullptr);
+// The words every refusal of a file uses for an obstacle: "no regular file is there", "it is a
+// folder", "it is not a regular file" (a pipe, a device or a link to one), "it is a loop of symbolic
+// links", "it cannot be read (no permission)", and "it cannot be read" for kNone.
+const char* ReadObstacleText(ReadObstacle obstacle);
 
 namespace detail {
 struct WindowsPath;

@@ -56,6 +56,12 @@ protected:
     return testing::internal::GetCapturedStderr();
   }
 
+  // path -> path.loop -> path.
+  static void MakeLinkLoop(const fs::path& path) {
+    fs::create_symlink(path.filename().string() + ".loop", path);
+    fs::create_symlink(path.filename(), path.string() + ".loop");
+  }
+
   static size_t WarningCount(const std::string& trace) {
     size_t count = 0;
     for (size_t at = trace.find("WARN:"); at != std::string::npos; at = trace.find("WARN:", at + 1)) ++count;
@@ -185,6 +191,11 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
        "WARN: Zip archive %s cannot be opened: it is not a regular file.\n", nullptr},
       {"a database folder that is a pipe", [](const fs::path& db) { mkfifo(db.c_str(), 0644); }, "Global",
        "WARN: Database folder %s is not a folder; skipped.\n", nullptr},
+      // A loop is no absence, though a look at it finds nothing.
+      {"an archive that is a loop of links", [](const fs::path& db) { MakeLinkLoop(db.string() + ".qel"); },
+       "Global.qel", "WARN: Zip archive %s cannot be opened: it is a loop of symbolic links.\n", nullptr},
+      {"a database folder that is a loop of links", [](const fs::path& db) { MakeLinkLoop(db); }, "Global",
+       "WARN: Database folder %s cannot be opened: it is a loop of symbolic links.\n", nullptr},
   };
   int run = 0;
   for (const auto& c : cases) {
@@ -203,6 +214,34 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
     Qel::DatabaseManager::DestroyInstance();
     Qel::ResourceManager::DestroyInstance();
   }
+}
+
+// A language folder or "universal" that is a loop of links holds every database of every name: the
+// loop is named once, not at each database, and the other folder's databases still serve.
+TEST_F(DatabaseManagerTest, AFolderOfDatabasesThatIsALinkLoopIsNamedOnce) {
+  setenv("PILO_TRACE", "1", 1);
+  MakeDatabase(m_hd / "eng_usa" / "Global", {{"a.txt", "in the language folder"}});
+  MakeDatabase(m_hd / "eng_usa" / "Music.qel", {{"b.txt", "in its archive"}});
+  MakeLinkLoop(m_hd / "universal");
+  ASSERT_TRUE(Databases().Init("", test::WindowsPathOf(m_hd), "eng_usa"));
+  testing::internal::CaptureStderr();
+  Databases().AddDatabase("Global");
+  Databases().AddDatabase("Music");
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_NE(trace.find("WARN: Folder " + (m_hd / "universal").string() +
+                       " cannot be opened: it is a loop of symbolic links; no database in it is added.\n"),
+            std::string::npos)
+      << trace;
+  EXPECT_EQ(WarningCount(trace), 1u) << trace;
+  EXPECT_EQ(Load("a.txt"), "in the language folder");
+  EXPECT_EQ(Load("b.txt"), "in its archive");
+
+  // Start-up again tells it again, once.
+  Databases().RemoveDatabase("Global");
+  ASSERT_TRUE(Databases().Init("", test::WindowsPathOf(m_hd), "eng_usa"));
+  testing::internal::CaptureStderr();
+  Databases().AddDatabase("Global");
+  EXPECT_EQ(WarningCount(testing::internal::GetCapturedStderr()), 1u);
 }
 
 // Permissions bind everyone but root, so these cases only mean something for other users.

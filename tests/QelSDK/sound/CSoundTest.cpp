@@ -1,5 +1,8 @@
 // The device holder and static sounds: creation and its failures, duplicates, filling, lost buffers.
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "SoundFixture.h"
@@ -42,6 +45,25 @@ TEST_F(SoundTest, CreateSoundRefusesBadArgumentsAndWavesWithoutData) {
   EXPECT_EQ(m_device.CreateSound(&sound, good.c_str(), kStaticFlags, IID_IDirectSound8, 1),
             DS_NO_VIRTUALIZATION);
   EXPECT_NE(sound, nullptr);
+}
+
+// A buffer holds at most 256 MiB less a byte; a wave with more sound data is refused with its size
+// and the limit named, before the buffer would be asked for. The file is sparse, so it costs no disk.
+TEST_F(SoundTest, AWaveWithMoreDataThanABufferHoldsIsRefusedWithItsSize) {
+  const uint32_t size = uint32_t{256} << 20;
+  const std::string header = test::Riff("WAVE", test::FmtChunk({1, 1, 22050, 8}) + "data" + test::U32(size),
+                                        int64_t{4} + 24 + 8 + size);
+  test::WriteFile("huge.wav", header);
+  ASSERT_EQ(truncate("huge.wav", static_cast<off_t>(header.size()) + size), 0);
+  setenv("PILO_TRACE", "1", 1);  // for this case only
+  std::unique_ptr<CSound> sound;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(m_device.CreateSound(&sound, "huge.wav", kStaticFlags, DS3DALG_DEFAULT, 1), DSERR_INVALIDPARAM);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "ERROR: CSoundDevice: huge.wav cannot be played: it holds 268435456 bytes of sound data, more than "
+      "the 268435455 (256 MiB less one) a sound buffer may hold\n");
+  EXPECT_EQ(sound, nullptr);
 }
 
 TEST_F(SoundTest, DuplicatesPlayTheSameDataOneAfterAnother) {

@@ -1,5 +1,6 @@
 // The WAV reader: formats, chunk layouts, pad bytes, and files that are cut short or lie about themselves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -226,6 +227,33 @@ TEST(WaveStream, ARefusedWaveLeavesOneLineNamingTheFileAndTheReason) {
   EXPECT_EQ(missing.Open("nosuch.wav", nullptr, CWaveStream::kRead), E_FAIL);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ERROR: CWaveStream: nosuch.wav cannot be played: the file cannot be opened or read\n");
+}
+
+// Something other than a file in the wave's place is no absence: its line says what it is, and a
+// pipe is refused at once rather than waited on.
+TEST(WaveStream, WhatIsNoFileIsNamedForWhatItIs) {
+  std::filesystem::create_directory("folder.wav");
+  ASSERT_EQ(mkfifo("pipe.wav", 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", "zero.wav");
+  std::filesystem::create_symlink("loop.wav", "loop.wav");
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"folder.wav", "it is a folder"},
+      {"pipe.wav", "it is not a regular file"},
+      {"zero.wav", "it is not a regular file"},
+      {"loop.wav", "it is a loop of symbolic links"},
+  };
+  setenv("PILO_TRACE", "1", 1);  // for this case only
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    testing::internal::CaptureStderr();
+    CWaveStream wave;
+    EXPECT_EQ(wave.Open(c.file, nullptr, CWaveStream::kRead), E_FAIL);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("ERROR: CWaveStream: ") + c.file + " cannot be played: " + c.reason + "\n");
+  }
 }
 
 TEST(WaveStream, OpenTakesWindowsPathsAndRefusesOtherModesAndMissingFiles) {

@@ -165,6 +165,50 @@ TEST(Files, RefusesFoldersAndPipesWithoutBlocking) {
   EXPECT_EQ(GetFileAttributesA("pipe"), INVALID_FILE_ATTRIBUTES);
 }
 
+// What stands in a read's way is found by a look, never an open, so a pipe without a writer answers
+// at once; a loop of links is there though nothing it leads to is, found in any letter case and as
+// a folder on the way.
+TEST(Files, TellsWhatStandsInTheWayOfARead) {
+  test::WriteFile("plain.txt", "x");
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  fs::create_symlink("/dev/null", "null");
+  fs::create_symlink("folder", "folderlink");
+  fs::create_symlink("loopB", "loopA");
+  fs::create_symlink("loopA", "loopB");
+  fs::create_symlink("self", "self");
+  fs::create_symlink("gone", "broken");
+  const struct {
+    const char* name;
+    ReadObstacle obstacle;
+    const char* text;
+    const char* found;  // the Linux path found, or null for none
+  } cases[] = {
+      {"plain.txt", ReadObstacle::kNone, "it cannot be read", "plain.txt"},
+      {"PLAIN.TXT", ReadObstacle::kNone, "it cannot be read", "plain.txt"},
+      {"missing", ReadObstacle::kMissing, "no regular file is there", nullptr},
+      {"broken", ReadObstacle::kMissing, "no regular file is there", nullptr},
+      {"folder", ReadObstacle::kFolder, "it is a folder", "folder"},
+      {"folderlink", ReadObstacle::kFolder, "it is a folder", "folderlink"},
+      {"pipe", ReadObstacle::kNotRegularFile, "it is not a regular file", "pipe"},
+      {"null", ReadObstacle::kNotRegularFile, "it is not a regular file", "null"},
+      {"loopA", ReadObstacle::kLinkLoop, "it is a loop of symbolic links", "loopA"},
+      {"LOOPA", ReadObstacle::kLinkLoop, "it is a loop of symbolic links", "loopA"},
+      {"self", ReadObstacle::kLinkLoop, "it is a loop of symbolic links", "self"},
+      {"loopA\\inside.txt", ReadObstacle::kLinkLoop, "it is a loop of symbolic links", "loopA/inside.txt"},
+  };
+  const std::string here = fs::current_path().string() + "/";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string found = "unset";
+    const ReadObstacle obstacle = WhyFileCannotBeRead(c.name, &found);
+    EXPECT_EQ(obstacle, c.obstacle);
+    EXPECT_STREQ(ReadObstacleText(obstacle), c.text);
+    EXPECT_EQ(found, c.found ? here + c.found : "unset");
+  }
+  EXPECT_STREQ(ReadObstacleText(ReadObstacle::kNoPermission), "it cannot be read (no permission)");
+}
+
 // Linux cuts only regular files, and only those are kept open: a pipe that has a reader is refused
 // by every disposition, under its own name and in another letter case, and what waits in it stays.
 TEST(Files, APipeWithAReaderIsRefusedAndKeepsWhatWaitsInIt) {
