@@ -289,7 +289,9 @@ void Game6Node::CreateSounds() {
 void Game6Node::ChooseLevel() {
   GameProgress& entry = Entry();
   const int32_t overall = ActivePlayerData.GetOverallLevel();
-  // A saved word below 0 counts as no level won.
+  // The word comes from the save file as it was written there: one below 0 (a damaged save) counts
+  // as no level won, and the level is held to the five there are, or the game would start one that
+  // has no course.
   const int32_t won = std::clamp(static_cast<int32_t>(entry.gameValue2), 0, kLevelCount);
   if (overall < 0) {
     m_level = 0;
