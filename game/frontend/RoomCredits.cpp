@@ -37,6 +37,7 @@ RoomCredits::~RoomCredits() {
 void RoomCredits::Activate() {
   RoomNode::Activate();
   SetName("Credits");
+  // It stays open when the roll ends; a later visit only counts one more use of it.
   Qel::DatabaseManager::GetInstance()->AddDatabase(kDatabase);
   LoadRoomData("creditsData", "credits_CC");
   LoadObjects(kObjectFile);
@@ -67,8 +68,6 @@ void RoomCredits::Activate() {
 void RoomCredits::Deactivate() {
   DropObject(m_dismissBox);
   m_pages.fill(nullptr);
-  // Left open, the database would be searched before the older ones after every visit.
-  Qel::DatabaseManager::GetInstance()->RemoveDatabase(kDatabase);
   RoomNode::Deactivate();
 }
 

@@ -25,7 +25,7 @@ public:
   // out below the screen, each its own height below the one before, and sets them rising. A missing
   // page throws.
   void Activate() override;
-  // Takes out the dismiss box and the "credits" database, then the room's deactivation.
+  // Takes out the dismiss box, then the room's deactivation; the "credits" database stays open.
   void Deactivate() override;
   // Pages past the top stop and hide; once the last has, the roll ends.
   void Update() override;

@@ -48,9 +48,10 @@ void RoomNode::Activate() {
 }
 
 void RoomNode::Deactivate() {
-  // The queue holds the speakers, so it goes with them.
-  m_speechQueue.reset();
+  // The queue only points at the speakers and touches none of them as it goes, so it may outlive
+  // them by this one step.
   for (auto& speaker : m_speakers) speaker.reset();
+  m_speechQueue.reset();
   RemoveLoadingScreen();
   GameNode::Deactivate();
 }

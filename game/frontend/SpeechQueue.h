@@ -19,6 +19,7 @@ public:
 
   // Speakers are registered by the room as it makes them.
   explicit SpeechQueue(RoomNode& owner);
+  // Touches no speaker: the room deletes its speakers before its queue.
   ~SpeechQueue();
   SpeechQueue(const SpeechQueue&) = delete;
   SpeechQueue& operator=(const SpeechQueue&) = delete;

@@ -11,7 +11,8 @@
 #   credits: a returning player in slot 0 with the hub's view at 1000, where the credits button
 #         stands: the roll's pages rise edge to edge over the screen, the hub comes back when the last
 #         has left the top, (600 + 16 x page height) / 40 s after the roll began, greets with "1271",
-#         and the save holds the player as the visit left it (the hub's first-visit byte cleared).
+#         the credits' database still open, and the save holds the player as the visit left it (the
+#         hub's first-visit byte cleared).
 #         The game's clock is read for once (no fixed frame step), so that the roll's length is the
 #         wall's.
 set -uo pipefail
@@ -216,8 +217,9 @@ for database in json.load(open(sys.argv[1]))["databases"].values():
   done
   took=$((SECONDS - started))
   [ "$took" -ge $((roll - 1)) ] || fail "the roll ended after $took s, expected $roll s"
-  grep -qxF 'INFO: Removed resource database universal\credits' "$work/stderr" ||
-    fail "the credits' database was not removed"
+  # The roll's database stays open after it.
+  ! grep -q 'Removed resource database .*credits' "$work/stderr" ||
+    fail "the credits' database was removed"
   wait_sound 30 1271 >/dev/null
   [ "$(save_u8 "$save" 0)" = 1 ] && [ "$(save_u32 "$save" 6)" = 0 ] || fail "the save is not slot 0's, signed in"
   [ "$(save_u32 "$save" 1)" = 1000 ] || fail "the save holds the view at $(save_u32 "$save" 1), expected 1000"

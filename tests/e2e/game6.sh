@@ -4,9 +4,10 @@
 #   swim:   a player with five games at level 2 (slot 0) enters node 12 by the hub's DazodOrer scenery,
 #           behind its loading picture "loading_super"; space cuts the intro; a bot steers the fish by
 #           screenshot (the pointer at the height of the nearest scallop ahead, found by its manifest
-#           colour) until all eight are taken; the bell, the total on the bar, "Prize_wood", the
-#           continue dialog's "4042", no, "4043", the hub (node 6) with its progress screen, and entry
-#           12 of the save: visited, level 1 won with its prize, the total as the high score.
+#           colour) until all eight are taken; the bell, "Prize_wood", the continue dialog's "4042"
+#           with the points before the time bonus still on the bar, no, "4043", the hub (node 6) with
+#           its progress screen, and entry 12 of the save: visited, level 1 won with its prize, the
+#           total as the high score.
 #   replay: the same player wins level 1 as in swim, the prize movie cut by a key; the continue
 #           dialog's yes starts level 1 anew (level 2 lies beyond the overall level): the total kept on
 #           the bar, no goodbye, and a scallop taken again.
@@ -88,12 +89,15 @@ sys.exit(1)
 EOF
 }
 
-# Wins the level being played with all its scallops; the total score then in $total.
+# Wins the level being played with all its scallops; the total score then in $total, its time bonus
+# in $bonus.
 win_level() {
   local level=$1 won
   steer 240 "^INFO: Game6 level $level won" 1 || fail "the bot did not take level $level's eight scallops"
   won=$(grep -m1 "^INFO: Game6 level $level won" "$work/stderr")
   total=${won##*total score }
+  bonus=${won##*time bonus }
+  bonus=${bonus%%,*}
   [ "$total" -ge 800 ] || fail "the total $total is below the eight scallops' 800"
 }
 
@@ -123,7 +127,8 @@ case $scenario in
 swim)
   play_level1
   wait_sound 60 4042 >/dev/null
-  wait_total "$total"
+  # The bar shows the bonus only when a next level starts.
+  wait_total "$((total - bonus))"
   # No: the goodbye, then the hub and the progress screen the new high score opens.
   click 456 280
   wait_sound 20 4043 >/dev/null

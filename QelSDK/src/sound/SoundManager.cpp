@@ -20,8 +20,13 @@ bool SoundManager::PlaySound(const std::shared_ptr<Sound>& sound, bool restart) 
 }
 
 bool SoundManager::AssignChannel(const std::shared_ptr<Sound>& sound, int32_t channel) {
-  // A sound played again while it still holds its channel must not put itself out of it.
-  if (channel >= 0 && channel < kChannelCount && m_channels[channel] == sound) return true;
+  // A sound played again while it still holds its channel gives way to itself as to any equal: it
+  // is stopped and keeps the channel, so the play starts it from the top. It has not ended, so
+  // nobody is told it finished.
+  if (channel >= 0 && channel < kChannelCount && m_channels[channel] == sound) {
+    sound->Stop();
+    return true;
+  }
   // Each eviction tells a listener, who may take channels in turn; every pass frees one, so the
   // search ends.
   for (int pass = 0; pass <= kChannelCount; ++pass) {

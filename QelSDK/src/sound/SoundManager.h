@@ -23,7 +23,7 @@ public:
 
   // Places the sound in a channel (its own fixed one, or any with channel -1) and plays it there.
   // False for no sound, no channel to be had, or a play that fails; a sound that already holds its
-  // channel stays there and only the play decides.
+  // channel is stopped there first, so it plays again from the top whatever restart says.
   bool PlaySound(const std::shared_ptr<Sound>& sound, bool restart);
   // Stops the sound of a channel 0..63 (others are ignored); the next Update frees the channel.
   void StopChannel(int32_t channel);

@@ -27,7 +27,8 @@ public:
   static bool Exists();
 
   // Opens the device with 2 channels of 16 bits at 22050 Hz: 0 on success, 1 when DirectSound
-  // fails. Only the first call opens it; later ones give the first one's result.
+  // fails. Only the first call opens it; later ones give the first one's result, so that a device
+  // that failed to open is never reported as open.
   int32_t Initialize(plat::win::HWND window);
   // Null before a successful Initialize.
   plat::dsound::IDirectSound8* GetDirectSound() const;

@@ -1,14 +1,11 @@
 // The numeric display: a number (a score, a count) drawn with one sprite object per digit.
 #include "framework/objects/NumericDisplay.h"
 
-#include <limits>
-
 #include "framework/objects/SpriteObject.h"
 #include "graphics/scene/SceneObject.h"
 
 namespace {
 
-constexpr uint32_t kLargest = std::numeric_limits<uint32_t>::max();
 // Ten decimal places hold every 32-bit value.
 constexpr size_t kWidestValue = 10;
 
@@ -114,7 +111,7 @@ void NumericDisplay::Subtract(uint32_t n) {
 }
 
 void NumericDisplay::Add(uint32_t n) {
-  Display(n > kLargest - m_value ? kLargest : m_value + n);
+  Display(m_value + n);
 }
 
 void NumericDisplay::SetValue(uint32_t value) {
@@ -123,11 +120,11 @@ void NumericDisplay::SetValue(uint32_t value) {
 }
 
 void NumericDisplay::Decrement() {
-  if (m_value > 0) --m_value;
+  --m_value;
   Display(m_value);
 }
 
 void NumericDisplay::Increment() {
-  if (m_value < kLargest) ++m_value;
+  ++m_value;
   Display(m_value);
 }

@@ -40,13 +40,14 @@ public:
   virtual uint32_t GetMode() const { return m_mode; }
   // Draws the value less n, or 0 when n exceeds it; the stored value stays.
   virtual void Subtract(uint32_t n);
-  // Draws the value plus n, held at the largest value; the stored value stays.
+  // Draws the value plus n, in 32-bit arithmetic (past the largest value it starts again from 0);
+  // the stored value stays.
   virtual void Add(uint32_t n);
   virtual bool Equals(uint32_t n) const { return m_value == n; }
   virtual bool NotEquals(uint32_t n) const { return m_value != n; }
   // Stores and draws.
   virtual void SetValue(uint32_t value);
-  // By one, stored and drawn; held at 0 and at the largest value.
+  // By one, stored and drawn, in 32-bit arithmetic: below 0 is the largest value, above it 0.
   virtual void Decrement();
   virtual void Increment();
 

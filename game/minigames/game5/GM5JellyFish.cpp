@@ -141,7 +141,10 @@ bool Game5Node::GM5JellyFish::TestHit(Qel::Point2 point) {
 int32_t Game5Node::GM5JellyFish::Deflect(int32_t heading, int32_t fromX, int32_t fromY) {
   int32_t normal = 0;
   const int32_t out = m_circle.Deflect(heading, fromX, fromY, normal);
-  const int32_t r = DrawBelow(kHitVariants);
+  // The top draw scales to 3, one past the three hits of the way it drifts: a jellyfish going left
+  // then shows the first hit of the other way, and one going right asks for animation 10, which a
+  // sprite without it ignores. One draw in 32768, and either is harmless.
+  const int32_t r = Game5Node::ScaledDraw(plat::win::rand(), kHitVariants);
   gm5::Animate(m_sprite.get(), (GoesLeft(m_path) ? kHitLeft : kHitRight) + static_cast<uint32_t>(r));
   return out;
 }

@@ -289,7 +289,9 @@ void Game6Node::CreateSounds() {
 void Game6Node::ChooseLevel() {
   GameProgress& entry = Entry();
   const int32_t overall = ActivePlayerData.GetOverallLevel();
-  // A saved word below 0 counts as no level won.
+  // The word comes from the save file as it was written there: one below 0 (a damaged save) counts
+  // as no level won, and the level is held to the five there are, or the game would start one that
+  // has no course.
   const int32_t won = std::clamp(static_cast<int32_t>(entry.gameValue2), 0, kLevelCount);
   if (overall < 0) {
     m_level = 0;
@@ -548,18 +550,19 @@ void Game6Node::WinLevel() {
   m_fish->SetAnimation(m_fish->GetAnimationId() >= 15 ? 25 : 10, 0);
   if (!IsSpeakerTalking(0)) StopSpeech();
   m_tovin->SetAnimation(static_cast<uint32_t>(5 + Random() % 2), 0);
-  m_levelScore += TimeBonus(now);
+  const int32_t bonus = TimeBonus(now);
+  m_levelScore += bonus;
   m_totalScore = std::min(m_totalScore + m_levelScore, kScoreCap);
   m_levelScore = 0;
-  // The bar shows the total with the bonus while the prize and the continue dialog are on.
-  ShowScore();
+  // The bar goes on showing the points as they were before the bonus; the next level's start shows
+  // the total with it.
   GameProgress& entry = Entry();
   if (m_level == kLevelCount - 1 && entry.gameFlag == 0) {
     entry.gameFlag = 1;
     PlayOnce(m_congratulationsSound);
   }
   RecordHighScore();
-  Qel::Trace("INFO: Game6 level %d won, total score %d\n", m_level + 1, m_totalScore);
+  Qel::Trace("INFO: Game6 level %d won, time bonus %d, total score %d\n", m_level + 1, bonus, m_totalScore);
   m_state = PRIZE;
 }
 
@@ -638,9 +641,10 @@ void Game6Node::LoseLevel(uint32_t now) {
 void Game6Node::StepReplay(uint32_t now) {
   SyncFishAndCompanion();
   if (now <= m_loseUntil || IsSpeakerTalking(0)) return;
-  // The lost level's points go; the total stays, and the bar shows it.
+  // The lost level's points go and the bar starts again from 0; the total stays, and comes back on
+  // the bar with the next points taken.
   m_levelScore = 0;
-  ShowScore();
+  m_hud->SetScore(0);
   ClearLevel();
   m_ticksLeft = kSegmentCount;
   StartLevel(m_level);

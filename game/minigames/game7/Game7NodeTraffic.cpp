@@ -204,7 +204,8 @@ bool Game7Node::PassObstacles() {
   const float speed = CurrentLevel().CombinedSpeed();
   bool harmful = false;
   std::list<Qel::SceneObject*> collisions;
-  // Only a turtle at play can reach the vortex; one swept off or held still passes through it.
+  // Only a turtle at play can reach the vortex; one swept off or held still passes through it. A
+  // knocked-out turtle swept through it would otherwise win the level it has just lost.
   const auto reachesVortex = [&] { return InPlayingState() && m_turtle->CollidesWith(*m_vortex); };
   for (const std::unique_ptr<Obstacles>& entry : m_obstacles) {
     Obstacles& obstacle = *entry;

@@ -120,17 +120,34 @@ TEST_F(Channels, ChannelsGoByPriorityAndAnEvictedSoundFinishesWithoutAChannel) {
   }
 }
 
-TEST_F(Channels, ASoundPlayedAgainKeepsItsChannel) {
+// A sound that holds its channel gives way to itself: stopped there, it starts over whether or not
+// a restart was asked for, keeps the channel and the count, and has not finished.
+TEST_F(Channels, ASoundPlayedAgainKeepsItsChannelAndStartsOver) {
   Occupy(Repeat(2, 5));
   SoundPtr sound = Play("again", 5);
   ASSERT_EQ(sound->GetChannel(), 2);
+  for (const bool restart : {true, false}) {
+    SCOPED_TRACE(restart ? "restart" : "no restart");
+    stage.Run(100);
+    ASSERT_GE(sound->GetPositionMs(), 90u);
+    log.entries.clear();
+    EXPECT_TRUE(Manager().PlaySound(sound, restart));
+    EXPECT_EQ(sound->GetPositionMs(), 0u);
+    EXPECT_EQ(sound->GetChannel(), 2);
+    EXPECT_EQ(Manager().GetChannelSound(2), sound);
+    EXPECT_TRUE(sound->IsPlaying());
+    EXPECT_EQ(Manager().GetNumSoundsPlaying(), 3u);
+    EXPECT_EQ(log.Of(SoundStarted), std::vector<std::string>{"again"});
+    stage.Run(10);
+    EXPECT_TRUE(log.Of(SoundFinished).empty());
+  }
+  // Paused, it starts over too rather than going on from where it stopped.
   stage.Run(100);
-  EXPECT_TRUE(Manager().PlaySound(sound, true));
-  EXPECT_FALSE(Manager().PlaySound(sound, false));
+  ASSERT_TRUE(sound->Pause());
+  EXPECT_TRUE(Manager().PlaySound(sound, false));
+  EXPECT_FALSE(sound->IsPaused());
+  EXPECT_EQ(sound->GetPositionMs(), 0u);
   EXPECT_EQ(sound->GetChannel(), 2);
-  EXPECT_TRUE(sound->IsPlaying());
-  EXPECT_EQ(Manager().GetNumSoundsPlaying(), 3u);
-  EXPECT_TRUE(log.Of(SoundFinished).empty());
 }
 
 TEST_F(Channels, AFixedChannelIsLostOnceTheSoundHasFinished) {

@@ -256,7 +256,7 @@ TEST_F(Displays, EachModeLaysTheNumberOutOnItsDigitObjects) {
   }
 }
 
-TEST_F(Displays, OnlySetValueIncrementAndDecrementStoreAndTheEndsHold) {
+TEST_F(Displays, OnlySetValueIncrementAndDecrementStoreAndTheEndsWrap) {
   std::unique_ptr<NumericDisplay> display = Make(3);
   display->SetValue(3);
   display->Subtract(5);
@@ -273,14 +273,18 @@ TEST_F(Displays, OnlySetValueIncrementAndDecrementStoreAndTheEndsHold) {
   display->Increment();
   EXPECT_EQ(display->GetValue(), 4u);
   EXPECT_EQ(Shown(), Places({"4@100", "-", "-"}));
+  // The value is a 32-bit count: below 0 it is the largest value, whose last three digits show,
+  // and past that it is 0 again.
   display->SetValue(0);
   display->Decrement();
-  EXPECT_EQ(display->GetValue(), 0u);
-  display->SetValue(4294967295u);
-  display->Increment();
   EXPECT_EQ(display->GetValue(), 4294967295u);
-  display->Add(10);
   EXPECT_EQ(Shown(), Places({"2@100", "9@120", "5@140"}));
+  display->Add(10);
+  EXPECT_EQ(Shown(), Places({"9@100", "-", "-"}));
+  EXPECT_EQ(display->GetValue(), 4294967295u);
+  display->Increment();
+  EXPECT_EQ(display->GetValue(), 0u);
+  EXPECT_EQ(Shown(), Places({"0@100", "-", "-"}));
 }
 
 TEST_F(Displays, ADigitShownAgainStartsItsSequenceOver) {

@@ -1,7 +1,8 @@
 // The credits roll in the game's frames: sixteen pages stacked below the screen, each its own height
 // below the one before, rise at 40 pixels a second, stop and hide once past the top, and the last one's
 // leaving (or a click anywhere) stops the music, saves what the active player holds, once, and asks for the
-// hub; the roll's database goes with it, and a page missing from its file ends the program naming it.
+// hub; the roll's database stays open after it, and a page missing from its file ends the program naming
+// it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "RoomStage.h"
+#include "core/DatabaseManager.h"
 #include "framework/app/MainApp.h"
 #include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
@@ -51,7 +53,7 @@ protected:
     m_stage.AddWave("Credits_music_loop", test::Tone(1000));
     m_stage.AddFile("creditsData.txt", "room = credits\n");
     m_stage.AddFile("credits_CC.txt", "1 no lines\n");
-    // The roll's own database folder, so that its removal is seen.
+    // The roll's own database folder, so that whether it is removed is seen.
     fs::create_directories("universal/credits");
   }
 
@@ -235,7 +237,12 @@ TEST_F(CreditsTest, TheRollEndsWhenTheLastPageHasLeftAndSavesWhatThePlayerHoldsO
   Frame();
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(NodeManager::Instance().GetCurrentId(), kNodeHub);
-  EXPECT_NE(trace.find("INFO: Removed resource database universal\\credits"), std::string::npos) << trace;
+  // The roll's database outlives it: only taking it out by hand removes it.
+  EXPECT_EQ(trace.find("Removed resource database"), std::string::npos) << trace;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(Qel::DatabaseManager::GetInstance()->RemoveDatabase("credits"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("INFO: Removed resource database universal\\credits"),
+            std::string::npos);
 }
 
 TEST_F(CreditsTest, AClickAnywhereLeavesAtOnceWithTheSameSave) {

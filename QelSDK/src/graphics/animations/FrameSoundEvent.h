@@ -15,8 +15,9 @@ class FrameSoundEvent : public FrameEvent {
 public:
   explicit FrameSoundEvent(std::shared_ptr<Sound> sound) : m_sound(std::move(sound)) {}
 
-  // Plays the sound through the sound manager, never restarting one that still plays; never stops
-  // the track. An event without a sound does nothing.
+  // Plays the sound through the sound manager without asking for a restart, though the manager
+  // starts over a sound that still plays in its channel; never stops the track. An event without a
+  // sound does nothing.
   bool Fire(int32_t frameStart, int32_t frameDuration, int32_t position) override;
 
   const std::shared_ptr<Sound>& GetSound() const { return m_sound; }

@@ -112,7 +112,8 @@ void SceneObject::Show() {
   const bool wasVisible = IsVisible();
   m_visible = true;
   DropBoundsBelowIfVisibilityChanged(wasVisible);
-  // A group's bounds cover its visible children only.
+  // A group's bounds cover its visible children only: left clean, the parent's cached bounds would
+  // go on leaving out a child just shown, or covering one just hidden.
   InvalidateParentBounds();
 }
 
@@ -121,6 +122,7 @@ void SceneObject::Hide() {
   const bool wasVisible = IsVisible();
   m_visible = false;
   DropBoundsBelowIfVisibilityChanged(wasVisible);
+  // As in Show.
   InvalidateParentBounds();
 }
 

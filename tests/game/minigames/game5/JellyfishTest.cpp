@@ -138,7 +138,8 @@ TEST_F(JellyPieces, TheBallHitsOnceEachTimeItComesIntoTheCircle) {
 }
 
 // The point before the step lies outside the circle, often beyond its reach in x: the ball goes
-// straight back then.
+// straight back then. The hit shown is one of the three of the way the jellyfish drifts; the top draw
+// goes one past them.
 TEST_F(JellyPieces, TheBounceTurnsOffThePointBeforeTheStepAndShowsAHitOfItsDrift) {
   SetUpLevel(1, 1);
   Jelly& jelly = m_jellies[0];
@@ -149,10 +150,11 @@ TEST_F(JellyPieces, TheBounceTurnsOffThePointBeforeTheStepAndShowsAHitOfItsDrift
     Qel::Point2 from;
     int32_t pathHeading;
     uint32_t firstHit;
+    uint32_t topDrawShows;  // 0: the sprite has no animation 10 and keeps drifting
   } cases[] = {
-      {0, {c.X() - static_cast<int32_t>(r) - 10, c.Y()}, 180, 4},  // beyond reach: straight back
-      {90, {c.X(), c.Y() - static_cast<int32_t>(r) - 3}, 360, 7},
-      {300, {c.X() + 10, c.Y() + static_cast<int32_t>(r) + 2}, 180, 4},
+      {0, {c.X() - static_cast<int32_t>(r) - 10, c.Y()}, 180, 4, 7},  // beyond reach: straight back
+      {90, {c.X(), c.Y() - static_cast<int32_t>(r) - 3}, 360, 7, 0},
+      {300, {c.X() + 10, c.Y() + static_cast<int32_t>(r) + 2}, 180, 4, 7},
   };
   for (const auto& k : cases) {
     // Only the heading counts for a bounce: the limits keep the jellyfish where it is.
@@ -160,10 +162,18 @@ TEST_F(JellyPieces, TheBounceTurnsOffThePointBeforeTheStepAndShowsAHitOfItsDrift
     TzDeflectingSphere circle = jelly.GetCircle();
     int32_t normal = 0;
     const int32_t expected = circle.Deflect(k.heading, k.from.X(), k.from.Y(), normal);
-    test::SeedDrawing(32767);  // the hit's variant is drawn again
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(seed);
+      const int draw = test::PeekDraw(seed);
+      EXPECT_EQ(jelly.Deflect(k.heading, k.from.X(), k.from.Y()), expected);
+      EXPECT_EQ(jelly.GetSprite()->GetAnimationId(),
+                k.firstHit + static_cast<uint32_t>(Game5Node::ScaledDraw(draw, 3)));
+      EXPECT_LE(jelly.GetSprite()->GetAnimationId(), k.firstHit + 2);
+    }
+    jelly.GetSprite()->SetAnimation(0, 0);
+    test::SeedDrawing(32767);
     EXPECT_EQ(jelly.Deflect(k.heading, k.from.X(), k.from.Y()), expected);
-    EXPECT_GE(jelly.GetSprite()->GetAnimationId(), k.firstHit);
-    EXPECT_LE(jelly.GetSprite()->GetAnimationId(), k.firstHit + 2);
+    EXPECT_EQ(jelly.GetSprite()->GetAnimationId(), k.topDrawShows);
   }
   EXPECT_EQ(jelly.Deflect(0, c.X() - static_cast<int32_t>(r) - 10, c.Y()), 180);
 }

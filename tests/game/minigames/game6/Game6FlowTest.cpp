@@ -81,6 +81,14 @@ protected:
   bool RunUntilState(int32_t state, int limit = 600) {
     return RunUntil([&] { return m_game->GetState() == state; }, limit);
   }
+
+  // The six digits of the bar's score as they show, whether placed on the bar or beside it.
+  std::string ShownScore() const {
+    std::string digits;
+    for (int32_t i = 0; i < Game6Node::Game6Hud::kScoreDigits; ++i)
+      digits += std::to_string(m_game->GetGameHud()->GetScoreDigit(i)->GetAnimationId());
+    return digits;
+  }
 };
 
 TEST_F(Game6Flow, AFirstVisitSpeaksTheIntroThenTheBannerTheSwimInAndTheFishsEntryLeadToPlay) {
@@ -180,12 +188,14 @@ TEST_F(Game6Flow, TimeUpSaysALoseLineKeepsTheTotalAndReplaysTheSameLevel) {
   EXPECT_EQ(m_game->GetLevel(), 0);
   EXPECT_EQ(m_game->GetLevelScore(), 0);
   EXPECT_EQ(m_game->GetTotalScore(), 1500);
-  // The bar shows the total kept, not nought.
-  EXPECT_EQ(m_game->GetGameHud()->GetScoreDigit(2)->GetAnimationId(), 1u);
-  EXPECT_EQ(m_game->GetGameHud()->GetScoreDigit(3)->GetAnimationId(), 5u);
+  // The bar starts again from nought ...
+  EXPECT_EQ(ShownScore(), "000000");
   EXPECT_EQ(m_game->GetTicksLeft(), 10);
   EXPECT_EQ(m_game->GetScallopsTaken(), 0);
   ASSERT_TRUE(RunUntilPlaying());
+  // ... and the total kept comes back on it with the next points.
+  TakeScallops(1);
+  EXPECT_EQ(ShownScore(), "001600");
 }
 
 TEST_F(Game6Flow, TheTimeBonusIsTwoPointsPerWholeSecondLeftOnTheWholeClock) {
@@ -214,9 +224,8 @@ TEST_F(Game6Flow, TheWinAddsTheBonusRingsThePrizeAndAfterItsMovieGoesOnToTheNext
   EXPECT_EQ(m_game->GetTotalScore(), 2000 + 800 + 78);
   EXPECT_EQ(m_game->GetLevelScore(), 0);
   EXPECT_EQ(m_game->GetState(), Game6Node::PRIZE);
-  // The bar shows the total with the bonus: 2878.
-  EXPECT_EQ(m_game->GetGameHud()->GetScoreDigit(2)->GetAnimationId(), 2u);
-  EXPECT_EQ(m_game->GetGameHud()->GetScoreDigit(5)->GetAnimationId(), 8u);
+  // The bar still shows the points before the bonus; the next level's start shows it (below).
+  EXPECT_EQ(ShownScore(), "002800");
   EXPECT_EQ(StartsOf("Bell"), 1u);
   EXPECT_EQ(m_game->GetCamera()->GetVelocityX(), 0.0f);
   EXPECT_EQ(Game6Entry().highScore, 2878u);
@@ -227,6 +236,7 @@ TEST_F(Game6Flow, TheWinAddsTheBonusRingsThePrizeAndAfterItsMovieGoesOnToTheNext
   EXPECT_EQ(Game6Entry().levelFlags[0], 1);
   EXPECT_EQ(m_game->GetLevel(), 1);
   EXPECT_EQ(Banner()->GetLevel(), 2);
+  EXPECT_EQ(ShownScore(), "002878");
   EXPECT_EQ(Game6Entry().gameValue2, 1u);
   EXPECT_EQ(Game6Entry().gameValue, 2u);
   EXPECT_GE(Game6Entry().level, 2);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "Game6Stage.h"
@@ -38,6 +39,38 @@ TEST_F(Game6, ANewPlayerStartsAtLevelOneAndANegativeWonWordCountsAsNone) {
   EXPECT_EQ(m_game->GetLevel(), 0);
   EXPECT_EQ(Game6Entry().level, 2);
 }
+
+struct LevelChoice {
+  const char* what;
+  int32_t overall;
+  uint32_t won;  // the saved word of levels won
+  int32_t level;
+};
+
+void PrintTo(const LevelChoice& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class Game6Choice : public test::Game6Stage, public testing::WithParamInterface<LevelChoice> {};
+
+// The level is the overall one, held back to the levels won. A saved word of levels won with its top
+// bit set (a damaged save) counts as none won, not as a level before the first: the game starts at
+// level 1 rather than at a level that does not exist.
+TEST_P(Game6Choice, TheLevelIsTheOverallOneHeldBackToTheLevelsWon) {
+  const LevelChoice& c = GetParam();
+  test::SetOverallLevel(c.overall);
+  Game6Entry().gameValue2 = c.won;
+  StartGame();
+  EXPECT_EQ(m_game->GetLevel(), c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, Game6Choice,
+                         testing::Values(LevelChoice{"heldBack", 2, 1, 1}, LevelChoice{"overall", 2, 4, 2},
+                                         LevelChoice{"allDone", 4, 5, 4}, LevelChoice{"wonBeyond", 4, 9, 4},
+                                         LevelChoice{"noneWon", 3, 0, 0},
+                                         LevelChoice{"damagedWord", 2, static_cast<uint32_t>(-7), 0},
+                                         LevelChoice{"topBitOnly", 4, 0x80000000u, 0}),
+                         [](const testing::TestParamInfo<LevelChoice>& test) { return test.param.what; });
 
 TEST_F(Game6, TheScoreNeverPassesTheCap) {
   StartGame();
