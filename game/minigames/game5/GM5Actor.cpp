@@ -1,9 +1,10 @@
 // The player's fish.
+#include "game5/GM5Actor.h"
+
 #include <initializer_list>
 
 #include "framework/app/MainApp.h"
 #include "framework/motion/MotionMath.h"
-#include "game5/Game5Node.h"
 #include "game5/Gm5Sprites.h"
 #include "graphics/display/DisplayDevice.h"
 #include "platform/win/kernel/Random.h"

@@ -1,8 +1,8 @@
-// The kelp ball, its bubbles and the room it bounces in.
-#include <algorithm>
-#include <utility>
+// The kelp ball and the depth rule of the room it flies through.
+#include "game5/GM5Ball.h"
 
-#include "game5/Game5Node.h"
+#include <algorithm>
+
 #include "game5/Gm5Sprites.h"
 #include "platform/win/kernel/Random.h"
 
@@ -22,12 +22,6 @@ constexpr Game5Node::DepthZone kZones[Game5Node::kZoneCount] = {
 
 constexpr uint32_t kLastFlightAnimation = 4;
 constexpr uint32_t kBounceAnimationStep = 5;
-// Where a bubble's sprite stands from the point it rises from.
-constexpr int32_t kBubbleOffsetX = 34;
-constexpr int32_t kBubbleOffsetY = 44;
-// The trail's spawn interval: 160 ms and up to 80 more.
-constexpr int32_t kTrailInterval = 160;
-constexpr int32_t kTrailSpread = 80;
 
 // Below the ball's y the doors draw over it: the middle door's threshold is never reached.
 constexpr int32_t kDoorThresholds[3] = {165, 0, 180};
@@ -37,56 +31,7 @@ constexpr int32_t kOpenRoomDepth = 800;
 constexpr int32_t kBelowArc = 20;
 constexpr int32_t kNoJellyDistance = 10000;
 
-template <size_t N>
-void SpawnBubble(std::array<Game5Node::GM5BallBubbles, N>& bubbles, int32_t x, int32_t y) {
-  for (Game5Node::GM5BallBubbles& bubble : bubbles) {
-    if (!bubble.CanRise()) continue;
-    bubble.Rise(x, y);
-    return;
-  }
-}
-
-template <size_t N>
-int32_t IndexOfSprite(const std::array<Game5Node::GM5BallBubbles, N>& bubbles, const void* sprite) {
-  for (size_t i = 0; i < N; ++i) {
-    if (sprite && bubbles[i].GetSprite() == sprite) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
-template <size_t N>
-const Game5Node::GM5BallBubbles& BubbleAt(const std::array<Game5Node::GM5BallBubbles, N>& bubbles,
-                                          int32_t index) {
-  static const Game5Node::GM5BallBubbles kNone;
-  return index >= 0 && static_cast<size_t>(index) < N ? bubbles[static_cast<size_t>(index)] : kNone;
-}
-
 }  // namespace
-
-void Game5Node::GM5BallBubbles::Rise(int32_t x, int32_t y) {
-  m_inUse = true;
-  m_x = static_cast<float>(x - kBubbleOffsetX);
-  m_y = static_cast<float>(y - kBubbleOffsetY);
-  if (!m_sprite) return;
-  m_sprite->SetPosition(m_x, m_y);
-  m_sprite->SetAnimation(0, 0);
-}
-
-const Game5Node::GM5BallBubbles& Game5Node::GM5BallBubblesMgr::GetBubble(int32_t index) const {
-  return BubbleAt(m_bubbles, index);
-}
-
-void Game5Node::GM5BallBubblesMgr::Clear() {
-  for (GM5BallBubbles& bubble : m_bubbles) bubble = GM5BallBubbles();
-}
-
-const Game5Node::GM5BallBubbles& Game5Node::GM5DeflectBubblesMgr::GetBubble(int32_t index) const {
-  return BubbleAt(m_bubbles, index);
-}
-
-void Game5Node::GM5DeflectBubblesMgr::Clear() {
-  for (GM5BallBubbles& bubble : m_bubbles) bubble = GM5BallBubbles();
-}
 
 Game5Node::BallSpeed Game5Node::BallSpeedFor(int32_t level) {
   return kBallSpeeds[std::clamp(level, 1, kLevelCount) - 1];
@@ -121,51 +66,6 @@ int32_t Game5Node::BallDepth(int32_t ballY, int32_t door, int32_t fishArcY, cons
     }
   }
   return nearest < 0 ? kOpenRoomDepth : jellyfish[nearest].depth - 4;
-}
-
-void Game5Node::GM5BallBubblesMgr::Update(int32_t x, int32_t y, bool visible) {
-  const auto nextTime = [] {
-    return GameTimeNow() + kTrailInterval + ScaledDraw(plat::win::rand(), kTrailSpread);
-  };
-  if (m_nextSpawnAt == -1) {
-    m_nextSpawnAt = nextTime();
-    return;
-  }
-  if (!gm5::IsPast(m_nextSpawnAt)) return;
-  m_nextSpawnAt = nextTime();
-  if (visible) Spawn(x, y);
-}
-
-void Game5Node::GM5BallBubblesMgr::Spawn(int32_t x, int32_t y) {
-  SpawnBubble(m_bubbles, x, y);
-}
-
-void Game5Node::GM5BallBubblesMgr::Free(int32_t index) {
-  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].Free();
-}
-
-int32_t Game5Node::GM5BallBubblesMgr::IndexOf(const void* sprite) const {
-  return IndexOfSprite(m_bubbles, sprite);
-}
-
-void Game5Node::GM5BallBubblesMgr::SetSprite(int32_t index, Ambient* sprite) {
-  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].SetSprite(sprite);
-}
-
-void Game5Node::GM5DeflectBubblesMgr::Spawn(int32_t x, int32_t y) {
-  SpawnBubble(m_bubbles, x, y);
-}
-
-void Game5Node::GM5DeflectBubblesMgr::Free(int32_t index) {
-  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].Free();
-}
-
-int32_t Game5Node::GM5DeflectBubblesMgr::IndexOf(const void* sprite) const {
-  return IndexOfSprite(m_bubbles, sprite);
-}
-
-void Game5Node::GM5DeflectBubblesMgr::SetSprite(int32_t index, Ambient* sprite) {
-  if (index >= 0 && index < kCount) m_bubbles[static_cast<size_t>(index)].SetSprite(sprite);
 }
 
 void Game5Node::GM5Ball::Attach(Ambient* sprite) {
@@ -256,56 +156,4 @@ bool Game5Node::GM5Ball::IsOffScreen() const {
 
 bool Game5Node::GM5Ball::IsSpriteVisible() const {
   return gm5::IsShown(m_sprite);
-}
-
-Game5Node::Gm5Room::Gm5Room() {
-  m_bulkheads[0].Set({114, -26}, 208.0f);
-  m_bulkheads[0].SetBounds(37, 106, 800, 600);
-  m_bulkheads[1].Set({668, -36}, 208.0f);
-  m_bulkheads[1].SetBounds(0, 106, 762, 600);
-  m_ceiling.Set({-100, -24}, {1000, 120}, 0);
-  m_leftWall.Set({-90, -100}, {126, 800}, 3);
-  m_rightWall.Set({764, -100}, {126, 800}, 2);
-}
-
-Game5Node::Gm5Room::Bounces Game5Node::Gm5Room::BouncePass(
-    GM5Ball& ball, const std::function<bool(Qel::Point2)>& jellyfishStep) {
-  Bounces bounces;
-  const Qel::Point2 p = ball.GetPoint();
-
-  if (m_ceiling.Contains(p)) {
-    bounces.wall = true;
-    ball.SetHeading(m_ceiling.Deflect(ball.GetHeading()));
-    ball.PlayBounceAnimation();
-    ball.GetBounceBubbles().Spawn(p.X(), p.Y());
-    return bounces;
-  }
-  // The side walls put the ball just off their edge, so that the next pass does not turn it again.
-  for (auto [wall, off] : {std::pair{&m_rightWall, -1}, std::pair{&m_leftWall, 1}}) {
-    if (!wall->Contains(p)) continue;
-    bounces.wall = true;
-    ball.SetHeading(wall->Deflect(ball.GetHeading()));
-    ball.PlayBounceAnimation();
-    const Qel::Point2 edge = wall->GetEdgePoint(p);
-    ball.MoveTo(static_cast<float>(edge.X() + off), static_cast<float>(edge.Y()));
-    ball.SyncSprite();
-    ball.GetBounceBubbles().Spawn(edge.X(), edge.Y());
-    return bounces;
-  }
-  if (jellyfishStep && jellyfishStep(p)) {
-    bounces.jellyfish = true;
-    return bounces;
-  }
-  for (TzDeflectingSphere& bulkhead : m_bulkheads) {
-    if (!bulkhead.Contains(p)) continue;
-    ++bounces.bulkheads;
-    int32_t normal = 0;
-    ball.SetHeading(bulkhead.Deflect(ball.GetHeading(), p.X(), p.Y(), normal));
-    const Qel::Point2 out = bulkhead.GetPointAtAngle(normal);
-    ball.MoveTo(static_cast<float>(out.X()), static_cast<float>(out.Y()));
-    ball.SyncSprite();
-    ball.PlayBounceAnimation();
-    ball.GetBounceBubbles().Spawn(out.X(), out.Y());
-  }
-  return bounces;
 }

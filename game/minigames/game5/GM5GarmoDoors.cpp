@@ -1,7 +1,8 @@
 // The shark and its three doors.
+#include "game5/GM5GarmoDoors.h"
+
 #include <algorithm>
 
-#include "game5/Game5Node.h"
 #include "game5/Gm5Sprites.h"
 #include "platform/win/kernel/Random.h"
 

@@ -1,9 +1,10 @@
 // The jellyfish.
+#include "game5/GM5JellyFish.h"
+
 #include <algorithm>
 #include <string>
 
 #include "framework/motion/MotionMath.h"
-#include "game5/Game5Node.h"
 #include "game5/Gm5Sprites.h"
 #include "platform/win/kernel/Random.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,11 @@
 #include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "framework/sound/MusicManager.h"
+#include "game5/GM5Actor.h"
+#include "game5/GM5Ball.h"
+#include "game5/GM5GarmoDoors.h"
+#include "game5/GM5JellyFish.h"
+#include "game5/Gm5Room.h"
 #include "game5/Gm5Sprites.h"
 #include "platform/win/kernel/Random.h"
 #include "sound/Sound.h"
@@ -117,7 +123,12 @@ const char* Game5Node::CreakFor(int32_t draw) {
   return kCreaks[std::min(ScaledDraw(draw, 4), 3)];
 }
 
-Game5Node::Game5Node() = default;
+Game5Node::Game5Node()
+    : m_player(std::make_unique<GM5Actor>()),
+      m_ball(std::make_unique<GM5Ball>()),
+      m_room(std::make_unique<Gm5Room>()),
+      m_doors(std::make_unique<GM5GarmoDoors>()),
+      m_jellyfish(static_cast<size_t>(GM5JellyFish::kSlotCount)) {}
 
 Game5Node::~Game5Node() {
   ClearJellyfish();
@@ -147,9 +158,9 @@ void Game5Node::RemoveCreated() {
   m_arrowForward = nullptr;
   m_exitArrow = nullptr;
   m_helpButton = nullptr;
-  m_ball.Detach();
-  m_doors.Attach(nullptr, {});
-  m_player.Attach(nullptr);
+  m_ball->Detach();
+  m_doors->Attach(nullptr, {});
+  m_player->Attach(nullptr);
 }
 
 void Game5Node::Activate() {
@@ -259,21 +270,22 @@ void Game5Node::CreateRoom(bool alpha) {
 }
 
 void Game5Node::CreatePlayerAndBall() {
-  Player* fish = Create<Player>(static_cast<float>(m_player.GetArc().GetX() - m_player.GetSpriteOffset().X()),
-                                static_cast<float>(m_player.GetArc().GetY() - m_player.GetSpriteOffset().Y()),
-                                1000, "Gm5Pilo1", "FeedingFrenzy_Pilo");
+  Player* fish =
+      Create<Player>(static_cast<float>(m_player->GetArc().GetX() - m_player->GetSpriteOffset().X()),
+                     static_cast<float>(m_player->GetArc().GetY() - m_player->GetSpriteOffset().Y()), 1000,
+                     "Gm5Pilo1", "FeedingFrenzy_Pilo");
   // The fish is played with the pointer over it: a release there is the throw, not a click on it.
   fish->ClearEnabled();
   fish->SetAnimation(10, 0);
   m_fishSprite = fish;
-  m_player.Attach(fish);
+  m_player->Attach(fish);
 
   Ambient* ball = Create<Ambient>(1000, 1000, 800, "Gm5Ball", "KelpBall", kClock);
   gm5::SetShown(ball, false);
-  m_ball.StartAt(400.0f, 400.0f);
-  m_ball.SetSpeed(7.0f);
-  m_ball.Attach(ball);
-  m_ball.SetSize(kBallSize);
+  m_ball->StartAt(400.0f, 400.0f);
+  m_ball->SetSpeed(7.0f);
+  m_ball->Attach(ball);
+  m_ball->SetSize(kBallSize);
 }
 
 void Game5Node::CreateDoors() {
@@ -284,8 +296,8 @@ void Game5Node::CreateDoors() {
     doors[static_cast<size_t>(i)] =
         Create<Ambient>(0, 0, 90 + i, NumberedName("Gm5SolidDr5Ht%d", i).c_str(), kDoorSprites[i], kClock);
   }
-  m_doors.Attach(shark, doors);
-  m_doors.ShowDoors();
+  m_doors->Attach(shark, doors);
+  m_doors->ShowDoors();
 }
 
 template <size_t N>
@@ -315,13 +327,13 @@ void Game5Node::CreateBubbles() {
     Ambient* bubble = Create<Ambient>(0, 1000, 1800 + i, NumberedName("Gm5BallBubbleXm7z%d", i).c_str(),
                                       "BubbleRise", kClock);
     bubble->SetAnimation(1, 0);
-    m_ball.GetTrail().SetSprite(i, bubble);
+    m_ball->GetTrail().SetSprite(i, bubble);
   }
   for (int32_t i = 0; i < GM5DeflectBubblesMgr::kCount; ++i) {
     Ambient* bubble = Create<Ambient>(0, 1000, 1700 + i, NumberedName("Gm5BallDeflectBubM2l3%d", i).c_str(),
                                       "DeflectBubble", kClock);
     bubble->SetAnimation(1, 0);
-    m_ball.GetBounceBubbles().SetSprite(i, bubble);
+    m_ball->GetBounceBubbles().SetSprite(i, bubble);
   }
 }
 
@@ -353,7 +365,7 @@ void Game5Node::SetLevel(int32_t level) {
   m_chances = row.chances;
   m_goalsNeeded = row.goals;
   ShowChances();
-  m_doors.StartLevel();
+  m_doors->StartLevel();
   ShowGoalsLeft();
 
   ClearJellyfish();
@@ -366,18 +378,18 @@ void Game5Node::SetLevel(int32_t level) {
 }
 
 void Game5Node::ResetBall(int32_t state) {
-  m_player.Reset();
+  m_player->Reset();
   m_state = state;
   m_aimDeadline = -1;
-  const Qel::Point2 hand = m_player.GetHandPoint();
-  m_ball.MoveTo(static_cast<float>(hand.X()), static_cast<float>(hand.Y()));
+  const Qel::Point2 hand = m_player->GetHandPoint();
+  m_ball->MoveTo(static_cast<float>(hand.X()), static_cast<float>(hand.Y()));
   const BallSpeed speed = BallSpeedFor(m_level);
-  m_ball.SetSpeedForDepth(speed.base, speed.boost);
-  m_ball.SetSpeed(speed.base);
-  m_ball.ResetStepClock();
-  m_ball.SetSize(kBallSize);
-  gm5::Animate(m_ball.GetSprite(), kBallAtRest);
-  gm5::SetShown(m_ball.GetSprite(), false);
+  m_ball->SetSpeedForDepth(speed.base, speed.boost);
+  m_ball->SetSpeed(speed.base);
+  m_ball->ResetStepClock();
+  m_ball->SetSize(kBallSize);
+  gm5::Animate(m_ball->GetSprite(), kBallAtRest);
+  gm5::SetShown(m_ball->GetSprite(), false);
   m_bonusTicks = 0;
   if (state != kLevelStart) {
     gm5::Animate(m_pipe, kPipeLoading);
@@ -400,7 +412,7 @@ bool Game5Node::StepIsDue() {
 
 void Game5Node::Update() {
   if (IsChangePending()) {
-    m_ball.ResetStepClock();
+    m_ball->ResetStepClock();
   } else {
     UpdateArrowPause();
     if (StepIsDue()) Step();
@@ -420,11 +432,11 @@ void Game5Node::UpdateArrowPause() {
 
 void Game5Node::Step() {
   if (m_state != kLevelStart) {
-    m_player.TrackCursor();
-    m_player.Bob();
-    m_player.SyncSprite();
+    m_player->TrackCursor();
+    m_player->Bob();
+    m_player->SyncSprite();
   }
-  if (m_ball.IsOffScreen()) {
+  if (m_ball->IsOffScreen()) {
     // Thrown out of the room: loaded again, at no cost.
     ResetBall(kBallLoaded);
     return;
@@ -468,33 +480,33 @@ void Game5Node::StepBonus() {
 
 void Game5Node::StepHazards() {
   if (m_state != kIntro && m_state != kBonus && m_state != kLevelWon) {
-    if (m_doors.UpdateMoveTimer()) {
+    if (m_doors->UpdateMoveTimer()) {
       PlayCreak();
       PlayGrowl();
     }
-    m_doors.UpdateReturn(m_level);
+    m_doors->UpdateReturn(m_level);
     for (int32_t i = 0; i < m_jellyCount; ++i) m_jellyfish[static_cast<size_t>(i)].Update(m_level);
   }
 }
 
 void Game5Node::StepPlay() {
-  if (m_state == kBallLoaded && m_player.TouchesPoint(m_pipeMouth)) m_state = kFishAtBall;
+  if (m_state == kBallLoaded && m_player->TouchesPoint(m_pipeMouth)) m_state = kFishAtBall;
   if (m_state == kAiming && m_aimDeadline == -1) {
     m_aimDeadline = GameTimeNow() + LevelFor(m_level).aimTime;
     m_aimWarning = m_aimDeadline - kHurryLead;
   }
   if (m_state == kInFlight) {
-    m_state = m_doors.TestBall(m_ball.GetPoint());
-    if (m_ball.GetY() > kFloorY) m_state = kMissed;
+    m_state = m_doors->TestBall(m_ball->GetPoint());
+    if (m_ball->GetY() > kFloorY) m_state = kMissed;
     if (m_state == kGoal) {
       m_score += kGoalPoints;
       ShowScore();
       ShowGoalsLeft();
-      gm5::SetShown(m_ball.GetSprite(), false);
+      gm5::SetShown(m_ball->GetSprite(), false);
       PlayCreak();
       PlayGrowl();
       Entry().gameFlag = 1;
-      if (m_doors.GetGoals() == m_goalsNeeded) {
+      if (m_doors->GetGoals() == m_goalsNeeded) {
         RaiseHighScore();
         m_state = kBonus;
       } else {
@@ -509,28 +521,28 @@ void Game5Node::StepPlay() {
 }
 
 void Game5Node::StepBall() {
-  m_ball.GetTrail().Update(m_ball.GetX(), m_ball.GetY(), m_ball.IsSpriteVisible());
+  m_ball->GetTrail().Update(m_ball->GetX(), m_ball->GetY(), m_ball->IsSpriteVisible());
 
-  if (!m_player.IsBallHeld()) {
-    if (m_ball.IsSpriteVisible() && m_state == kInFlight) {
+  if (!m_player->IsBallHeld()) {
+    if (m_ball->IsSpriteVisible() && m_state == kInFlight) {
       const Gm5Room::Bounces bounces =
-          m_room.BouncePass(m_ball, [this](Qel::Point2 point) { return BounceOffJellyfish(point); });
+          m_room->BouncePass(*m_ball, [this](Qel::Point2 point) { return BounceOffJellyfish(point); });
       if (bounces.wall && m_wallSound1) m_wallSound1->Play(false, true);
       for (int32_t i = 0; i < bounces.bulkheads; ++i) {
         if (m_wallSound2) m_wallSound2->Play(false, true);
       }
     }
     if (m_state == kInFlight) {
-      m_ball.Step();
-      m_ball.SyncSprite();
+      m_ball->Step();
+      m_ball->SyncSprite();
       const BallSpeed speed = BallSpeedFor(m_level);
-      m_ball.SetSpeedForDepth(speed.base, speed.boost);
+      m_ball->SetSpeedForDepth(speed.base, speed.boost);
       UpdateBallDepth();
       BounceOffFish();
     }
   } else {
-    const Qel::Point2 hand = m_player.GetHandPoint();
-    m_ball.SetSpritePosition(hand.X(), hand.Y());
+    const Qel::Point2 hand = m_player->GetHandPoint();
+    m_ball->SetSpritePosition(hand.X(), hand.Y());
   }
 }
 
@@ -539,7 +551,7 @@ bool Game5Node::BounceOffJellyfish(Qel::Point2 point) {
     GM5JellyFish& jelly = m_jellyfish[static_cast<size_t>(i)];
     if (!jelly.TestHit(point)) continue;
     PlayEffect("ball_hit_jelly_01");
-    m_ball.SetHeading(jelly.Deflect(m_ball.GetHeading(), m_ball.GetPrevX(), m_ball.GetPrevY()));
+    m_ball->SetHeading(jelly.Deflect(m_ball->GetHeading(), m_ball->GetPrevX(), m_ball->GetPrevY()));
     m_score += jelly.GetPoints();
     ShowScore();
     return true;
@@ -548,26 +560,26 @@ bool Game5Node::BounceOffJellyfish(Qel::Point2 point) {
 }
 
 void Game5Node::BounceOffFish() {
-  const Qel::Point2 point = m_ball.GetPoint();
-  if (m_player.TryCatch(point)) {
-    m_player.PlayCatch();
+  const Qel::Point2 point = m_ball->GetPoint();
+  if (m_player->TryCatch(point)) {
+    m_player->PlayCatch();
     m_state = kCaught;
-    gm5::SetShown(m_ball.GetSprite(), false);
-    m_ball.ResetStepClock();
+    gm5::SetShown(m_ball->GetSprite(), false);
+    m_ball->ResetStepClock();
     PlayEffect("ball_01");
     return;
   }
-  int32_t heading = m_player.Bounce(m_ball.GetHeading(), point);
+  int32_t heading = m_player->Bounce(m_ball->GetHeading(), point);
   if (heading < 0) return;
   // The ball always leaves the fish upward.
   if (heading >= 91 && heading <= 191) heading = 192;
   if (heading >= 1 && heading <= 90) heading = 348;
   PlayEffect("ball_01");
-  m_ball.SetHeading(heading);
-  m_player.PlayBounce();
-  const Qel::Point2 out = m_player.GetCircle().GetPointAtAngle(m_player.GetContactAngle());
-  m_ball.MoveTo(static_cast<float>(out.X()), static_cast<float>(out.Y() - 2));
-  m_ball.SyncSprite();
+  m_ball->SetHeading(heading);
+  m_player->PlayBounce();
+  const Qel::Point2 out = m_player->GetCircle().GetPointAtAngle(m_player->GetContactAngle());
+  m_ball->MoveTo(static_cast<float>(out.X()), static_cast<float>(out.Y() - 2));
+  m_ball->SyncSprite();
 }
 
 void Game5Node::UpdateBallDepth() {
@@ -579,8 +591,8 @@ void Game5Node::UpdateBallDepth() {
     jellies[static_cast<size_t>(count++)] = {jelly.GetCircle().GetCenter().Y(), jelly.GetSprite()->GetZ()};
   }
   const int32_t depth =
-      BallDepth(m_ball.GetY(), m_doors.GetDoor(), m_player.GetArc().GetY(), jellies.data(), count);
-  if (m_ball.GetSprite()) m_ball.GetSprite()->SetZ(depth);
+      BallDepth(m_ball->GetY(), m_doors->GetDoor(), m_player->GetArc().GetY(), jellies.data(), count);
+  if (m_ball->GetSprite()) m_ball->GetSprite()->SetZ(depth);
 }
 
 void Game5Node::RaiseHighScore() {
@@ -616,26 +628,30 @@ std::string Game5Node::GetEffectForTesting() const {
   return sound ? sound->GetName() : "none";
 }
 
+const Game5Node::GM5JellyFish& Game5Node::GetJellyfishForTesting(int32_t i) const {
+  return m_jellyfish[static_cast<size_t>(i)];
+}
+
 void Game5Node::PlaceBallForTesting(Qel::Point2 at, int32_t heading, int32_t state, bool fishReady) {
   ResetBall(state);
-  m_ball.MoveTo(static_cast<float>(at.X()), static_cast<float>(at.Y()));
-  m_ball.SetHeading(heading);
-  m_ball.SetSpeed(0.0f);
-  m_ball.ResetStepClock();
-  m_ball.SyncSprite();
-  if (state == kInFlight) gm5::SetShown(m_ball.GetSprite(), true);
+  m_ball->MoveTo(static_cast<float>(at.X()), static_cast<float>(at.Y()));
+  m_ball->SetHeading(heading);
+  m_ball->SetSpeed(0.0f);
+  m_ball->ResetStepClock();
+  m_ball->SyncSprite();
+  if (state == kInFlight) gm5::SetShown(m_ball->GetSprite(), true);
   // One step of the fish's cool-down, as after a throw: it lets the ball pass this step.
-  if (!fishReady) m_player.SetBounceCooldown(1);
+  if (!fishReady) m_player->SetBounceCooldown(1);
 }
 
 void Game5Node::Throw() {
-  gm5::SetShown(m_ball.GetSprite(), false);
-  m_player.StartThrow();
+  gm5::SetShown(m_ball->GetSprite(), false);
+  m_player->StartThrow();
 }
 
 void Game5Node::OnAnimationLooped(GenericObject* object) {
   if (MoviePlayer::Instance().IsPlaying()) return;
-  if (object && object == m_doors.GetShark() && m_state != kIntro && m_doors.OnSharkLooped(m_level)) {
+  if (object && object == m_doors->GetShark() && m_state != kIntro && m_doors->OnSharkLooped(m_level)) {
     PlayCreak();
     PlayGrowl();
   }
@@ -646,25 +662,26 @@ void Game5Node::OnAnimationLooped(GenericObject* object) {
         m_aimWarning = m_aimDeadline - kHurryLead;
       }
       if (gm5::IsPast(m_aimDeadline)) {
-        if (m_player.IsBallHeld() && !m_player.IsButtonHeld()) Throw();
-      } else if (gm5::IsPast(m_aimWarning) && m_player.IsBallHeld() && !m_player.IsButtonHeld()) {
+        if (m_player->IsBallHeld() && !m_player->IsButtonHeld()) Throw();
+      } else if (gm5::IsPast(m_aimWarning) && m_player->IsBallHeld() && !m_player->IsButtonHeld()) {
         m_aimWarning = m_aimDeadline + kHurryOnce;
-        m_player.Hurry();
+        m_player->Hurry();
       }
     }
     if (m_state == kFishAtBall) {
-      m_player.SetBallHeld(true);
+      m_player->SetBallHeld(true);
       gm5::Animate(m_pipe, kPipeResting);
       m_state = kAiming;
     }
-    if (m_player.UpdateAnimation()) {
-      m_player.SetBallHeld(false);
-      gm5::SetShown(m_ball.GetSprite(), true);
-      m_ball.SetHeading(m_player.GetArc().GetNormalHeading());
-      const Qel::Point2 hand = m_player.GetHandPoint();
-      const int32_t dx = m_player.GetFacing() == GM5Actor::kFacingLeft ? kThrowOffsetLeft : kThrowOffsetRight;
-      m_ball.MoveTo(static_cast<float>(hand.X() + dx), static_cast<float>(hand.Y() + kThrowOffsetY));
-      m_ball.SyncSprite();
+    if (m_player->UpdateAnimation()) {
+      m_player->SetBallHeld(false);
+      gm5::SetShown(m_ball->GetSprite(), true);
+      m_ball->SetHeading(m_player->GetArc().GetNormalHeading());
+      const Qel::Point2 hand = m_player->GetHandPoint();
+      const int32_t dx =
+          m_player->GetFacing() == GM5Actor::kFacingLeft ? kThrowOffsetLeft : kThrowOffsetRight;
+      m_ball->MoveTo(static_cast<float>(hand.X() + dx), static_cast<float>(hand.Y() + kThrowOffsetY));
+      m_ball->SyncSprite();
       UpdateBallDepth();
       m_state = kInFlight;
     }
@@ -673,13 +690,13 @@ void Game5Node::OnAnimationLooped(GenericObject* object) {
 }
 
 void Game5Node::OnAnimationEnded(GenericObject* object) {
-  const int32_t trail = m_ball.GetTrail().IndexOf(object);
-  if (trail >= 0) m_ball.GetTrail().Free(trail);
-  const int32_t mark = m_ball.GetBounceBubbles().IndexOf(object);
-  if (mark >= 0) m_ball.GetBounceBubbles().Free(mark);
+  const int32_t trail = m_ball->GetTrail().IndexOf(object);
+  if (trail >= 0) m_ball->GetTrail().Free(trail);
+  const int32_t mark = m_ball->GetBounceBubbles().IndexOf(object);
+  if (mark >= 0) m_ball->GetBounceBubbles().Free(mark);
   if (m_state != kIntro) {
     for (int32_t i = 0; i < GM5GarmoDoors::kDoorCount; ++i) {
-      if (object && object == m_doors.GetDoorSprite(i)) m_doors.OnDoorAnimationEnded(i, m_level);
+      if (object && object == m_doors->GetDoorSprite(i)) m_doors->OnDoorAnimationEnded(i, m_level);
     }
   } else if (object && object == m_zelka && gm5::IsShown(m_zelka)) {
     StartGame();
@@ -688,7 +705,7 @@ void Game5Node::OnAnimationEnded(GenericObject* object) {
 }
 
 void Game5Node::ShowSharkForStart() {
-  m_doors.ShowShark(static_cast<int32_t>(kSharkAtMiddleDoor));
+  m_doors->ShowShark(static_cast<int32_t>(kSharkAtMiddleDoor));
   gm5::SetShown(m_zelka, false);
 }
 
@@ -726,7 +743,7 @@ void Game5Node::OnSpeechEvent(int id, void* data) {
   if (id == EventId::SpeechStopped && m_state == kIntro && m_introPhase == 2) {
     StartGame();
   } else if (id == EventId::BannerDone) {
-    m_doors.RestartMoveTimer();
+    m_doors->RestartMoveTimer();
     m_state = kBallLoaded;
     gm5::Animate(m_pipe, kPipeLoading);
     PlayEffect("ball_load");
@@ -793,13 +810,13 @@ void Game5Node::UpdateLevelArrows() {
 }
 
 void Game5Node::OnLeftButtonDown(const InputEventInfo& input) {
-  m_player.SetButtonHeld(true);
+  m_player->SetButtonHeld(true);
   ProgressNode::OnLeftButtonDown(input);
 }
 
 void Game5Node::OnLeftButtonUp(const InputEventInfo& input) {
-  m_player.SetButtonHeld(false);
-  if (m_player.IsBallHeld()) Throw();
+  m_player->SetButtonHeld(false);
+  if (m_player->IsBallHeld()) Throw();
   ProgressNode::OnLeftButtonUp(input);
 }
 
@@ -816,7 +833,7 @@ void Game5Node::OnSoundFinished(GameSound* sound) {
   if (first) {
     m_chanceLine = ReplaceVoiceLine("6001", 6001, m_chanceLine);
   } else if (second) {
-    m_doors.RestartMoveTimer();
+    m_doors->RestartMoveTimer();
     SetLevel(m_levelWon ? m_level + 1 : m_level);
   }
 }
@@ -852,7 +869,7 @@ void Game5Node::Resume(void* data) {
   }
   if (m_fmvPending) {
     m_chanceLine = ReplaceVoiceLine("6000", 6000, m_chanceLine);
-    m_doors.RestartMoveTimer();
+    m_doors->RestartMoveTimer();
     RestartMusic();
     m_fmvPending = false;
   } else if (m_level == kPrizeLevels && !entry.levelFlags[kFmvFlag]) {
@@ -943,7 +960,7 @@ void Game5Node::ShowChances() {
 }
 
 void Game5Node::ShowGoalsLeft() {
-  gm5::Animate(m_goalsIcon, static_cast<uint32_t>(std::max(m_goalsNeeded - m_doors.GetGoals(), 0)));
+  gm5::Animate(m_goalsIcon, static_cast<uint32_t>(std::max(m_goalsNeeded - m_doors->GetGoals(), 0)));
 }
 
 void Game5Node::ClearJellyfish() {

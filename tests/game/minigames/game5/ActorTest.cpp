@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PieceStage.h"
-#include "game5/Game5Node.h"
+#include "game5/GM5Actor.h"
 
 namespace {
 

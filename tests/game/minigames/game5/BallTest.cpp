@@ -10,7 +10,11 @@
 #include "PieceStage.h"
 #include "framework/motion/TzDeflectingRect.h"
 #include "framework/motion/TzDeflectingSphere.h"
+#include "game5/GM5Ball.h"
+#include "game5/GM5BallBubblesMgr.h"
+#include "game5/GM5DeflectBubblesMgr.h"
 #include "game5/Game5Node.h"
+#include "game5/Gm5Room.h"
 
 namespace {
 

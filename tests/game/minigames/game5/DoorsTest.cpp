@@ -7,7 +7,7 @@
 #include <string>
 
 #include "PieceStage.h"
-#include "game5/Game5Node.h"
+#include "game5/GM5GarmoDoors.h"
 
 namespace {
 

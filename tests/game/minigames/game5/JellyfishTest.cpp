@@ -11,7 +11,7 @@
 
 #include "PieceStage.h"
 #include "framework/nodes/GameNode.h"
-#include "game5/Game5Node.h"
+#include "game5/GM5JellyFish.h"
 #include "support/NodeContent.h"
 
 namespace {

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "Game5Stage.h"
+#include "game5/GM5Actor.h"
+#include "game5/GM5Ball.h"
+#include "game5/GM5GarmoDoors.h"
 #include "support/SdlMouse.h"
 
 namespace {

@@ -18,6 +18,10 @@
 #include "Game5Stage.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveGameManager.h"
+#include "game5/GM5Actor.h"
+#include "game5/GM5Ball.h"
+#include "game5/GM5GarmoDoors.h"
+#include "game5/GM5JellyFish.h"
 #include "platform/win/user/Messages.h"
 #include "support/SdlMouse.h"
 
