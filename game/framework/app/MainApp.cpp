@@ -138,6 +138,10 @@ bool MainApp::Init() {
     }
   }
 
+  // Data without the language's folder: everything in that language is missing alike, which is said
+  // here once rather than by each sound that cannot be found.
+  if (m_missingGameData.empty() && Qel::DatabaseManager::IsLanguageFolderMissing()) TraceMissingLanguage();
+
   if (!OpenDisplay()) return false;
   if (!RegisterSurfaceKinds()) return false;
   MouseCursor::Instance().Init("Cursor");
@@ -152,6 +156,18 @@ bool MainApp::Init() {
   m_display->Present();
   ClearBackBuffer();
   return true;
+}
+
+void MainApp::TraceMissingLanguage() const {
+  const std::string hd = plat::win::LinuxPathAsWritten(m_options.GetHdPathAsWritten());
+  const std::string where = *m_options.GetCdPath()
+                                ? "in neither the hdpath folder " + hd + " nor the cdpath folder " +
+                                      plat::win::LinuxPathAsWritten(m_options.GetCdPathAsWritten())
+                                : "not in the hdpath folder " + hd;
+  Qel::Trace(
+      "WARN: The language folder %s is %s; what the game has in that language cannot be found, and of "
+      "its sounds only the first is told.\n",
+      m_options.GetLanguage(), where.c_str());
 }
 
 void MainApp::ReadSettings() {

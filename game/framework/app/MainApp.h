@@ -118,6 +118,8 @@ protected:
 
 private:
   void ClearBackBuffer();
+  // Names the language folder that no data folder holds, and the folders looked in.
+  void TraceMissingLanguage() const;
 
   bool m_running = false;
   bool m_active = true;

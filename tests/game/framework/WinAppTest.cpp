@@ -313,6 +313,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+struct LanguageCase {
+  const char* what;
+  const char* settings;  // lines of "Pilo.ini"; <base> stands for the test's folder
+  const char* line;      // the one line start-up traces about the language; empty: none
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class MissingLanguage : public App, public testing::WithParamInterface<LanguageCase> {};
+
+}  // namespace
+
+// Data folders without the language's folder: start-up says so in one line, naming the folders as
+// the settings wrote them; with the folder there, or with no game data at all (which the first missing
+// resource's message names), it says nothing of the language.
+TEST_P(MissingLanguage, IsNamedInOneLineAtStartUp) {
+  const LanguageCase& c = GetParam();
+  const std::filesystem::path base = std::filesystem::current_path();
+  test::WriteFile(base / "Data" / "universal" / "Global" / "thing.txt", "x");
+  std::filesystem::create_directories(base / "Data" / "eng_usa");
+  std::filesystem::create_directories(base / "Empty");
+  test::WriteFile("Pilo.ini",
+                  WithBase(std::string("graphics = 0\nwindowed = 1\n") + c.settings, base.string()));
+  setenv("PILO_TRACE", "1", 1);
+  testing::internal::CaptureStderr();
+  const bool started = Start();
+  const std::string trace = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started);
+  const size_t first = trace.find("language folder");
+  if (*c.line) {
+    EXPECT_NE(trace.find(WithBase(c.line, base.string())), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("language folder", first + 1), std::string::npos) << trace;
+  } else {
+    EXPECT_EQ(first, std::string::npos) << trace;
+  }
+  m_app.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MissingLanguage,
+    testing::Values(
+        LanguageCase{
+            "no such folder", "hdpath = <base>/Data\nlanguage = fra_fra\n",
+            "WARN: The language folder fra_fra is not in the hdpath folder <base>/Data; what the game "
+            "has in that language cannot be found, and of its sounds only the first is told.\n"},
+        LanguageCase{"nor on the cdpath", "hdpath = <base>/Data\ncdpath = <base>/Empty\nlanguage = fra_fra\n",
+                     "WARN: The language folder fra_fra is in neither the hdpath folder <base>/Data nor the "
+                     "cdpath folder <base>/Empty; "},
+        LanguageCase{"the folder there", "hdpath = <base>/Data\nlanguage = eng_usa\n", ""},
+        LanguageCase{"the folder on the cdpath", "hdpath = <base>/Empty\ncdpath = <base>/Data\n", ""},
+        LanguageCase{"no game data at all", "hdpath = <base>/Empty\nlanguage = fra_fra\n", ""}));
+
+namespace {
+
 struct UnderstoodSettingsCase {
   const char* what;
   std::string bytes;  // of "Pilo.ini"
