@@ -64,7 +64,14 @@ bool DatabaseManager::Init(const std::string& cdPath, const std::string& hdPath,
   }
   std::shared_ptr<IFileSpec> hd = SpecOf(hdPath);
   if (IsExistingDirectory(hd)) m_hdRoot = hd;
+  m_languageMissing = (m_cdRoot || m_hdRoot) &&
+                      !(m_cdRoot && IsExistingDirectory(Joined(m_cdRoot, language))) &&
+                      !(m_hdRoot && IsExistingDirectory(Joined(m_hdRoot, language)));
   return m_cdRoot || m_hdRoot;
+}
+
+bool DatabaseManager::IsLanguageFolderMissing() {
+  return g_instance && g_instance->m_languageMissing;
 }
 
 bool DatabaseManager::AddDatabase(const std::string& name) {

@@ -24,6 +24,9 @@ public:
   // Sets the language folder and the roots; a CD path that does not exist as written is looked
   // for on every CD drive. True when at least one root is usable.
   bool Init(const std::string& cdPath, const std::string& hdPath, const std::string& language);
+  // Whether Init found a root but the language folder under none of them, so that everything kept
+  // in that language is missing alike. False before Init, and without a manager (none is made).
+  static bool IsLanguageFolderMissing();
 
   // The name's databases in the language folder, then in "universal", so the shared ones are
   // searched first. Always true: a name with no databases simply answers nothing.
@@ -54,6 +57,7 @@ private:
   std::string m_language;
   // The folders whose loop has been told since Init.
   std::set<std::string> m_toldLoops;
+  bool m_languageMissing = false;
 };
 
 }  // namespace Qel

@@ -201,7 +201,13 @@ void ResourceZipfile::OpenStream(uint32_t nameHash, uint32_t type, std::shared_p
   if (!record) return;
   // No memory for the member stream answers like a member that cannot be opened.
   std::shared_ptr<ZipEntry> entry(new (std::nothrow) ZipEntry());
-  if (entry && entry->Open(*record, m_archive)) out = entry;
+  if (!entry) return;
+  if (!entry->Open(*record, m_archive)) {
+    RefuseMember(*record, entry->GetFailure());
+    return;
+  }
+  entry->ReportDamageAs(*record, ArchiveName());
+  out = entry;
 }
 
 void ResourceZipfile::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) {
@@ -242,18 +248,14 @@ void ResourceZipfile::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMe
   }
 }
 
+std::string ResourceZipfile::ArchiveName() const {
+  return m_spec ? plat::win::LinuxPathAsWritten(m_spec->GetPath().c_str()) : std::string("(in memory)");
+}
+
 void ResourceZipfile::RefuseMember(const ZipEntryRecord& record, const std::string& reason) {
-  // The name as the archive spells it, folders and letter case kept.
-  std::string member(record.nameLength, '\0');
-  uint32_t got = record.nameLength;
-  if (!m_archive || !m_archive->Seek(static_cast<int32_t>(record.nameOffset), kSeekStart) ||
-      !m_archive->Read(member.data(), got) || got != record.nameLength) {
-    member = "(unreadable name)";
-  }
-  if (m_archive) m_archive->TakeError();
-  const std::string archive =
-      m_spec ? plat::win::LinuxPathAsWritten(m_spec->GetPath().c_str()) : std::string("(in memory)");
-  Trace("WARN: Member %s of zip archive %s refused: %s.\n", member.c_str(), archive.c_str(), reason.c_str());
+  const std::string member = m_archive ? ZipEntry::ReadMemberName(*m_archive, record) : "(unreadable name)";
+  Trace("WARN: Member %s of zip archive %s refused: %s.\n", member.c_str(), ArchiveName().c_str(),
+        reason.c_str());
 }
 
 }  // namespace Qel

@@ -53,6 +53,8 @@ private:
   ZipEntryRecord* Find(uint32_t nameHash, uint32_t type);
   // Traces that the member cannot be loaded, and why.
   void RefuseMember(const ZipEntryRecord& record, const std::string& reason);
+  // The archive's path as written, for messages.
+  std::string ArchiveName() const;
 
   std::map<uint32_t, std::map<uint32_t, ZipEntryRecord>> m_index;
   std::shared_ptr<Stream> m_archive;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/LittleEndian.h"
+#include "core/Trace.h"
 
 namespace Qel {
 
@@ -191,8 +192,8 @@ bool ZipEntry::ReadDeflated(uint8_t* buffer, uint32_t& size) {
     // nothing more to deliver.
     if (m_broken || m_streamEnded || !m_inflating) {
       if (m_failure.empty() && m_streamEnded) {
-        m_failure = "damaged data: it inflates to " + std::to_string(m_position) + " bytes, not the " +
-                    std::to_string(m_uncompressedSize) + " it declares";
+        Damaged("damaged data: it inflates to " + std::to_string(m_position) + " bytes, not the " +
+                std::to_string(m_uncompressedSize) + " it declares");
       }
       m_broken = true;
       SetError(kStreamErrorRead);
@@ -245,8 +246,34 @@ bool ZipEntry::CheckStreamEnds() {
   return true;
 }
 
+void ZipEntry::ReportDamageAs(const ZipEntryRecord& record, std::string archiveName) {
+  m_reportArchive = std::move(archiveName);
+  m_reportNameOffset = record.nameOffset;
+  m_reportNameLength = record.nameLength;
+}
+
+std::string ZipEntry::ReadMemberName(Stream& archive, const ZipEntryRecord& record) {
+  std::string member(record.nameLength, '\0');
+  uint32_t got = record.nameLength;
+  if (!archive.Seek(static_cast<int32_t>(record.nameOffset), kSeekStart) ||
+      !archive.Read(member.data(), got) || got != record.nameLength) {
+    member = "(unreadable name)";
+  }
+  archive.TakeError();
+  return member;
+}
+
 bool ZipEntry::Damaged(std::string reason) {
-  if (m_failure.empty()) m_failure = std::move(reason);
+  if (m_failure.empty()) {
+    m_failure = std::move(reason);
+    if (!m_reportArchive.empty() && m_archive) {
+      ZipEntryRecord named;
+      named.nameOffset = m_reportNameOffset;
+      named.nameLength = m_reportNameLength;
+      Trace("WARN: Member %s of zip archive %s refused: %s.\n", ReadMemberName(*m_archive, named).c_str(),
+            m_reportArchive.c_str(), m_failure.c_str());
+    }
+  }
   m_broken = true;
   SetError(kStreamErrorRead);
   return false;
@@ -332,7 +359,8 @@ bool ZipEntry::SkipTo(uint32_t target) {
     uint32_t n = std::min(kSkipChunk, target - m_position);
     Read(scratch, n);
     if (n == 0) {
-      SetError(kStreamErrorSeek);
+      // Damaged data on the way keeps its own error: the data is bad, not the place asked for.
+      SetError(m_broken ? kStreamErrorRead : kStreamErrorSeek);
       return false;
     }
   }
@@ -351,6 +379,9 @@ void ZipEntry::Clone(std::shared_ptr<Stream>& out) {
   record.uncompressedSize = m_uncompressedSize;
   record.method = m_method;
   auto clone = std::make_shared<ZipEntry>();
+  clone->m_reportArchive = m_reportArchive;
+  clone->m_reportNameOffset = m_reportNameOffset;
+  clone->m_reportNameLength = m_reportNameLength;
   if (!clone->Open(record, archive) || !clone->SkipTo(m_position)) return;
   out = clone;
 }

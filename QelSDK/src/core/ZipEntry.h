@@ -53,6 +53,13 @@ public:
   // failed or the read merely reached the member's end.
   const std::string& GetFailure() const { return m_failure; }
 
+  // A stream handed to a reader that knows nothing of archives (a sprite read record by record) says
+  // itself, once, when its data turns out damaged: which member of which archive, and why. A member
+  // loaded whole is named by its database instead.
+  void ReportDamageAs(const ZipEntryRecord& record, std::string archiveName);
+  // The member's name as the archive spells it, folders and letter case kept.
+  static std::string ReadMemberName(Stream& archive, const ZipEntryRecord& record);
+
 private:
   bool Rewind();
   bool SkipTo(uint32_t target);
@@ -93,6 +100,10 @@ private:
   int m_error = kStreamErrorNone;
   std::string m_failure;
   uint16_t m_method = kMethodStored;
+  // Where ReportDamageAs finds the member's name; no report while the archive's name is empty.
+  std::string m_reportArchive;
+  uint32_t m_reportNameOffset = 0;
+  uint16_t m_reportNameLength = 0;
 };
 
 }  // namespace Qel

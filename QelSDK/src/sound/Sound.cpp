@@ -69,7 +69,8 @@ void Sound::LoadStreamed() {
 
 void Sound::Loaded() {
   if (!m_buffer) {
-    Trace("Sound::Load - ERROR: sound failed to load, probably a bad filename (%s)\n", m_name.c_str());
+    if (WinSoundManager::Instance()->TellsFailedLoad())
+      Trace("Sound::Load - ERROR: sound failed to load, probably a bad filename (%s)\n", m_name.c_str());
     return;
   }
   DWORD frequency = 0;

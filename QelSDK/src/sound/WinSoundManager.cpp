@@ -1,6 +1,7 @@
 // The program's sound manager and the sound buffers it makes.
 #include "sound/WinSoundManager.h"
 
+#include "core/DatabaseManager.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
 #include "core/Trace.h"
@@ -39,22 +40,33 @@ plat::dsound::IDirectSound8* WinSoundManager::GetDirectSound() const {
   return m_device ? m_device->GetDirectSound() : nullptr;
 }
 
-std::string WinSoundManager::WavePath(const std::string& name) const {
+std::string WinSoundManager::WavePath(const std::string& name) {
   std::string path;
   ResourceManager* resources = ResourceManager::GetInstance();
   resources->GetResourcePath(path, name, kTypeWave);
   std::string unopened;
   std::string why;
+  m_waveAbsent = false;
+  if (!path.empty()) return path;
   // A file that is there and does not open is a reason the caller's message cannot give, and so is
   // what listings leave out in the file's place (a folder, a pipe, a device, a loop of links).
-  if (!path.empty()) return path;
   if (resources->FindUnopenedFile(NameHash(name.c_str()), kTypeWave, unopened, why)) {
     Trace("ERROR: WinSoundManager: %s cannot be played: %s\n",
           plat::win::LinuxPathAsWritten(unopened.c_str()).c_str(), why.c_str());
   } else {
     resources->ExplainMissing(kTypeWave, name);
+    m_waveAbsent = true;
   }
   return path;
+}
+
+bool WinSoundManager::TellsFailedLoad() {
+  const bool absent = m_waveAbsent;
+  m_waveAbsent = false;
+  if (!absent || !DatabaseManager::IsLanguageFolderMissing()) return true;
+  if (m_toldAbsentWave) return false;
+  m_toldAbsentWave = true;
+  return true;
 }
 
 bool WinSoundManager::HasDevice() {
@@ -72,6 +84,7 @@ bool WinSoundManager::HasDevice() {
 
 std::unique_ptr<CSound> WinSoundManager::CreateSoundBuffer(const std::string& name) {
   std::unique_ptr<CSound> sound;
+  m_waveAbsent = false;
   if (!HasDevice()) return sound;
   const std::string path = WavePath(name);
   if (path.empty()) return sound;
@@ -85,6 +98,7 @@ std::unique_ptr<CSound> WinSoundManager::CreateSoundBuffer(const std::string& na
 std::unique_ptr<CStreamingSound> WinSoundManager::CreateStreamBuffer(const std::string& name,
                                                                      plat::win::HANDLE event) {
   std::unique_ptr<CStreamingSound> stream;
+  m_waveAbsent = false;
   if (!HasDevice()) return stream;
   const std::string path = WavePath(name);
   if (path.empty()) return stream;

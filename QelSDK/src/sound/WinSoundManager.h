@@ -39,6 +39,11 @@ public:
   // segment's end; null without a device or a file with sound data.
   std::unique_ptr<CStreamingSound> CreateStreamBuffer(const std::string& name, plat::win::HANDLE event);
 
+  // Whether the fixed line of a sound that failed to load is to be written. A wave that is simply in
+  // no database while the language folder is missing is one of all that folder's waves, which start-up
+  // named once: only the first of them is told.
+  bool TellsFailedLoad();
+
   // Stops and releases every channel, then deletes the manager.
   void Shutdown() override;
 
@@ -47,14 +52,16 @@ private:
   ~WinSoundManager() override;
 
   // The path of the wave's file; empty, with why traced where a file is in its place but unusable,
-  // when there is none.
-  std::string WavePath(const std::string& name) const;
+  // when no database opens the wave; m_waveAbsent then says whether it is simply in none.
+  std::string WavePath(const std::string& name);
   // Whether a device is open; the first call without one traces why no sound loads.
   bool HasDevice();
 
   std::unique_ptr<CSoundDevice> m_device;
   int32_t m_initResult = 0;
   bool m_toldNoDevice = false;
+  bool m_waveAbsent = false;      // the last buffer asked for failed for want of its wave
+  bool m_toldAbsentWave = false;  // of the waves absent with the language folder, one was told
 };
 
 }  // namespace Qel

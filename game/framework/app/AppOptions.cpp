@@ -24,7 +24,30 @@ bool CopyText(const char* key, const char* value, char (&field)[N]) {
   return true;
 }
 
+// CopyText that remembers the length of a refused value until a value of the key fits.
+template <size_t N>
+bool CopyTextNotingRefusal(const char* key, const char* value, char (&field)[N], size_t& refused) {
+  const bool taken = CopyText(key, value, field);
+  refused = taken ? 0 : std::strlen(value);
+  return taken;
+}
+
+void AddRefusal(std::string& text, const char* key, size_t length, size_t capacity) {
+  if (length == 0) return;
+  if (!text.empty()) text += "; ";
+  text += std::string("the ") + key + " in Pilo.ini was ignored: it is " + std::to_string(length) +
+          " characters long, more than the " + std::to_string(capacity - 1) + " the game reads";
+}
+
 }  // namespace
+
+std::string AppOptions::GetRefusedValues() const {
+  std::string text;
+  AddRefusal(text, "cdpath", m_cdPathRefused, kPathCapacity);
+  AddRefusal(text, "hdpath", m_hdPathRefused, kPathCapacity);
+  AddRefusal(text, "language", m_languageRefused, kLanguageCapacity);
+  return text;
+}
 
 void AppOptions::SetTxtValueWritten(const char* key, const char* value, const char* written) {
   SetTxtValue(key, value);
@@ -44,12 +67,12 @@ void AppOptions::SetTxtValue(const char* key, const char* value) {
   bool known = true;
 
   if (is("cdpath")) {
-    if (CopyText(key, value, m_cdPath)) CopyText(key, value, m_cdPathWritten);
+    if (CopyTextNotingRefusal(key, value, m_cdPath, m_cdPathRefused)) CopyText(key, value, m_cdPathWritten);
   } else if (is("hdpath")) {
-    if (CopyText(key, value, m_hdPath)) CopyText(key, value, m_hdPathWritten);
+    if (CopyTextNotingRefusal(key, value, m_hdPath, m_hdPathRefused)) CopyText(key, value, m_hdPathWritten);
     m_hdPathGiven = true;
   } else if (is("language")) {
-    CopyText(key, value, m_language);
+    CopyTextNotingRefusal(key, value, m_language, m_languageRefused);
   } else if (is("windowed")) {
     m_windowed = tokens.NextBool();
   } else if (is("showframerate")) {

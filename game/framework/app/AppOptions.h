@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "framework/app/IHasLoadableTxtData.h"
 
@@ -31,6 +32,10 @@ public:
   int32_t GetUnderstoodCount() const { return m_understood; }
   // Whether an hdpath line was understood, so that the folder is the user's and not the default.
   bool IsHdPathGiven() const { return m_hdPathGiven; }
+  // The cdpath, hdpath and language values refused for their length and not given again in a length
+  // that fits, in words for a message ("the hdpath in Pilo.ini was ignored: it is 300 characters long, ...");
+  // empty when every one was taken.
+  std::string GetRefusedValues() const;
   const char* GetLanguage() const { return m_language; }
   bool IsWindowed() const { return m_windowed; }
   bool ShowFrameRate() const { return m_showFrameRate; }
@@ -51,6 +56,10 @@ private:
   char m_hdPathWritten[kPathCapacity] = "resources";
   int32_t m_understood = 0;
   bool m_hdPathGiven = false;
+  // The length of the last value of each refused for its length; 0 once one fits.
+  size_t m_cdPathRefused = 0;
+  size_t m_hdPathRefused = 0;
+  size_t m_languageRefused = 0;
   char m_language[kLanguageCapacity] = "eng_usa";
   bool m_windowed = false;
   bool m_showFrameRate = false;

@@ -2,6 +2,7 @@
 // phases of the program (start-up, one frame, shut-down).
 #include "framework/app/MainApp.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,14 +42,19 @@ uint8_t gCaptionsOn = 0;
 namespace {
 
 // A missing file is created empty, so a file that does not open is there but unusable: that is
-// said on the trace, with what is done instead.
-std::shared_ptr<Qel::Stream> OpenForReading(const char* path, const char* fallback) {
+// said on the trace, with what is done instead, and kept in why.
+std::shared_ptr<Qel::Stream> OpenForReading(const char* path, const char* fallback,
+                                            std::string* why = nullptr) {
   std::shared_ptr<Qel::Stream> stream;
   std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
   if (!spec) return stream;
   spec->SetPath(path);
   Qel::OpenFileStream(spec, Qel::kFileRead, stream);
-  if (!stream) Qel::Trace("WARN: %s cannot be read: %s; %s.\n", path, Qel::WhyNotOpened(spec), fallback);
+  if (stream) return stream;
+  const std::string text =
+      std::string(path) + " cannot be read: " + Qel::WhyNotOpened(spec) + "; " + fallback + ".";
+  Qel::Trace("WARN: %s\n", text.c_str());
+  if (why) *why = text;
   return stream;
 }
 
@@ -120,8 +126,21 @@ bool MainApp::Init() {
   databases->Init(m_options.GetCdPath(), m_options.GetHdPath(), m_options.GetLanguage());
   for (const char* name : {"Global", "Movies", "Music"}) databases->AddDatabase(name);
   m_missingGameData.clear();
-  if (Qel::ResourceManager::GetInstance()->GetDatabaseCount() == 0)
+  m_settingsFault.clear();
+  if (Qel::ResourceManager::GetInstance()->GetDatabaseCount() == 0) {
     m_missingGameData = MissingGameData(m_options, m_settingsNote);
+    // Defaults the settings could not replace are where the game looked, so they head the message.
+    m_settingsFault = m_settingsUnread;
+    if (m_settingsFault.empty()) m_settingsFault = m_options.GetRefusedValues();
+    if (!m_settingsFault.empty()) {
+      m_settingsFault[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(m_settingsFault[0])));
+      if (m_settingsFault.back() != '.') m_settingsFault += '.';
+    }
+  }
+
+  // Data without the language's folder: everything in that language is missing alike, which is said
+  // here once rather than by each sound that cannot be found.
+  if (m_missingGameData.empty() && Qel::DatabaseManager::IsLanguageFolderMissing()) TraceMissingLanguage();
 
   if (!OpenDisplay()) return false;
   if (!RegisterSurfaceKinds()) return false;
@@ -139,9 +158,23 @@ bool MainApp::Init() {
   return true;
 }
 
+void MainApp::TraceMissingLanguage() const {
+  const std::string hd = plat::win::LinuxPathAsWritten(m_options.GetHdPathAsWritten());
+  const std::string where = *m_options.GetCdPath()
+                                ? "in neither the hdpath folder " + hd + " nor the cdpath folder " +
+                                      plat::win::LinuxPathAsWritten(m_options.GetCdPathAsWritten())
+                                : "not in the hdpath folder " + hd;
+  Qel::Trace(
+      "WARN: The language folder %s is %s; what the game has in that language cannot be found, and of "
+      "its sounds only the first is told.\n",
+      m_options.GetLanguage(), where.c_str());
+}
+
 void MainApp::ReadSettings() {
   m_settingsNote.clear();
-  std::shared_ptr<Qel::Stream> settings = OpenForReading("Pilo.ini", "the settings keep their defaults");
+  m_settingsUnread.clear();
+  std::shared_ptr<Qel::Stream> settings =
+      OpenForReading("Pilo.ini", "the settings keep their defaults", &m_settingsUnread);
   if (!settings) return;
   const uint32_t size = settings->GetSize();
   const bool utf16 = StartsWithUtf16Mark(*settings);
@@ -333,5 +366,7 @@ void MainApp::ResetForTesting() {
   m_lastText[0] = '\0';
   m_missingGameData.clear();
   m_settingsNote.clear();
+  m_settingsUnread.clear();
+  m_settingsFault.clear();
   gCaptionsOn = 0;
 }

@@ -107,6 +107,10 @@ public:
   // When start-up found no game data in the folders the settings name: which folders, in words for
   // the message of the first resource that cannot be found. Empty when some data was found.
   const std::string& GetMissingGameData() const { return m_missingGameData; }
+  // When start-up found no game data and the settings file could not be read, or a path in it was
+  // refused for its length: that, in one sentence, so that the fatal box says it before the folder
+  // the defaults named. Empty otherwise.
+  const std::string& GetSettingsFault() const { return m_settingsFault; }
 
 protected:
   // Test seam behind the shell's: settings, flags, texts and the frame count as before start-up.
@@ -122,6 +126,8 @@ protected:
 
 private:
   void ClearBackBuffer();
+  // Names the language folder that no data folder holds, and the folders looked in.
+  void TraceMissingLanguage() const;
 
   bool m_running = false;
   bool m_active = true;
@@ -139,6 +145,9 @@ private:
   // What the settings file that was read failed to give (no hdpath, no setting at all), for the
   // message about a data folder the user never named; empty when no file was read.
   std::string m_settingsNote;
+  // Why "Pilo.ini" could not be read at all; empty when it was read or was missing.
+  std::string m_settingsUnread;
+  std::string m_settingsFault;
 };
 
 // The one application object, as game code sees it; the shell builds it before the program's entry

@@ -84,7 +84,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, i
   if (!clean) {
     app.ShowSystemCursor(true);
     app.RestoreSystemSettings();
-    MessageBoxA(nullptr, WithoutCaption(fatalText).c_str(), kFatalCaption, MB_OK);
+    // A fault of the settings that sent the game to the wrong folder is the reason behind the text.
+    std::string text = WithoutCaption(fatalText);
+    if (!app.GetSettingsFault().empty()) text = app.GetSettingsFault() + "\n" + text;
+    MessageBoxA(nullptr, text.c_str(), kFatalCaption, MB_OK);
     status = kFatalErrorStatus;
   }
 

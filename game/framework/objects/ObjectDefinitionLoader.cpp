@@ -35,13 +35,14 @@ std::string TakeWord(const char*& p, char stop) {
 class LoadScope {
 public:
   explicit LoadScope(std::shared_ptr<Qel::IMemoryBlock>& data, uint32_t& position, uint32_t& size,
-                     GenericObject*& current)
-      : m_data(data), m_position(position), m_size(size), m_current(current) {}
+                     GenericObject*& current, const char*& name)
+      : m_data(data), m_position(position), m_size(size), m_current(current), m_name(name) {}
   ~LoadScope() {
     m_data.reset();
     m_position = 0;
     m_size = 0;
     m_current = nullptr;
+    m_name = nullptr;
   }
   LoadScope(const LoadScope&) = delete;
   LoadScope& operator=(const LoadScope&) = delete;
@@ -51,7 +52,19 @@ private:
   uint32_t& m_position;
   uint32_t& m_size;
   GenericObject*& m_current;
+  const char*& m_name;
 };
+
+// The line number (from 1) of the line that starts at offset end: CR LF ends one line, as does a
+// CR, an LF or a zero byte alone.
+uint32_t LineNumberAt(const uint8_t* data, uint32_t end) {
+  uint32_t line = 1;
+  for (uint32_t i = 0; i < end; ++i) {
+    if (data[i] == '\n' || data[i] == '\0' || (data[i] == '\r' && (i + 1 >= end || data[i + 1] != '\n')))
+      ++line;
+  }
+  return line;
+}
 
 }  // namespace
 
@@ -62,7 +75,8 @@ ObjectDefinitionLoader& ObjectDefinitionLoader::Instance() {
 
 bool ObjectDefinitionLoader::Load(const char* resourceName, ObjectList& list) {
   if (!resourceName) return false;
-  LoadScope scope(m_data, m_position, m_size, m_current);
+  LoadScope scope(m_data, m_position, m_size, m_current, m_name);
+  m_name = resourceName;
   // Loaded whole: the database bounds the size before it reads, and refuses a file it cannot read
   // whole rather than hand over the part it got.
   Qel::ResourceManager* resources = Qel::ResourceManager::GetInstance();
@@ -130,17 +144,18 @@ size_t ObjectDefinitionLoader::CountHeaders() {
 
 bool ObjectDefinitionLoader::ParseLine(ObjectList& list) {
   char line[kLineCapacity];
+  const uint32_t start = m_position;
   if (!ReadLine(line, sizeof(line))) return false;
   if (char* comment = std::strchr(line, ';')) *comment = '\0';
   if (std::strchr(line, '[')) {
-    ParseHeader(line, list);
+    ParseHeader(line, start, list);
   } else if (std::strchr(line, '=')) {
     ParseProperty(line);
   }
   return true;
 }
 
-void ObjectDefinitionLoader::ParseHeader(const char* line, ObjectList& list) {
+void ObjectDefinitionLoader::ParseHeader(const char* line, uint32_t start, ObjectList& list) {
   const char* p = std::strchr(line, '[');
   while (*p == '[' || IsBlank(*p)) ++p;
   const std::string className = TakeWord(p, '[');
@@ -150,7 +165,14 @@ void ObjectDefinitionLoader::ParseHeader(const char* line, ObjectList& list) {
   const std::string spriteName = TakeWord(p, ']');
 
   m_current = nullptr;
-  GenericObject* object = GameObjectFactory(className.c_str(), objectName.c_str(), spriteName.c_str());
+  GenericObject* object = nullptr;
+  try {
+    object = GameObjectFactory(className.c_str(), objectName.c_str(), spriteName.c_str());
+  } catch (const char*) {
+    // The sprite's own message can only name the empty sprite: the header that lost it is named here.
+    if (spriteName.empty()) TraceHeaderWithoutSprite(line, start);
+    throw;
+  }
   if (!object) return;
   // An object the list refuses belongs to no one: it goes before the error does.
   try {
@@ -160,6 +182,16 @@ void ObjectDefinitionLoader::ParseHeader(const char* line, ObjectList& list) {
     throw;
   }
   m_current = object;
+}
+
+void ObjectDefinitionLoader::TraceHeaderWithoutSprite(const char* line, uint32_t start) const {
+  Qel::ResourceManager* resources = Qel::ResourceManager::GetInstance();
+  const std::string name = m_name ? m_name : "";
+  const std::string file = resources->GetResourceLocation(Qel::NameHash(name.c_str()), Qel::kTypeText, name);
+  const uint8_t* const data = m_data ? m_data->GetData() : nullptr;
+  Qel::Trace("ERROR: Object file %s, line %u: the header \"%s\" names no sprite.\n",
+             plat::win::LinuxPathAsWritten(file.c_str()).c_str(), data ? LineNumberAt(data, start) : 0u,
+             SkipBlanks(line));
 }
 
 void ObjectDefinitionLoader::ParseProperty(const char* line) {

@@ -32,7 +32,8 @@ public:
   // list untouched, when no database holds the resource or its database refuses it (too large,
   // unreadable, damaged: the database says which and why) or it holds more than kMaxObjects
   // headers (traced with the file's path). A duplicate name or a sprite that cannot be
-  // loaded throws its text as a C string; the object that caused it is deleted and the objects
+  // loaded throws its text as a C string (a header without a sprite word is first traced with the
+  // file's path and line); the object that caused it is deleted and the objects
   // listed before it stay listed.
   bool Load(const char* resourceName, ObjectList& list);
   // Reads and handles one line; false when no line is left.
@@ -45,10 +46,14 @@ private:
 
   // The headers the parse will meet, counted by the same rules; the position is put back at the start.
   size_t CountHeaders();
-  void ParseHeader(const char* line, ObjectList& list);
+  // start: the offset of the line's first byte, for a message that names its line.
+  void ParseHeader(const char* line, uint32_t start, ObjectList& list);
+  // Names the file, the line and the header whose object could not be made without a sprite word.
+  void TraceHeaderWithoutSprite(const char* line, uint32_t start) const;
   void ParseProperty(const char* line);
 
   GenericObject* m_current = nullptr;
+  const char* m_name = nullptr;  // the resource being loaded
   std::shared_ptr<Qel::IMemoryBlock> m_data;
   uint32_t m_position = 0;
   uint32_t m_size = 0;

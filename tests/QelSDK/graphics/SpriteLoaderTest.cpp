@@ -2,12 +2,16 @@
 // once none does, and the sprite and data it hands back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "AnimationTestSupport.h"
 #include "SpriteFileTestSupport.h"
 #include "core/Periodical.h"
 #include "core/ResourceAddress.h"
+#include "core/ResourceZipfile.h"
+#include "core/WinFileSpec.h"
 #include "graphics/animations/Animation.h"
 #include "graphics/animations/FrameTrack.h"
 #include "graphics/sprites/LoadSpriteFromStream.h"
@@ -15,6 +19,9 @@
 #include "graphics/sprites/SpriteData.h"
 #include "graphics/sprites/SpriteLoader.h"
 #include "graphics/surfaces/CompressedSurface.h"
+#include "support/ArchiveContent.h"
+#include "support/TempDir.h"
+#include "support/WindowsPath.h"
 
 using spritetest::SampleFile;
 
@@ -114,4 +121,69 @@ TEST_F(SpriteLoading, KeptCompressedOnlyThroughTheLoader) {
   for (const auto& image : data.m_images) {
     EXPECT_EQ(dynamic_cast<Qel::CompressedSurface*>(image.m_surface.get()), nullptr);
   }
+}
+
+// A sprite read record by record from an archive member is refused when the member's data is bad:
+// the member and its archive are named with the reason (deflate data that breaks, compressed data cut
+// short) before the loader's own line, which says the data cannot be read rather than that the file
+// ends; a file that does end says that.
+TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheRefusal) {
+  test::TempDir dir;
+  const std::filesystem::path archive = dir.Path() / "Data" / "Sprites.QEL";
+  std::filesystem::create_directories(archive.parent_path());
+  const std::string sprite = fixture::WriteSpriteFile(SampleFile(7));
+  test::WriteZip(
+      archive, {{"Art/Broken.qela", sprite, 8}, {"Art/Cut.qela", sprite, 8}, {"Art/Whole.qela", sprite, 8}});
+  std::string bytes = test::ReadFile(archive);
+  const auto central = [&bytes](int index) { return test::CentralRecordOffset(bytes, index); };
+  const auto local = test::GetU32(bytes, central(0) + test::kCentralLocalOffset);
+  const size_t data = local + test::kLocalHeaderSize + test::GetU16(bytes, local + test::kLocalNameLength) +
+                      test::GetU16(bytes, local + test::kLocalExtraLength);
+  // A last block of the reserved type: inflate refuses the data at once.
+  bytes[data] = static_cast<char>(0xFF);
+  // Eight bytes of the second member's deflate data are all its record declares.
+  test::PutU32(bytes, central(1) + test::kCentralCompressedSize, 8);
+  test::WriteFile(archive, bytes);
+  std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
+  spec->SetPath(test::WindowsPathOf(archive));
+  auto zip = std::make_shared<Qel::ResourceZipfile>();
+  ASSERT_TRUE(zip->Open(spec, 0));
+  Qel::ResourceManager::GetInstance()->AddResourceFile(zip, 1);
+  database->Put("Short", sprite.substr(0, 20));
+
+  const std::string prefix = " of zip archive " + archive.string() + " refused: damaged data: ";
+  const struct {
+    const char* name;
+    std::string member;  // the line naming the member; empty: none
+    const char* refusal;
+  } cases[] = {
+      {"Broken", "WARN: Member Art/Broken.qela" + prefix + "inflate failed (invalid block type).\n",
+       "the data is damaged or cannot be read inside a record"},
+      {"Cut", "WARN: Member Art/Cut.qela" + prefix + "its compressed data ends inside its deflate stream.\n",
+       "the data is damaged or cannot be read inside a record"},
+      {"Short", "", "the file ends inside a record"},
+  };
+  setenv("PILO_TRACE", "1", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(
+        loader.LoadSprite(Qel::NameHash(c.name), &device, 0, &clock, true, false, nullptr, nullptr, c.name),
+        nullptr);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    const std::string refusal = std::string("ERROR: sprite '") + c.name + "' (";
+    const size_t refused = trace.find(refusal);
+    ASSERT_NE(refused, std::string::npos) << trace;
+    EXPECT_NE(trace.find(std::string(" refused: ") + c.refusal + "\n", refused), std::string::npos) << trace;
+    // Said once, and before the refusal.
+    EXPECT_EQ(trace.find("WARN: Member"), c.member.empty() ? std::string::npos : trace.find(c.member))
+        << trace;
+    EXPECT_EQ(trace.rfind("WARN: Member"), c.member.empty() ? std::string::npos : trace.find(c.member))
+        << trace;
+    if (!c.member.empty()) {
+      EXPECT_LT(trace.find(c.member), refused);
+    }
+  }
+  // The member beside them that is whole reads.
+  EXPECT_NE(Load("Whole"), nullptr);
 }

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/DatabaseManager.h"
 #include "sound/CSound.h"
 #include "sound/Sound.h"
 #include "sound/SoundEvents.h"
@@ -343,6 +345,44 @@ TEST(SoundWithALyingWave, SaysWhyBeforeTheFixedLine) {
                   " cannot be played: the \"fmt \" chunk holds 12 bytes, fewer than the 16 of a PCM format\n"
                   "Sound::Load - ERROR: sound failed to load, probably a bad filename (liar)\n");
   }
+}
+
+// Without the language folder in any data folder, every wave kept in that language is absent alike
+// and start-up names the folder once: of the waves simply absent only the first says its fixed line.
+// A wave that is there but unusable still says why and its line each time, and with the folder there
+// every absent wave says its line.
+TEST(SoundWithoutTheLanguageFolder, TellsOnlyTheFirstAbsentWave) {
+  setenv("PILO_TRACE", "1", 1);  // for this case only
+  const std::string fixed = "Sound::Load - ERROR: sound failed to load, probably a bad filename (";
+  const std::string lying = test::Riff("WAVE", test::Chunk("fmt ", test::FmtRecord({}).substr(0, 12)) +
+                                                   test::Chunk("data", test::Pattern(100)));
+  for (const bool languageThere : {false, true}) {
+    SCOPED_TRACE(languageThere ? "the language folder there" : "no language folder");
+    test::TempDir data;
+    std::filesystem::create_directories(data.Path() / "universal");
+    if (languageThere) std::filesystem::create_directories(data.Path() / "fra_fra");
+    ASSERT_TRUE(Qel::DatabaseManager::GetInstance()->Init("", test::WindowsPathOf(data.Path()), "fra_fra"));
+    EXPECT_EQ(Qel::DatabaseManager::IsLanguageFolderMissing(), !languageThere);
+    test::SoundStage stage;
+    stage.AddWave("liar", lying);
+    testing::internal::CaptureStderr();
+    std::vector<std::shared_ptr<Qel::Sound>> sounds;
+    for (const char* name : {"0010", "liar", "0070", "0090", "liar"}) {
+      sounds.push_back(std::make_shared<Qel::Sound>(name, sounds.size() % 2 == 0, -1));
+    }
+    const std::string trace = testing::internal::GetCapturedStderr();
+    const auto count = [&trace](const std::string& text) {
+      size_t n = 0;
+      for (size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count(fixed + "0010)\n"), 1u) << trace;
+    EXPECT_EQ(count(fixed + "0070)\n") + count(fixed + "0090)\n"), languageThere ? 2u : 0u) << trace;
+    EXPECT_EQ(count(fixed + "liar)\n"), 2u) << trace;
+    EXPECT_EQ(count("cannot be played"), 2u) << trace;
+    Qel::DatabaseManager::DestroyInstance();
+  }
+  EXPECT_FALSE(Qel::DatabaseManager::IsLanguageFolderMissing());  // no manager, none made
 }
 
 TEST(SoundManagerInstance, InitializesOnceAndShutdownMakesANewOne) {

@@ -206,6 +206,46 @@ TEST_F(Definitions, ASpriteThatCannotBeLoadedThrowsAndTheLoaderStartsCleanAfterw
   EXPECT_EQ(Load("[ambient onlyname]\n"), "Failed to load sprite ''\n");
 }
 
+// A header that lost its sprite word (its closing bracket is missing too, as often as not) throws the
+// sprite's text, which can only name the empty sprite: the file and the header's line, counted as the
+// parse counts them (CR LF one line end), are traced first.
+TEST_F(Definitions, AHeaderWithoutASpriteWordIsTracedWithItsFileAndLine) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* header;  // as traced, or null for no line
+    unsigned line;
+  };
+  const Case cases[] = {
+      {"no closing bracket", "[ambient broken\n", "[ambient broken", 1},
+      {"closed", "; doors\n\n[ambient door box]\nx = 5\n  [ambient broken]\n", "[ambient broken]", 5},
+      {"after CR LF, CR and zero",
+       std::string("[ambient door box]\r\nx = 1\ry = 2\0\r\n[ambient broken ; box]\n", 57),
+       "[ambient broken ", 5},
+      {"a text object needs none", "[text label\n", nullptr, 0},
+      {"a sprite that is not there", "[ambient broken nothere\n", nullptr, 0},
+  };
+  int files = 0;  // Load names each file "defs" and its number in the test
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStderr();
+    const std::string thrown = Load(c.text);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    const std::string file = "defs" + std::to_string(++files) + ".txt";
+    const std::string line = "ERROR: Object file " + (stage.Folder() / file).string() + ", line ";
+    if (c.header) {
+      EXPECT_EQ(thrown, "Failed to load sprite ''\n");
+      EXPECT_NE(
+          trace.find(line + std::to_string(c.line) + ": the header \"" + c.header + "\" names no sprite.\n"),
+          std::string::npos)
+          << trace;
+    } else {
+      EXPECT_EQ(trace.find("ERROR: Object file"), std::string::npos) << trace;
+    }
+    DeleteAll();
+  }
+}
+
 TEST_F(Definitions, LinesEndAtCrLfCrLfOrZeroAndALastLineWithoutAnEndIsNotRead) {
   struct Case {
     const char* what;

@@ -316,6 +316,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+struct LanguageCase {
+  const char* what;
+  const char* settings;  // lines of "Pilo.ini"; <base> stands for the test's folder
+  const char* line;      // the one line start-up traces about the language; empty: none
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class MissingLanguage : public App, public testing::WithParamInterface<LanguageCase> {};
+
+}  // namespace
+
+// Data folders without the language's folder: start-up says so in one line, naming the folders as
+// the settings wrote them; with the folder there, or with no game data at all (which the first missing
+// resource's message names), it says nothing of the language.
+TEST_P(MissingLanguage, IsNamedInOneLineAtStartUp) {
+  const LanguageCase& c = GetParam();
+  const std::filesystem::path base = std::filesystem::current_path();
+  test::WriteFile(base / "Data" / "universal" / "Global" / "thing.txt", "x");
+  std::filesystem::create_directories(base / "Data" / "eng_usa");
+  std::filesystem::create_directories(base / "Empty");
+  test::WriteFile("Pilo.ini",
+                  WithBase(std::string("graphics = 0\nwindowed = 1\n") + c.settings, base.string()));
+  setenv("PILO_TRACE", "1", 1);
+  testing::internal::CaptureStderr();
+  const bool started = Start();
+  const std::string trace = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started);
+  const size_t first = trace.find("language folder");
+  if (*c.line) {
+    EXPECT_NE(trace.find(WithBase(c.line, base.string())), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("language folder", first + 1), std::string::npos) << trace;
+  } else {
+    EXPECT_EQ(first, std::string::npos) << trace;
+  }
+  m_app.Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MissingLanguage,
+    testing::Values(
+        LanguageCase{
+            "no such folder", "hdpath = <base>/Data\nlanguage = fra_fra\n",
+            "WARN: The language folder fra_fra is not in the hdpath folder <base>/Data; what the game "
+            "has in that language cannot be found, and of its sounds only the first is told.\n"},
+        LanguageCase{"nor on the cdpath", "hdpath = <base>/Data\ncdpath = <base>/Empty\nlanguage = fra_fra\n",
+                     "WARN: The language folder fra_fra is in neither the hdpath folder <base>/Data nor the "
+                     "cdpath folder <base>/Empty; "},
+        LanguageCase{"the folder there", "hdpath = <base>/Data\nlanguage = eng_usa\n", ""},
+        LanguageCase{"the folder on the cdpath", "hdpath = <base>/Empty\ncdpath = <base>/Data\n", ""},
+        LanguageCase{"no game data at all", "hdpath = <base>/Empty\nlanguage = fra_fra\n", ""}));
+
+namespace {
+
 struct UnderstoodSettingsCase {
   const char* what;
   std::string bytes;  // of "Pilo.ini"
@@ -774,6 +830,87 @@ TEST_F(App, AFatalTextThatBeginsWithErrorSaysItOnce) {
   EXPECT_EQ(WinMain(plat::win::GetModuleHandleA(nullptr), nullptr, commandLine, 10), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Object with duplicate name 'portrait'\n\n");
 }
+
+namespace {
+
+// A node whose first sprite is in no database (the sprites every node needs are given to test nodes).
+class ArtNode : public test::LoggingNode {
+public:
+  using LoggingNode::LoggingNode;
+  void Activate() override {
+    LoggingNode::Activate();
+    Ambient art("art", "titleArt", 0);
+  }
+  static GameNode* Create(int32_t id) { return new ArtNode(id); }
+};
+
+struct SettingsFaultCase {
+  const char* what;
+  void (*make)();         // puts "Pilo.ini" in place
+  const char* reason;     // the box's first line; empty: the box has no line before its text
+  const char* folder;     // the hdpath folder the box names
+  const char* note = "";  // what the box adds of the settings
+};
+
+void PrintTo(const SettingsFaultCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class SettingsFault : public App, public testing::WithParamInterface<SettingsFaultCase> {};
+
+const std::string kLongPath = "/" + std::string(299, 'p');
+const std::string kLongestPath = "/" + std::string(258, 'p');
+
+}  // namespace
+
+// Settings that could not be read, or a path refused for its length, sent the game to the default
+// data folder: the box that ends the program says so on its first line, before its text about that
+// folder, which stays as it was.
+TEST_P(SettingsFault, HeadsTheBoxWhenNoGameDataWasFound) {
+  const SettingsFaultCase& c = GetParam();
+  std::filesystem::remove("Pilo.ini");
+  c.make();
+  NodeManager::Instance().SetNodeFactoryForTesting(ArtNode::Create);
+  setenv("PILO_LOCK_DIR", std::filesystem::current_path().c_str(), 1);
+  testing::internal::CaptureStderr();
+  char commandLine[] = "";
+  const int status = WinMain(plat::win::GetModuleHandleA(nullptr), nullptr, commandLine, 10);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  const std::string box = std::string("Error: ") + c.reason + (*c.reason ? "\n" : "") +
+                          "Failed to load sprite 'titleArt': the hdpath folder " + c.folder +
+                          " holds no game data (there is no such folder)" + c.note + "\n\n";
+  ASSERT_GE(printed.size(), box.size()) << printed;
+  EXPECT_EQ(printed.substr(printed.size() - box.size()), box) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsFault,
+    testing::Values(
+        SettingsFaultCase{
+            "an hdpath of 300 characters",
+            [] { test::WriteFile("Pilo.ini", "graphics = 0\nwindowed = 1\nhdpath = " + kLongPath + "\n"); },
+            "The hdpath in Pilo.ini was ignored: it is 300 characters long, more than the 259 the "
+            "game reads.",
+            "resources"},
+        SettingsFaultCase{"an hdpath of 300 characters given again in 259",
+                          [] {
+                            test::WriteFile("Pilo.ini", "graphics = 0\nwindowed = 1\nhdpath = " + kLongPath +
+                                                            "\nhdpath = " + kLongestPath + "\n");
+                          },
+                          "", kLongestPath.c_str()},
+        SettingsFaultCase{
+            "a language of 32 characters",
+            [] {
+              test::WriteFile("Pilo.ini",
+                              "graphics = 0\nwindowed = 1\nlanguage = " + std::string(32, 'l') + "\n");
+            },
+            "The language in Pilo.ini was ignored: it is 32 characters long, more than the 31 the "
+            "game reads.",
+            "resources", "; no line of Pilo.ini sets hdpath"},
+        SettingsFaultCase{"Pilo.ini a folder", [] { std::filesystem::create_directory("Pilo.ini"); },
+                          "Pilo.ini cannot be read: it is a folder; the settings keep their defaults.",
+                          "resources"}));
 
 TEST_F(App, AFatalTextAfterTheMusicStartedEndsTheProcessWithStatusOneAndNoFault) {
   // The whole end of the process, the destruction of statics included, in a process of its own.

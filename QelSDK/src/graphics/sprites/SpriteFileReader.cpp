@@ -37,16 +37,23 @@ bool SpriteFileReader::Fail(std::string failure) {
   return false;
 }
 
+bool SpriteFileReader::FailInside(const char* what) {
+  const int error = m_stream.TakeError();
+  if (error == kStreamErrorNone || error == kStreamErrorEnd || error == kStreamErrorSeek)
+    return Fail(std::string("the file ends inside ") + what);
+  return Fail(std::string("the data is damaged or cannot be read inside ") + what);
+}
+
 bool SpriteFileReader::Read8(uint8_t& out) {
   uint32_t size = 1;
-  if (!m_stream.Read(&out, size) || size != 1) return Fail("the file ends inside a record");
+  if (!m_stream.Read(&out, size) || size != 1) return FailInside("a record");
   return true;
 }
 
 bool SpriteFileReader::Read16(int16_t& out) {
   uint8_t bytes[2];
   uint32_t size = 2;
-  if (!m_stream.Read(bytes, size) || size != 2) return Fail("the file ends inside a record");
+  if (!m_stream.Read(bytes, size) || size != 2) return FailInside("a record");
   out = static_cast<int16_t>(ReadLE16(bytes));
   return true;
 }
@@ -54,14 +61,14 @@ bool SpriteFileReader::Read16(int16_t& out) {
 bool SpriteFileReader::Read32(uint32_t& out) {
   uint8_t bytes[4];
   uint32_t size = 4;
-  if (!m_stream.Read(bytes, size) || size != 4) return Fail("the file ends inside a record");
+  if (!m_stream.Read(bytes, size) || size != 4) return FailInside("a record");
   out = ReadLE32(bytes);
   return true;
 }
 
 bool SpriteFileReader::ReadFields(uint8_t* out, uint32_t size) {
   uint32_t got = size;
-  if (!m_stream.Read(out, got) || got != size) return Fail("the file ends inside a record");
+  if (!m_stream.Read(out, got) || got != size) return FailInside("a record");
   return true;
 }
 
@@ -77,7 +84,7 @@ bool SpriteFileReader::ReadName(std::string& out) {
   out.resize(length);
   uint32_t size = length;
   if (length != 0 && (!m_stream.Read(out.data(), size) || size != length)) {
-    return Fail("the file ends inside a name");
+    return FailInside("a name");
   }
   return true;
 }
@@ -85,7 +92,7 @@ bool SpriteFileReader::ReadName(std::string& out) {
 bool SpriteFileReader::Skip(uint32_t count) {
   // A skip past the end is found by the read that always follows one, or by the seek itself.
   if (count != 0 && !m_stream.Seek(static_cast<int32_t>(count), kSeekCurrent)) {
-    return Fail("the file ends inside a record");
+    return FailInside("a record");
   }
   return true;
 }

@@ -21,9 +21,9 @@ public:
   SpriteFileReader(const SpriteFileReader&) = delete;
   SpriteFileReader& operator=(const SpriteFileReader&) = delete;
 
-  // False when the file is cut short in its own records, or holds a negative count, more image sets
-  // than images or an image number outside the table; GetFailure then says which. An image that cannot
-  // be made only leaves its surface null, with a warning that names the file, the image and why, and a
+  // False when the file is cut short or cannot be read in its own records, or holds a negative count, more
+  // image sets than images or an image number outside the table; GetFailure then says which. An image that
+  // cannot be made only leaves its surface null, with a warning that names the file, the image and why, and a
   // stored-image set cut short in its pixels still gives what it holds. Images that together declare
   // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
   // allocated.
@@ -59,6 +59,9 @@ private:
   bool ReadName(std::string& out);
   bool Skip(uint32_t count);
   bool Fail(std::string failure);
+  // A read or skip inside what (a record, a name) that failed: the stream's error tells a file that
+  // ends there from data that cannot be read (a damaged archive member, a failing device).
+  bool FailInside(const char* what);
 
   Stream& m_stream;
   DisplayDevice* m_device;
