@@ -67,9 +67,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // The file's bytes; nothing when it exists but cannot be read as a regular file. A missing file
-// reads as empty.
+// reads as empty. The open does not wait: a pipe in the file's place would otherwise hold the caller
+// until some other program writes to it.
 std::optional<std::string> ReadProfile(const std::string& path) {
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
     if (errno == ENOENT) return std::string();
     return std::nullopt;

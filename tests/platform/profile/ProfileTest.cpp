@@ -1,6 +1,7 @@
 // The profile-string calls on real files: defaults, numbers, cut values and whole-file replacement.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -107,4 +108,16 @@ TEST(Profile, AFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
   EXPECT_FALSE(WritePrivateProfileStringA("Config", "graphics", nullptr, kFile));
   EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "graphics", " 2", kFile));
+}
+
+TEST(Profile, APipeInTheFilesPlaceGivesTheDefaultsAtOnceAndIsLeftAsItWas) {
+  ASSERT_EQ(mkfifo("Pilo.ini", 0644), 0);
+  // A read that waited for a writer would never end; the alarm ends the case instead.
+  alarm(30);
+  EXPECT_EQ(GetPrivateProfileIntA("Config", "graphics", 2, kFile), 2u);
+  EXPECT_EQ(ReadString("streammusic", "true"), "true");
+  EXPECT_FALSE(WritePrivateProfileStringA("Config", "graphics", " 0", kFile));
+  alarm(0);
+  EXPECT_TRUE(fs::is_fifo("Pilo.ini"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
