@@ -11,8 +11,8 @@
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "game6/Game6Pilo.h"
-#include "graphics/display/DisplayDevice.h"
 #include "graphics/scene/SceneObject.h"
+#include "graphics/surfaces/DisplayDevice.h"
 
 namespace {
 

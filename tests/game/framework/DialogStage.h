@@ -24,7 +24,7 @@
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/GenericObject.h"
 #include "framework/shell/WinApp.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/surfaces/SurfaceLock.h"
 #include "platform/win/kernel/Module.h"

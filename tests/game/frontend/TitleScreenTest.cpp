@@ -27,7 +27,7 @@
 #include "framework/nodes/NodeManager.h"
 #include "framework/shell/WinApp.h"
 #include "frontend/TitleScreen.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/surfaces/SurfaceLock.h"
 #include "platform/win/kernel/Timer.h"
