@@ -31,13 +31,13 @@
 #include "RatioReporter.h"
 #include "WorkFolder.h"
 #include "framework/app/MoviePlayer.h"
-#include "framework/app/WinApp.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/NodeFactory.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveGameManager.h"
+#include "framework/shell/WinApp.h"
 #include "platform/win/kernel/Module.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "framework/app/WinApp.h"
+#include "framework/shell/WinApp.h"
 
 namespace fuzzinput {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/nodes/ObjectDefinitionLoader.h"
 #include "framework/objects/GenericObject.h"
-#include "framework/objects/ObjectDefinitionLoader.h"
 #include "framework/objects/ObjectList.h"
 #include "platform/win/kernel/AsciiCase.h"
 

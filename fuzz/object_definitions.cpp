@@ -19,9 +19,9 @@
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
+#include "framework/nodes/ObjectDefinitionLoader.h"
 #include "framework/objects/GameSpriteLoader.h"
 #include "framework/objects/GenericObject.h"
-#include "framework/objects/ObjectDefinitionLoader.h"
 #include "framework/objects/ObjectList.h"
 #include "graphics/sprites/SpriteLoader.h"
 

@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveGameManager.h"
 #include "frontend/HubNode.h"

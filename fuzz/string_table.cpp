@@ -12,7 +12,7 @@
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "framework/app/StringTableReader.h"
-#include "framework/app/WinApp.h"
+#include "framework/shell/WinApp.h"
 
 namespace {
 

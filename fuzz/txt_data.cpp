@@ -15,7 +15,7 @@
 #include "framework/app/AppOptions.h"
 #include "framework/app/TxtDataManager.h"
 #include "framework/app/ValueTokenizer.h"
-#include "framework/app/WinApp.h"
+#include "framework/shell/WinApp.h"
 #include "game9/Game9Node.h"
 #include "platform/win/kernel/AsciiCase.h"
 

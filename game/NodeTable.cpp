@@ -1,7 +1,7 @@
 // The table of node ids to node classes: the one place that knows every node of the game.
 #include "NodeTable.h"
 
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "frontend/HubNode.h"
 #include "frontend/RoomCredits.h"
 #include "frontend/SharkTitleScreen.h"

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "NodeTable.h"
-#include "framework/app/WinMain.h"
 #include "framework/nodes/NodeFactory.h"
+#include "framework/shell/WinMain.h"
 #include "platform/win/kernel/Module.h"
 
 namespace {

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Holds the map of the code (docs/ARCHITECTURE.md) against the build: usage check-map.py LINK_MAP SOURCE_ROOT.
 
-LINK_MAP is the build's link-map.txt (cmake/QelLinkMap.cmake): each library and program of ours, its
-source folder and what it links directly. The map's library table must name every one of them, each
-with its folder and exactly the libraries of ours it links; the map's tree of layers must name every
-source folder. What the table says of outside libraries (SDL, zlib, FFmpeg, ...) is prose and not checked.
+LINK_MAP is the build's link-map.txt (cmake/QelLinkMap.cmake): each library and program of ours, the
+folders its sources lie in and what it links directly. The map's library table must name every one of
+them, each with exactly the libraries of ours it links and with places (folders, or files whose folder
+counts) that hold every folder of its sources and none that holds none of them; the map's tree of
+layers must name every source folder. What the table says of outside libraries (SDL, zlib, FFmpeg, ...)
+is prose and not checked.
 """
 import pathlib
 import re
@@ -16,8 +18,8 @@ def read_link_map(path):
     for line in pathlib.Path(path).read_text().splitlines():
         if not line.strip():
             continue
-        name, folder, links = (line.split("\t") + ["", ""])[:3]
-        targets[name] = (folder, set(links.split()))
+        name, folders, links = (line.split("\t") + ["", ""])[:3]
+        targets[name] = (set(folders.split()), set(links.split()))
     return targets
 
 
@@ -42,6 +44,11 @@ def read_table(text):
     return rows
 
 
+def holds(place, folder):
+    """Whether the folder is the place or lies under it."""
+    return folder == place or folder.startswith(place + "/")
+
+
 def source_folders(root):
     """Every folder of ours that holds sources and that a newcomer must find on the map."""
     folders = set()
@@ -59,19 +66,23 @@ def main():
     text = (root / "docs" / "ARCHITECTURE.md").read_text()
     rows = read_table(text)
     faults = []
-    for name, (folder, links) in sorted(targets.items()):
+    for name, (folders, links) in sorted(targets.items()):
         if name not in rows:
-            faults.append(f"{name} ({folder}) has no row in the library table")
+            faults.append(f"{name} ({' '.join(sorted(folders))}) has no row in the library table")
             continue
         folder_cell, links_cell = rows[name]
         named = set(re.findall(r"`([^`]+)`", links_cell)) & set(targets)
         ours = links & set(targets)
         if named != ours:
             faults.append(f"{name}: the table says it links {sorted(named)}, the build {sorted(ours)}")
-        places = re.findall(r"`([^`]+)`", folder_cell)
-        if places and not any(place.rstrip("/").startswith(folder) or folder.startswith(place.rstrip("/"))
-                              for place in places):
-            faults.append(f"{name}: the table puts it in {places}, the build in {folder}")
+        places = [place.rstrip("/") for place in re.findall(r"`([^`]+)`", folder_cell)]
+        # A place that names a file stands for the file's folder.
+        places = [place.rsplit("/", 1)[0] if re.search(r"\.[a-z]+$", place) else place for place in places]
+        if places:
+            unplaced = [f for f in folders if not any(holds(place, f) for place in places)]
+            idle = [p for p in places if not any(holds(p, f) for f in folders)]
+            if unplaced or idle:
+                faults.append(f"{name}: the table puts it in {places}, its sources lie in {sorted(folders)}")
     for name in sorted(set(rows) - set(targets)):
         faults.append(f"the library table names {name}, which the build does not make")
     # The tree is the first block of the section on the layers.

@@ -7,8 +7,8 @@
 
 #include "core/DatabaseManager.h"
 #include "core/Point2.h"
+#include "framework/app/NodeId.h"
 #include "framework/clickables/Clickable.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/GameSpriteLoader.h"
 #include "framework/objects/SpriteObject.h"

@@ -6,7 +6,7 @@
 #include "framework/app/MainApp.h"
 #include "framework/app/MouseCursor.h"
 #include "framework/app/MoviePlayer.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 
 namespace {

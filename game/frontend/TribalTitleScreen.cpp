@@ -2,9 +2,9 @@
 #include "frontend/TribalTitleScreen.h"
 
 #include "core/DatabaseManager.h"
-#include "framework/clickables/ChangeNodeButton.h"
+#include "framework/app/NodeId.h"
 #include "framework/clickables/ExitButton.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/nodes/ChangeNodeButton.h"
 #include "framework/objects/Background.h"
 
 namespace {

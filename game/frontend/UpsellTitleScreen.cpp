@@ -1,7 +1,7 @@
 // The demo title page of the hub.
 #include "frontend/UpsellTitleScreen.h"
 
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 
 UpsellTitleScreen::UpsellTitleScreen() : SharkTitleScreen(Page{"UpsellDemo", kNodeHub, 5}) {}
 

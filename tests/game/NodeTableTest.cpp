@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "NodeTable.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/GameNode.h"
-#include "framework/nodes/NodeId.h"
 #include "frontend/HubNode.h"
 #include "frontend/RoomCredits.h"
 #include "frontend/SharkTitleScreen.h"

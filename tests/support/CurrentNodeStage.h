@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/app/NodeId.h"
 #include "framework/nodes/GameNode.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "support/NodeContent.h"
 #include "support/ObjectStage.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "framework/app/GameEvents.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "support/CaseState.h"
 

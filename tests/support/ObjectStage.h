@@ -21,7 +21,7 @@
 #include "framework/app/ApplicationClock.h"
 #include "framework/app/GameClock.h"
 #include "framework/app/GameEvents.h"
-#include "framework/app/WinApp.h"
+#include "framework/shell/WinApp.h"
 #include "platform/win/kernel/Timer.h"
 #include "support/TempDir.h"
 #include "support/WindowsPath.h"

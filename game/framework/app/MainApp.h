@@ -13,7 +13,7 @@
 #include "framework/app/FpsCounter.h"
 #include "framework/app/FramePacer.h"
 #include "framework/app/InputEventInfo.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 
 // Whether closed captions are shown; set at start-up from the "ccon" setting.
 extern uint8_t gCaptionsOn;

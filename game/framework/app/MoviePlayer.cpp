@@ -13,7 +13,7 @@
 #include "framework/app/GameEvents.h"
 #include "framework/app/MainApp.h"
 #include "framework/app/MissingResource.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/SurfaceLock.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "framework/app/NodeId.h"
 #include "framework/clickables/Clickable.h"
 #include "framework/clickables/UnClickableGameButton.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/objects/Ambient.h"
 #include "graphics/scene/SceneObject.h"
 

@@ -7,7 +7,7 @@
 
 #include "framework/app/MainApp.h"
 #include "framework/motion/MotionMath.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 
 namespace {
 

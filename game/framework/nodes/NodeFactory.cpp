@@ -1,7 +1,7 @@
 // The node factory: builds the node of a node id.
 #include "framework/nodes/NodeFactory.h"
 
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 
 namespace {
 NodeFactory::NodeTable gNodeTable = nullptr;

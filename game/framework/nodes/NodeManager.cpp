@@ -6,9 +6,9 @@
 #include "core/Trace.h"
 #include "framework/app/MainApp.h"
 #include "framework/app/MouseCursor.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/GameNode.h"
 #include "framework/nodes/NodeFactory.h"
-#include "framework/nodes/NodeId.h"
 
 NodeManager& NodeManager::Instance() {
   static NodeManager manager;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "frontend/ProgressNode.h"
 
 class Clickable;

@@ -6,7 +6,7 @@
 #include "framework/app/MainApp.h"
 #include "framework/motion/MotionMath.h"
 #include "game5/Gm5Sprites.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "platform/win/kernel/Random.h"
 
 namespace {

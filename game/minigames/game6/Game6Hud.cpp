@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "framework/app/MainApp.h"
+#include "framework/app/NodeId.h"
 #include "framework/clickables/ActiveGameButton.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/nodes/LevelBanner.h"
 #include "framework/objects/Ambient.h"
-#include "framework/objects/LevelBanner.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "game6/Game6Pilo.h"
-#include "graphics/display/DisplayDevice.h"
 #include "graphics/scene/SceneObject.h"
+#include "graphics/surfaces/DisplayDevice.h"
 
 namespace {
 

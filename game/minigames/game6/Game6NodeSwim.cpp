@@ -12,7 +12,7 @@
 #include "game6/Game6Items.h"
 #include "game6/Game6Node.h"
 #include "game6/Game6Pilo.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "platform/win/kernel/Random.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "framework/app/GameClock.h"
-#include "framework/objects/ExtraObjectFactory.h"
+#include "framework/nodes/ExtraObjectFactory.h"
 #include "graphics/sprites/Sprite.h"
 #include "platform/win/kernel/Random.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/EventManager.h"
 #include "core/IEventListener.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 
 namespace {
 

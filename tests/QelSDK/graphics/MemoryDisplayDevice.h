@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MemorySurface.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 
 namespace memtest {
 

@@ -6,8 +6,8 @@
 
 #include "core/ResourceAddress.h"
 #include "framework/app/MouseCursor.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/GameNode.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/objects/GameSpriteLoader.h"
 #include "framework/objects/SpriteObject.h"
 #include "graphics/scene/Scene.h"

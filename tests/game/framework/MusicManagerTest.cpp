@@ -8,7 +8,7 @@
 #include "core/Periodical.h"
 #include "framework/app/ApplicationClock.h"
 #include "framework/app/GameClock.h"
-#include "framework/app/WinApp.h"
+#include "framework/shell/WinApp.h"
 #include "framework/sound/GameSound.h"
 #include "framework/sound/MusicManager.h"
 #include "framework/sound/StopAllSounds.h"

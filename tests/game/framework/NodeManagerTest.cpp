@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "framework/app/MainApp.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/GameNode.h"
 #include "framework/nodes/NodeFactory.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "support/LoggingNode.h"
 

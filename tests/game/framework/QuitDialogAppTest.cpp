@@ -9,11 +9,11 @@
 
 #include "core/Color.h"
 #include "framework/app/MainApp.h"
-#include "framework/app/WinApp.h"
+#include "framework/app/NodeId.h"
 #include "framework/dialogs/YesNoDialog.h"
 #include "framework/nodes/GameNode.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
+#include "framework/shell/WinApp.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "platform/win/kernel/Module.h"
 #include "platform/win/kernel/Timer.h"

@@ -12,11 +12,11 @@
 
 #include "core/Trace.h"
 #include "framework/app/MoviePlayer.h"
-#include "framework/app/WinApp.h"
 #include "framework/nodes/NodeManager.h"
-#include "framework/objects/ObjectDefinitionLoader.h"
+#include "framework/nodes/ObjectDefinitionLoader.h"
 #include "framework/objects/ObjectList.h"
 #include "framework/objects/SpriteObject.h"
+#include "framework/shell/WinApp.h"
 #include "platform/win/kernel/Timer.h"
 #include "sound/Sound.h"
 #include "support/LoggingNode.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "framework/app/WinApp.h"
 #include "framework/nodes/NodeManager.h"
+#include "framework/shell/WinApp.h"
 #include "graphics/display/D3DBackBuffer.h"
 #include "graphics/display/D3DSurface.h"
 #include "graphics/display/D3DTexture.h"

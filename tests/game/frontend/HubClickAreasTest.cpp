@@ -13,7 +13,7 @@
 #include "fixture-content/ContentSpec.h"
 #include "fixture-content/SpriteContent.h"
 #include "framework/clickables/GameButton.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "support/BackBufferColour.h"
 
 namespace {

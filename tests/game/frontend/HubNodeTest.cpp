@@ -27,7 +27,7 @@
 #include "frontend/HubHotspot.h"
 #include "frontend/ProgressDialog.h"
 #include "frontend/SpeechQueue.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "support/BackBufferColour.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/WinApp.h"
+#include "framework/app/NodeId.h"
 #include "framework/clickables/GameButton.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/GenericObject.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveGameManager.h"
+#include "framework/shell/WinApp.h"
 #include "frontend/HubNode.h"
 #include "graphics/scene/SceneObject.h"
 #include "platform/win/kernel/Timer.h"

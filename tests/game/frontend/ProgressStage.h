@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../framework/DialogStage.h"
+#include "framework/app/NodeId.h"
 #include "framework/dialogs/HelpDialog.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/GenericObject.h"
 #include "framework/progress/ActivePlayerData.h"

@@ -14,7 +14,7 @@
 #include "RoomStage.h"
 #include "core/DatabaseManager.h"
 #include "framework/app/MainApp.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"

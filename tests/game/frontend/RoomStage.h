@@ -11,7 +11,7 @@
 #include "../framework/DialogStage.h"
 #include "core/EventManager.h"
 #include "framework/app/GameEvents.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "frontend/RoomNode.h"
 

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "framework/app/MainApp.h"
-#include "framework/app/WinApp.h"
+#include "framework/app/NodeId.h"
 #include "framework/clickables/ActiveGameButton.h"
 #include "framework/clickables/Clickable.h"
-#include "framework/nodes/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/GenericObject.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/PlayerData.h"
 #include "framework/progress/SaveGameManager.h"
+#include "framework/shell/WinApp.h"
 #include "framework/sound/CCSound.h"
 #include "frontend/SignInScreen.h"
 #include "graphics/scene/SceneObject.h"

@@ -15,7 +15,7 @@
 #include "../framework/DialogStage.h"
 #include "MovieLog.h"
 #include "framework/app/MoviePlayer.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "framework/progress/PlayerData.h"

@@ -17,7 +17,7 @@
 #include "fixture-content/SpriteContent.h"
 #include "fixture-content/SpriteFileWriter.h"
 #include "fixture-content/TextContent.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/SpriteObject.h"
 #include "support/MovieFiles.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "platform/d3d8/D3D8.h"
 #include "platform/d3d8/D3DX8.h"
 

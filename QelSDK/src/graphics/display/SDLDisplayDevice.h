@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/display/DisplayDevice.h"
 #include "graphics/display/ShownRows.h"
+#include "graphics/surfaces/DisplayDevice.h"
 
 namespace Qel {
 

@@ -7,10 +7,10 @@
 
 #include "core/Color.h"
 #include "core/Trace.h"
-#include "graphics/display/DisplayDevice.h"
 #include "graphics/images/FrameImage.h"
 #include "graphics/images/SquishImageSet.h"
 #include "graphics/images/SquishStream.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/surfaces/ImageCharge.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/surfaces/TileMapSurface.h"
 

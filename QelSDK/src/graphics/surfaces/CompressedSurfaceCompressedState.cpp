@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/Trace.h"
-#include "graphics/display/DisplayDevice.h"
 #include "graphics/surfaces/CompressedSurfaceUncompressedState.h"
 #include "graphics/surfaces/ConvertPixels.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/FilledSurface.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
 #include "graphics/surfaces/MultiSurface.h"

@@ -9,7 +9,7 @@
 #include "core/Adler32.h"
 #include "core/Color.h"
 #include "core/PixelFormat.h"
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/DrawingSurface.h"
 
 namespace Qel {

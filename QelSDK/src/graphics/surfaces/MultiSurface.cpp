@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/SurfaceOps.h"
 
 namespace Qel {

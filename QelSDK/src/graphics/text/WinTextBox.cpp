@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "core/Trace.h"
-#include "graphics/display/DisplayDevice.h"
 #include "graphics/gdi/WinBrush.h"
 #include "graphics/gdi/WinDC.h"
 #include "graphics/gdi/WinDibSection.h"
 #include "graphics/gdi/WinSelectGuard.h"
+#include "graphics/surfaces/DisplayDevice.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/text/KeyboardCodePage.h"
 #include "graphics/text/WinText.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FlowStage.h"
+#include "framework/nodes/LevelBanner.h"
 #include "framework/nodes/MultiTimer.h"
-#include "framework/objects/LevelBanner.h"
 #include "framework/objects/NumericDisplay.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Game6PieceStage.h"
-#include "framework/objects/ExtraObjectFactory.h"
+#include "framework/nodes/ExtraObjectFactory.h"
 #include "game6/Game6Pilo.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "Game7Stage.h"
 #include "framework/app/MoviePlayer.h"
 #include "framework/clickables/GameButton.h"
-#include "framework/objects/LevelBanner.h"
+#include "framework/nodes/LevelBanner.h"
 #include "framework/sound/CCSound.h"
 #include "game7/Game7LevelProgress.h"
 #include "game7/Game7LevelSelector.h"

@@ -11,9 +11,9 @@
 
 #include "../MiniGameStage.h"
 #include "fixture-content/ContentDatabases.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
+#include "framework/nodes/LevelBanner.h"
 #include "framework/nodes/NodeManager.h"
-#include "framework/objects/LevelBanner.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "game7/Game7LevelData.h"
 #include "game7/Game7MainTurtle.h"

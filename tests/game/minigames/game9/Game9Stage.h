@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "../ContentSetStage.h"
+#include "framework/app/NodeId.h"
 #include "framework/clickables/GameButton.h"
 #include "framework/nodes/GameTimer.h"
-#include "framework/nodes/NodeId.h"
+#include "framework/nodes/LevelBanner.h"
 #include "framework/nodes/NodeManager.h"
-#include "framework/objects/LevelBanner.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "framework/progress/PlayerData.h"
 #include "game9/Game9Cards.h"

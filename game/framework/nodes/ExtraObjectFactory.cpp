@@ -1,5 +1,5 @@
 // The second factory of game-object classes, asked for the names the first one does not know.
-#include "framework/objects/ExtraObjectFactory.h"
+#include "framework/nodes/ExtraObjectFactory.h"
 
 #include <initializer_list>
 #include <vector>

@@ -1,6 +1,6 @@
 // The level banner: a banner that flies in, shows a one- or two-digit level number for a second, flies
 // out and tells the node that it is done.
-#include "framework/objects/LevelBanner.h"
+#include "framework/nodes/LevelBanner.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The display device: the one screen abstraction that opens the mode, owns the back buffer and makes
 // surfaces.
-#include "graphics/display/DisplayDevice.h"
+#include "graphics/surfaces/DisplayDevice.h"
 
 #include "core/EventManager.h"
 #include "graphics/surfaces/SurfaceRegistry.h"

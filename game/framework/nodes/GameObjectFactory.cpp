@@ -1,10 +1,9 @@
 // The factory of the game-object classes that object-definition files name.
-#include "framework/objects/GameObjectFactory.h"
+#include "framework/nodes/GameObjectFactory.h"
 
 #include <initializer_list>
 
 #include "core/Trace.h"
-#include "framework/clickables/ChangeNodeButton.h"
 #include "framework/clickables/Character.h"
 #include "framework/clickables/Clickable.h"
 #include "framework/clickables/EmitterClickPoint.h"
@@ -16,11 +15,12 @@
 #include "framework/clickables/SimpleClickPoint.h"
 #include "framework/clickables/TalkingHead.h"
 #include "framework/clickables/VanishingClickPoint.h"
+#include "framework/nodes/ChangeNodeButton.h"
+#include "framework/nodes/ExtraObjectFactory.h"
+#include "framework/nodes/LevelBanner.h"
+#include "framework/nodes/ObjectClassTable.h"
 #include "framework/objects/Ambient.h"
 #include "framework/objects/Background.h"
-#include "framework/objects/ExtraObjectFactory.h"
-#include "framework/objects/LevelBanner.h"
-#include "framework/objects/ObjectClassTable.h"
 #include "framework/objects/TextObject.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Node ids: the screens, rooms and mini-games of the game, and their names in text data.
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 
 #include "platform/win/kernel/AsciiCase.h"
 

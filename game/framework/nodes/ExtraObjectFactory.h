@@ -1,7 +1,7 @@
 // The second factory of game-object classes, asked for the names the first one does not know.
 #pragma once
 
-#include "framework/objects/ObjectClassTable.h"
+#include "framework/nodes/ObjectClassTable.h"
 
 class GenericObject;
 

@@ -1,6 +1,6 @@
 // The reader of object-definition files: headers that create objects through the factories and
 // key = value lines for the object last created.
-#include "framework/objects/ObjectDefinitionLoader.h"
+#include "framework/nodes/ObjectDefinitionLoader.h"
 
 #include <cstring>
 #include <string>
@@ -8,7 +8,7 @@
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
 #include "core/Trace.h"
-#include "framework/objects/GameObjectFactory.h"
+#include "framework/nodes/GameObjectFactory.h"
 #include "framework/objects/GenericObject.h"
 #include "framework/objects/ObjectList.h"
 #include "platform/win/kernel/Path.h"

@@ -1,6 +1,6 @@
 // The application shell: the window, the display choice, the message loop and the translation of
 // keyboard and mouse messages into input events.
-#include "framework/app/WinApp.h"
+#include "framework/shell/WinApp.h"
 
 #include <SDL.h>
 

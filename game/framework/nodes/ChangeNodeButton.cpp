@@ -1,9 +1,9 @@
 // The change-node button: a game button whose click asks the node manager for another node.
-#include "framework/clickables/ChangeNodeButton.h"
+#include "framework/nodes/ChangeNodeButton.h"
 
 #include <memory>
 
-#include "framework/nodes/NodeId.h"
+#include "framework/app/NodeId.h"
 #include "framework/nodes/NodeManager.h"
 #include "platform/win/kernel/AsciiCase.h"
 

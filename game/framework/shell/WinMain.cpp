@@ -1,11 +1,11 @@
 // The program's entry: one copy at a time, then start-up, the message loop and shut-down.
-#include "framework/app/WinMain.h"
+#include "framework/shell/WinMain.h"
 
 #include <string>
 
 #include "core/Trace.h"
 #include "framework/app/RunSeams.h"
-#include "framework/app/WinApp.h"
+#include "framework/shell/WinApp.h"
 #include "platform/win/kernel/Files.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Mutex.h"
