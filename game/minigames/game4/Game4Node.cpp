@@ -47,10 +47,6 @@ GameProgress& Entry() {
   return ActivePlayerData.games[Game4Node::kNodeId];
 }
 
-bool Visible(const GenericObject* object) {
-  return object && object->GetSceneObject() && object->GetSceneObject()->IsVisible();
-}
-
 }  // namespace
 
 // The level's calls back into the node.
@@ -402,7 +398,7 @@ void Game4Node::OnSpeechEvent(int id, void* data) {
 }
 
 void Game4Node::OnCharacterMoveEnded(SpriteObject* body) {
-  if (!Visible(body)) return;
+  if (!body || !body->IsVisible()) return;
   const bool firstVisit = Entry().firstTime != 0;
   if (body == m_guideMoonfishBody) {
     switch (m_state) {
