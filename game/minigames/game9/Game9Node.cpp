@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/DatabaseManager.h"
 #include "framework/app/GameEvents.h"
@@ -17,6 +16,7 @@
 #include "framework/objects/LevelBanner.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
+#include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "framework/sound/MusicManager.h"
 #include "game9/Game9Cards.h"
@@ -53,10 +53,6 @@ constexpr const char* kPointsDigits[Game9Node::PointsDisplay::kDigitCount] = {
 
 GameProgress& Entry() {
   return ActivePlayerData.games[kNodeGame9];
-}
-
-uint32_t LineNumber(const char* line) {
-  return static_cast<uint32_t>(std::strtoul(line, nullptr, 10));
 }
 
 // Times below 0 are taken as 0, which a timer keeps as its last duration (none yet: it fires at once).
@@ -394,7 +390,7 @@ void Game9Node::GuideEnded(uint32_t animation) {
     PlayGuide(kGuideTalk);
     if (m_guideHead) m_guideHead->SetPosition(0.0f, 0.0f);
     if (m_firstVisit) {
-      for (const char* line : kFirstVisitLines) QueueLine(0, line, LineNumber(line));
+      for (const char* line : kFirstVisitLines) QueueLine(0, line, CCSound::LineNumberOf(line));
     } else {
       QueueLine(0, "4505", 4505);
     }
@@ -536,7 +532,7 @@ void Game9Node::ShowBanner() {
 
 void Game9Node::PlayGuideLine(const char* line) {
   StopSpeech();
-  QueueLine(0, line, LineNumber(line));
+  QueueLine(0, line, CCSound::LineNumberOf(line));
   StartSpeech(0, false, true);
 }
 
