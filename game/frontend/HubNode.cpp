@@ -162,7 +162,7 @@ const HubNode::GameButtonRow HubNode::kLayout[kGameButtonRows] = {
      GameButtonRow::When::kAlways},
 };
 
-HubNode::HubNode() = default;
+HubNode::HubNode() : ProgressNode(kNodeHub) {}
 
 HubNode::~HubNode() {
   // A hub whose activation stopped part way (bad content) is torn down without its deactivation
@@ -472,7 +472,7 @@ void HubNode::ShowPanels(int32_t panel) {
 }
 
 void HubNode::Deactivate() {
-  ActivePlayerData.games[kNodeHub].gameValue = static_cast<uint32_t>(ActivePlayerData.GetOverallLevel());
+  Entry().gameValue = static_cast<uint32_t>(ActivePlayerData.GetOverallLevel());
   for (const std::vector<GenericObject*>* list : {&m_clickPoints, &m_signs}) {
     for (GenericObject* object : *list) {
       if (!FindObject(object->GetName())) AddObject(object);

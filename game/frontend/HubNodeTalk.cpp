@@ -154,8 +154,8 @@ void HubNode::StartTalk() {
 bool HubNode::QueueGreeting() {
   const int32_t previous = NodeManager::Instance().GetPreviousId();
   const int32_t level = ActivePlayerData.GetOverallLevel();
-  const auto stored = static_cast<int32_t>(ActivePlayerData.games[kNodeHub].gameValue);
-  if (ActivePlayerData.games[kNodeHub].firstTime) {
+  const auto stored = static_cast<int32_t>(Entry().gameValue);
+  if (Entry().firstTime) {
     ActivePlayerData.SetPlayersFirstTime(kNodeHub, 0);
     Queue({{T, "0180"},
            {P, "0190"},

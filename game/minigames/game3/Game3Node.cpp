@@ -95,7 +95,8 @@ const char* SoundName(const GameSound* sound) {
 
 }  // namespace
 
-Game3Node::Game3Node() : m_mainTimer(std::make_unique<GameTimer>(kTimerName, kTimerDuration)) {}
+Game3Node::Game3Node()
+    : ProgressNode(kNodeId), m_mainTimer(std::make_unique<GameTimer>(kTimerName, kTimerDuration)) {}
 
 Game3Node::~Game3Node() = default;
 
@@ -179,7 +180,7 @@ void Game3Node::ReadLevelData() {
 }
 
 void Game3Node::QueueVisitLines() {
-  if (ActivePlayerData.games[kNodeId].firstTime) {
+  if (Entry().firstTime) {
     ActivePlayerData.SetPlayersFirstTime(kNodeId, 0);
     for (const QueuedLine& line : kFirstVisitLines)
       QueueLine(line.speaker, line.name, LineNumberOf(line.name));

@@ -43,10 +43,6 @@ constexpr Line kWrongLines[] = {{2, "2701"}, {0, "2710"}, {0, "2730"}, {2, "2740
 constexpr Line kGoodLines[] = {{0, "2770"}, {0, "2780"}, {0, "2781"}, {2, "2790"}, {2, "2810"}, {0, "2820"},
                                {2, "2821"}, {2, "2822"}, {2, "2823"}, {2, "2840"}, {2, "2720"}, {0, "2850"}};
 
-GameProgress& Entry() {
-  return ActivePlayerData.games[Game4Node::kNodeId];
-}
-
 }  // namespace
 
 // The level's calls back into the node.
@@ -62,7 +58,7 @@ private:
   Game4Node& m_node;
 };
 
-Game4Node::Game4Node() : m_callbacks(std::make_unique<Callbacks>(*this)) {}
+Game4Node::Game4Node() : ProgressNode(kNodeId), m_callbacks(std::make_unique<Callbacks>(*this)) {}
 
 Game4Node::~Game4Node() = default;
 

@@ -80,10 +80,6 @@ constexpr int32_t kBallSize = 32;
 
 constexpr int32_t kRolloverCursor = 1;
 
-GameProgress& Entry() {
-  return ActivePlayerData.games[kNodeGame5];
-}
-
 void StopAndRelease(GameNode& node, GameSound*& sound) {
   if (!sound) return;
   sound->Stop();
@@ -124,7 +120,8 @@ const char* Game5Node::CreakFor(int32_t draw) {
 }
 
 Game5Node::Game5Node()
-    : m_player(std::make_unique<GM5Actor>()),
+    : ProgressNode(kNodeGame5),
+      m_player(std::make_unique<GM5Actor>()),
       m_ball(std::make_unique<GM5Ball>()),
       m_room(std::make_unique<Gm5Room>()),
       m_doors(std::make_unique<GM5GarmoDoors>()),

@@ -65,7 +65,7 @@ const std::array<Game6Node::SoundRow, Game6Node::kSoundRowCount> Game6Node::kSou
     {&Game6Node::m_itemPickedUpSound, "Item Picked Up", "pick_up_02"},
 }};
 
-Game6Node::Game6Node() = default;
+Game6Node::Game6Node() : ProgressNode(kNodeId) {}
 
 Game6Node::~Game6Node() {
   // The window may close while the dialog is the modal overlay; the node must not keep pointing at it.
@@ -77,10 +77,6 @@ Game6Node::~Game6Node() {
 
 // ---------------------------------------------------------------------------------------------
 // Records, clock and sounds
-
-GameProgress& Game6Node::Entry() {
-  return ActivePlayerData.games[kNodeGame6];
-}
 
 uint32_t Game6Node::Now() {
   return GameClock::Instance().GetTime();

@@ -53,10 +53,6 @@ constexpr float kShellSoundVariation = 15.0f;
 // The blenny is drawn above the shells only while it plays this animation.
 constexpr uint32_t kBlennyAboveShells = 4;
 
-GameProgress& Entry() {
-  return ActivePlayerData.games[kNodeGame8];
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && plat::EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
@@ -97,7 +93,7 @@ std::unique_ptr<Conversations> LoadConversation(const char* name) {
 
 }  // namespace
 
-Game8Node::Game8Node() = default;
+Game8Node::Game8Node() : ProgressNode(kNodeGame8) {}
 
 Game8Node::~Game8Node() = default;
 

@@ -51,10 +51,6 @@ constexpr const char* kKindSprites[Game9Node::kKindCount] = {
 constexpr const char* kPointsDigits[Game9Node::PointsDisplay::kDigitCount] = {
     "PointsOnesNum", "PointsTensNum", "PointsHundredsNum", "PointsThousandsNum", "PointsTenThousandsNum"};
 
-GameProgress& Entry() {
-  return ActivePlayerData.games[kNodeGame9];
-}
-
 // Times below 0 are taken as 0, which a timer keeps as its last duration (none yet: it fires at once).
 uint32_t Duration(int32_t time) {
   return static_cast<uint32_t>(std::max(time, 0));
@@ -83,11 +79,11 @@ void ReadCoordinates(const char* value, std::array<Qel::Point2, Count>& places, 
 
 }  // namespace
 
-Game9Node::Game9Node() = default;
+Game9Node::Game9Node() : ProgressNode(kNodeGame9) {}
 
 Game9Node::~Game9Node() = default;
 
-int32_t Game9Node::ResumeIndex() {
+int32_t Game9Node::ResumeIndex() const {
   const auto level = static_cast<int32_t>(Entry().gameValue);
   return std::clamp(level, 1, kLevelCount) - 1;
 }
