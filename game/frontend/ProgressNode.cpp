@@ -30,6 +30,22 @@ ProgressNode::ProgressNode(int32_t nodeId) : m_nodeId(nodeId) {
   m_clickSound = GetSound(kClickSoundName, kClickSoundFile, false);
 }
 
+void ProgressNode::HandleKeys(uint16_t code, const KeyRule& rule) {
+  if (code == kSpace && rule.spaceOnlyStopsSpeech) {
+    StopSpeech();
+    return;
+  }
+  if (!IsFirstFrames()) {
+    if (code == kSpace) {
+      StopSpeech();
+    } else if (code == kEscape) {
+      if (rule.saveBeforeExitDialog) SaveProgress();
+      OpenExitDialog();
+    }
+  }
+  ProgressNode::OnChar(code);
+}
+
 GameProgress& ProgressNode::Entry() const {
   return ActivePlayerData.games[m_nodeId];
 }

@@ -73,6 +73,17 @@ public:
   GameSound* GetClickSound() const { return m_clickSound; }
 
 protected:
+  // What a node that handles space and Escape itself makes of them. Nothing but space happens in the
+  // room's first frames. After them Escape opens the exit dialog, first writing the save slot where
+  // the node asks for it. Every character then goes on to ProgressNode::OnChar, except a space that
+  // the rule keeps.
+  struct KeyRule {
+    // Space stops the speech in every frame whatever the room's skip flag, and goes no further;
+    // without it space stops the speech once the first frames are over, and goes on.
+    bool spaceOnlyStopsSpeech = false;
+    bool saveBeforeExitDialog = false;
+  };
+  void HandleKeys(uint16_t code, const KeyRule& rule);
   // The node's own entry of the active player's progress, read and written in place.
   GameProgress& Entry() const;
   // Starts the front line of the queue; nothing while a movie plays, with an empty queue or without

@@ -418,14 +418,10 @@ void Game3Node::OnLeftButtonUp(const InputEventInfo& /*input*/) {
 }
 
 void Game3Node::OnChar(uint16_t code) {
-  if (!IsFirstFrames()) {
-    if (code == kSpace) {
-      StopSpeech();
-      m_introTalk = false;
-    }
-    if (code == kEscape) OpenExitDialog();
-  }
-  ProgressNode::OnChar(code);
+  // A skipped introduction frees the instruments at once.
+  const bool skipsTalk = code == kSpace && !IsFirstFrames();
+  HandleKeys(code, {});
+  if (skipsTalk) m_introTalk = false;
 }
 
 void Game3Node::OnSoundFinished(GameSound* sound) {

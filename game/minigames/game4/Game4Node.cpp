@@ -312,14 +312,7 @@ void Game4Node::OnLeftButtonUp(const InputEventInfo& input) {
 // Keys.
 
 void Game4Node::OnChar(uint16_t code) {
-  if (!IsFirstFrames()) {
-    if (code == kSpace) {
-      StopSpeech();
-    } else if (code == kEscape) {
-      OpenExitDialog();
-    }
-  }
-  ProgressNode::OnChar(code);
+  HandleKeys(code, {});
 }
 
 void Game4Node::OnKeyUp(uint16_t) {}

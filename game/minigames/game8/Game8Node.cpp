@@ -548,14 +548,7 @@ void Game8Node::PlaceBlennyDepth() {
 // ---- Events ----
 
 void Game8Node::OnChar(uint16_t code) {
-  if (!IsFirstFrames()) {
-    if (code == kSpace) {
-      StopSpeech();
-    } else if (code == kEscape) {
-      OpenExitDialog();
-    }
-  }
-  ProgressNode::OnChar(code);
+  HandleKeys(code, {});
 }
 
 void Game8Node::OnSoundFinished(GameSound* sound) {

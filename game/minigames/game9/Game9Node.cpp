@@ -216,14 +216,7 @@ void Game9Node::RemoveOwned(GenericObject* object) {
 }
 
 void Game9Node::OnChar(uint16_t code) {
-  if (code == kEscape) {
-    if (!IsFirstFrames()) OpenExitDialog();
-    ProgressNode::OnChar(code);
-  } else if (code == kSpace) {
-    StopSpeech();
-  } else {
-    ProgressNode::OnChar(code);
-  }
+  HandleKeys(code, {.spaceOnlyStopsSpeech = true});
 }
 
 // ---- Clicks ----
