@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 #include "framework/objects/GenericObject.h"
 #include "framework/objects/ObjectDefinitionLoader.h"
@@ -19,17 +19,14 @@ inline void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-inline bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 inline void LoadChecked(const char* definitions, ObjectList& list, size_t size) {
   try {
     // An empty memory stream cannot tell its size, and reads as a resource that is not there.
     Require(ObjectDefinitionLoader::Instance().Load(definitions, list) || size == 0);
   } catch (const char* text) {
-    Require(StartsWith(text, "Error: Object with duplicate name '") ||
-            StartsWith(text, "Failed to load sprite '"));
+    const std::string_view message = text;
+    Require(message.starts_with("Error: Object with duplicate name '") ||
+            message.starts_with("Failed to load sprite '"));
   }
 }
 

@@ -719,7 +719,7 @@ void Game3Node::OnObjectClicked(GenericObject* object) {
     return;
   }
   const bool free = !m_introTalk;
-  const auto startsWith = [name](const char* prefix) { return game3::StartsWith(name, prefix); };
+  const auto startsWith = [name](const char* prefix) { return plat::StartsWithIgnoringCase(name, prefix); };
 
   if (Is(name, "help")) {
     if (free) ClickHelp();
