@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzRequire.h"
 #include "framework/objects/GenericObject.h"
 #include "framework/objects/ObjectDefinitionLoader.h"
 #include "framework/objects/ObjectList.h"
@@ -15,9 +16,7 @@
 
 namespace fuzzobjects {
 
-inline void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzzcheck::Require;
 
 inline void LoadChecked(const char* definitions, ObjectList& list, size_t size) {
   try {
