@@ -32,6 +32,8 @@
 #include "platform/win/kernel/AsciiCase.h"
 #include "sound/Sound.h"
 
+using game3::Is;
+
 namespace {
 
 constexpr const char* kTimerName = "game3Timer";
@@ -78,10 +80,6 @@ constexpr HelpPage kHelpPages[] = {
 
 uint32_t LineNumberOf(const char* name) {
   return static_cast<uint32_t>(std::strtoul(name, nullptr, 10));
-}
-
-bool Is(const char* name, const char* other) {
-  return name && plat::EqualsIgnoringCase(name, other);
 }
 
 void Stop(GameSound* sound) {

@@ -20,11 +20,9 @@
 #include "platform/win/kernel/AsciiCase.h"
 #include "sound/Sound.h"
 
-namespace {
+using game3::Is;
 
-bool Is(const char* key, const char* name) {
-  return key && plat::EqualsIgnoringCase(key, name);
-}
+namespace {
 
 void Stop(GameSound* sound) {
   if (sound) sound->Stop();

@@ -20,6 +20,10 @@ bool IsLetter(char c) {
 
 }  // namespace
 
+bool Is(const char* name, const char* other) {
+  return name && plat::EqualsIgnoringCase(name, other);
+}
+
 int TrackOfObjectName(const char* name) {
   if (!name || !plat::StartsWithIgnoringCase(name, "char") || std::strlen(name) != 5) return -1;
   const char digit = name[4];
