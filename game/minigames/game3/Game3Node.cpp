@@ -24,6 +24,7 @@
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "framework/progress/PlayerData.h"
+#include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "game3/Game3Clam.h"
 #include "game3/Game3Recorder.h"
@@ -77,10 +78,6 @@ constexpr HelpPage kHelpPages[] = {
     {3089, 12}, {3130, 2},  {3150, 0},  {3170, 2},  {3180, 3},  {3181, 12}, {3182, 12},
     {3183, 11}, {3184, 11}, {3185, 10}, {3186, 10}, {3187, 12}, {3188, 10},
 };
-
-uint32_t LineNumberOf(const char* name) {
-  return static_cast<uint32_t>(std::strtoul(name, nullptr, 10));
-}
 
 void Stop(GameSound* sound) {
   if (sound) sound->Stop();
@@ -181,11 +178,11 @@ void Game3Node::QueueVisitLines() {
   if (Entry().firstTime) {
     ActivePlayerData.SetPlayersFirstTime(kNodeId, 0);
     for (const QueuedLine& line : kFirstVisitLines)
-      QueueLine(line.speaker, line.name, LineNumberOf(line.name));
+      QueueLine(line.speaker, line.name, CCSound::LineNumberOf(line.name));
     m_firstVisit = true;
   } else {
     for (const QueuedLine& line : kLaterVisitLines)
-      QueueLine(line.speaker, line.name, LineNumberOf(line.name));
+      QueueLine(line.speaker, line.name, CCSound::LineNumberOf(line.name));
     m_firstVisit = false;
   }
 }
@@ -771,10 +768,11 @@ void Game3Node::OnObjectClicked(GenericObject* object) {
   } else if (Is(name, "exit1")) {
     StopSpeech();
     StopSong();
-    for (const QueuedLine& line : kExitLines) QueueLine(line.speaker, line.name, LineNumberOf(line.name));
+    for (const QueuedLine& line : kExitLines)
+      QueueLine(line.speaker, line.name, CCSound::LineNumberOf(line.name));
     if (m_firstVisit)
       QueueLine(kFirstVisitExitLine.speaker, kFirstVisitExitLine.name,
-                LineNumberOf(kFirstVisitExitLine.name));
+                CCSound::LineNumberOf(kFirstVisitExitLine.name));
     StartSpeech(0, false, true);
     SetAnimationOf(kMainCharacter, 9);
     m_exiting = true;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/DatabaseManager.h"
 #include "core/Trace.h"
@@ -18,6 +17,7 @@
 #include "framework/objects/NumericDisplay.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
+#include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "game4/Level.h"
 #include "game4/Moonfish.h"
@@ -237,7 +237,7 @@ void Game4Node::SetGuidePose(int32_t n) {
 }
 
 void Game4Node::Queue(uint32_t speaker, const char* line) {
-  QueueLine(speaker, line, static_cast<uint32_t>(std::strtoul(line, nullptr, 10)));
+  QueueLine(speaker, line, CCSound::LineNumberOf(line));
 }
 
 int32_t Game4Node::DrawLine(int32_t range, int32_t& last) {
