@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
+#include "FuzzRequire.h"
 #include "framework/nodes/ObjectDefinitionLoader.h"
 #include "framework/objects/GenericObject.h"
 #include "framework/objects/ObjectList.h"
@@ -15,21 +16,16 @@
 
 namespace fuzzobjects {
 
-inline void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-inline bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+using fuzzcheck::Require;
 
 inline void LoadChecked(const char* definitions, ObjectList& list, size_t size) {
   try {
     // An empty memory stream cannot tell its size, and reads as a resource that is not there.
     Require(ObjectDefinitionLoader::Instance().Load(definitions, list) || size == 0);
   } catch (const char* text) {
-    Require(StartsWith(text, "Error: Object with duplicate name '") ||
-            StartsWith(text, "Failed to load sprite '"));
+    const std::string_view message = text;
+    Require(message.starts_with("Error: Object with duplicate name '") ||
+            message.starts_with("Failed to load sprite '"));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "FuzzDisplay.h"
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "core/Periodical.h"
 #include "core/ResourceManager.h"
 #include "framework/app/ApplicationClock.h"
@@ -21,15 +22,13 @@
 #include "graphics/text/StaticText.h"
 #include "platform/win/kernel/Timer.h"
 
+using fuzzcheck::Require;
+
 namespace {
 
 constexpr const char* kCaptions = "captions";
 // Caption files hold short lines; a longer input would only render a taller text surface.
 constexpr size_t kMaxInput = 4096;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 uint32_t gNow = 1000;
 uint32_t FuzzTime() {

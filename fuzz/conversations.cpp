@@ -5,17 +5,16 @@
 #include <cstring>
 
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "framework/app/TxtDataManager.h"
 #include "frontend/ConversationNode.h"
 #include "frontend/Conversations.h"
 #include "frontend/Dialogue.h"
 #include "frontend/DialogueList.h"
 
-namespace {
+using fuzzcheck::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 class CheckingNode : public ConversationNode {
 public:

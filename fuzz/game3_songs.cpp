@@ -12,6 +12,7 @@
 
 #include "FuzzDisplay.h"
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
@@ -21,13 +22,11 @@
 #include "game3/Game3Node.h"
 #include "graphics/sprites/SpriteLoader.h"
 
+using fuzzcheck::Require;
+
 namespace {
 
 constexpr const char* kInput = "input";
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 fixture::SpriteFile Sprite() {
   fixture::SpriteFile file;

@@ -13,6 +13,7 @@
 
 #include "FuzzDisplay.h"
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "core/IResourceFile.h"
 #include "core/LoadWhole.h"
 #include "core/ResourceAddress.h"
@@ -30,11 +31,9 @@
 #include "game4/Sequence.h"
 #include "game4/SequenceList.h"
 
-namespace {
+using fuzzcheck::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 fixture::SpriteFile Sprite(int animations) {
   fixture::SpriteFile file;

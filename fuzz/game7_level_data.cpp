@@ -4,15 +4,14 @@
 #include <cstdlib>
 
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "framework/app/IHasLoadableTxtData.h"
 #include "framework/app/TxtDataManager.h"
 #include "game7/Game7LevelData.h"
 
-namespace {
+using fuzzcheck::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 class LevelTarget : public IHasLoadableTxtData {
 public:

@@ -32,7 +32,6 @@ constexpr const char* kDefinitions = "defs";
 constexpr int kAnimations = 32;
 
 using fuzzobjects::Require;
-using fuzzobjects::StartsWith;
 
 // Every animation two frames long, the odd ones looping, so that turns end and loops go on.
 fixture::SpriteFile Sprite(int animations) {

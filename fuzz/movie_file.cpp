@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzRequire.h"
 #include "core/EventManager.h"
 #include "core/IEventListener.h"
 #include "core/Point2.h"
@@ -16,15 +17,13 @@
 #include "movie/MovieEvents.h"
 #include "platform/win/kernel/Timer.h"
 
+using fuzzcheck::Require;
+
 namespace {
 
 constexpr int kFrames = 4;
 // Enough for every frame of the movies the game plays to be due.
 constexpr uint32_t kFrameStep = 200;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 uint32_t& Now() {
   static uint32_t now = 1000;

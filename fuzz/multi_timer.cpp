@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "core/EventManager.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
@@ -16,13 +17,11 @@
 #include "framework/nodes/MultiTimer.h"
 #include "platform/win/kernel/Timer.h"
 
+using fuzzcheck::Require;
+
 namespace {
 
 using fuzzinput::StreamOver;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 uint32_t gTimer = 0;
 uint32_t FakeTimer() {

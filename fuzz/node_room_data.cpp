@@ -10,6 +10,7 @@
 
 #include "FuzzDisplay.h"
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
 #include "fixture-content/SpriteFile.h"
@@ -22,13 +23,11 @@
 #include "game7/Game7Node.h"
 #include "game8/Game8Node.h"
 
+using fuzzcheck::Require;
+
 namespace {
 
 constexpr const char* kInput = "input";
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Every node's caption bar is a sprite object.
 fixture::SpriteFile Sprite() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "FuzzDisplay.h"
 #include "FuzzInput.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr const char* kDefinitions = "defs";
 
 using fuzzobjects::Require;
-using fuzzobjects::StartsWith;
 
 // Two animations, the second looping, so that updates and keys such as "seq" have work to do.
 fixture::SpriteFile Sprite(int32_t width, int32_t height) {
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     Exercise(list);
   } catch (const char* text) {
-    Require(StartsWith(text, "Failed to load sprite '"));
+    Require(std::string_view(text).starts_with("Failed to load sprite '"));
   }
   while (GenericObject* object = list.At(0)) {
     list.Remove(object);

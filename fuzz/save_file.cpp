@@ -12,20 +12,19 @@
 #include <limits>
 #include <vector>
 
+#include "FuzzRequire.h"
 #include "framework/app/NodeId.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveGameManager.h"
 #include "frontend/HubNode.h"
 #include "frontend/ProgressDialog.h"
 
+using fuzzcheck::Require;
+
 namespace {
 
 constexpr const char* kSlotFile = "SaveGame0.sav";
 constexpr size_t kRecordSize = 542;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 uint32_t Word(const uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);

@@ -9,18 +9,17 @@
 #include <vector>
 
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "framework/app/StringTableReader.h"
 #include "framework/shell/WinApp.h"
 
+using fuzzcheck::Require;
+
 namespace {
 
 using fuzzinput::StreamOver;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The application keeps the first line, the second, and the last of those after the second.
 void RequireKept(const char* kept, const std::vector<std::string>& lines, size_t index) {

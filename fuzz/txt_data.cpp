@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "FuzzInput.h"
+#include "FuzzRequire.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "framework/app/AppOptions.h"
@@ -19,13 +20,11 @@
 #include "game9/Game9Node.h"
 #include "platform/win/kernel/AsciiCase.h"
 
+using fuzzcheck::Require;
+
 namespace {
 
 using fuzzinput::StreamOver;
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Reads one value to its end in every form, checking what each read promises.
 void ReadEveryWay(const char* value) {

@@ -16,16 +16,15 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzRequire.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "core/ResourceZipfile.h"
 #include "core/WinFileSpec.h"
 
-namespace {
+using fuzzcheck::Require;
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
+namespace {
 
 // The archive file of this process; it is written anew for every input and removed at exit.
 std::filesystem::path gArchivePath;

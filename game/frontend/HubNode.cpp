@@ -16,8 +16,6 @@
 #include "framework/objects/GameSpriteLoader.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
-#include "framework/progress/CurrentPlayer.h"
-#include "framework/progress/SaveGameManager.h"
 #include "framework/sound/GameSound.h"
 #include "framework/sound/MusicManager.h"
 #include "frontend/CHubHud.h"
@@ -162,7 +160,7 @@ const HubNode::GameButtonRow HubNode::kLayout[kGameButtonRows] = {
      GameButtonRow::When::kAlways},
 };
 
-HubNode::HubNode() = default;
+HubNode::HubNode() : ProgressNode(kNodeHub) {}
 
 HubNode::~HubNode() {
   // A hub whose activation stopped part way (bad content) is torn down without its deactivation
@@ -203,7 +201,7 @@ void HubNode::Activate() {
   RoomNode::Activate();
   SetQuitAllowed(false);
   Qel::DatabaseManager::GetInstance()->AddDatabase(kDatabase);
-  SaveSlot();
+  SaveProgress();
   const bool lowSpec = GetApp().IsLowSpec();
   LoadHubObjects(lowSpec);
   if (!GetHud()) {
@@ -260,11 +258,6 @@ void HubNode::Activate() {
     OpenProgressScreen();
   }
   m_talkState = 0;
-}
-
-void HubNode::SaveSlot() {
-  CurrentPlayer::Instance().AssignByValue(ActivePlayerData);
-  SaveGameManager::Instance().SaveCurrentSlot();
 }
 
 void HubNode::LoadHubObjects(bool lowSpec) {
@@ -472,7 +465,7 @@ void HubNode::ShowPanels(int32_t panel) {
 }
 
 void HubNode::Deactivate() {
-  ActivePlayerData.games[kNodeHub].gameValue = static_cast<uint32_t>(ActivePlayerData.GetOverallLevel());
+  Entry().gameValue = static_cast<uint32_t>(ActivePlayerData.GetOverallLevel());
   for (const std::vector<GenericObject*>* list : {&m_clickPoints, &m_signs}) {
     for (GenericObject* object : *list) {
       if (!FindObject(object->GetName())) AddObject(object);
@@ -502,17 +495,7 @@ void HubNode::Deactivate() {
 }
 
 void HubNode::OnChar(uint16_t code) {
-  if (code == kEscape) {
-    if (!IsFirstFrames()) {
-      SaveSlot();
-      OpenExitDialog();
-    }
-    ProgressNode::OnChar(code);
-  } else if (code == ' ') {
-    StopSpeech();
-  } else {
-    ProgressNode::OnChar(code);
-  }
+  HandleKeys(code, {.spaceOnlyStopsSpeech = true, .saveBeforeExitDialog = true});
 }
 
 void HubNode::Resume(void* data) {
@@ -532,7 +515,7 @@ void HubNode::OnObjectClicked(GenericObject* object) {
   if (object && object == m_movieButton.get()) {
     OpenMovieScreen();
   } else if (object && object == m_backButton.get()) {
-    SaveSlot();
+    SaveProgress();
     SetScroll(0, 0);
     ChangeNodeWithLoadingScreen(kNodeSignIn, kBackArt);
   } else if (object && object == m_helpButton) {

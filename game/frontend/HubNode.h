@@ -171,8 +171,6 @@ private:
   void MoveStrips(int32_t step, int32_t oldX);
   void ShiftStrips(int32_t dx);
 
-  // The save of the arrival, the back arrow and Escape.
-  static void SaveSlot();
   // The scenery button's row, or null.
   const GameButtonRow* RowOf(const GenericObject* object) const;
 

@@ -3,7 +3,6 @@
 #include "frontend/HubNode.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/Point2.h"
 #include "core/Rect.h"
@@ -17,6 +16,7 @@
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
+#include "framework/sound/CCSound.h"
 #include "frontend/CHubHud.h"
 #include "frontend/HubHotspot.h"
 #include "platform/win/kernel/Random.h"
@@ -142,8 +142,7 @@ void HubNode::OnSpeechEvent(int id, void* data) {
 
 void HubNode::Queue(std::initializer_list<Line> lines) {
   for (const Line& line : lines) {
-    QueueLine(static_cast<uint32_t>(SpeakerSlotOf(line.member)), line.name,
-              static_cast<uint32_t>(std::strtoul(line.name, nullptr, 10)));
+    QueueLine(static_cast<uint32_t>(SpeakerSlotOf(line.member)), line.name, CCSound::LineNumberOf(line.name));
   }
 }
 
@@ -155,8 +154,8 @@ void HubNode::StartTalk() {
 bool HubNode::QueueGreeting() {
   const int32_t previous = NodeManager::Instance().GetPreviousId();
   const int32_t level = ActivePlayerData.GetOverallLevel();
-  const auto stored = static_cast<int32_t>(ActivePlayerData.games[kNodeHub].gameValue);
-  if (ActivePlayerData.games[kNodeHub].firstTime) {
+  const auto stored = static_cast<int32_t>(Entry().gameValue);
+  if (Entry().firstTime) {
     ActivePlayerData.SetPlayersFirstTime(kNodeHub, 0);
     Queue({{T, "0180"},
            {P, "0190"},

@@ -2,7 +2,6 @@
 #include "frontend/ProgressDialog.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -333,6 +332,6 @@ const char* ProgressDialog::ChooseLine(const PlayerData& data,
 void ProgressDialog::PlayNarration(const PlayerData& data) {
   const char* line = ChooseLine(data, m_counts);
   if (!line) return;
-  m_narration = CreateSound(line, line, static_cast<uint32_t>(std::strtoul(line, nullptr, 10)));
+  m_narration = CreateSound(line, line, CCSound::LineNumberOf(line));
   m_narration->Play(false, true);
 }

@@ -8,6 +8,7 @@
 #include "framework/app/MoviePlayer.h"
 #include "framework/dialogs/FMVDialog.h"
 #include "framework/dialogs/HelpDialog.h"
+#include "framework/progress/ActivePlayerData.h"
 #include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "frontend/ProgressDialog.h"
@@ -25,8 +26,28 @@ constexpr int32_t kRestingPage = 0;
 
 }  // namespace
 
-ProgressNode::ProgressNode() {
+ProgressNode::ProgressNode(int32_t nodeId) : m_nodeId(nodeId) {
   m_clickSound = GetSound(kClickSoundName, kClickSoundFile, false);
+}
+
+void ProgressNode::HandleKeys(uint16_t code, const KeyRule& rule) {
+  if (code == kSpace && rule.spaceOnlyStopsSpeech) {
+    StopSpeech();
+    return;
+  }
+  if (!IsFirstFrames()) {
+    if (code == kSpace) {
+      StopSpeech();
+    } else if (code == kEscape) {
+      if (rule.saveBeforeExitDialog) SaveProgress();
+      OpenExitDialog();
+    }
+  }
+  ProgressNode::OnChar(code);
+}
+
+GameProgress& ProgressNode::Entry() const {
+  return ActivePlayerData.games[m_nodeId];
 }
 
 ProgressNode::~ProgressNode() {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/NodeId.h"
 #include "frontend/RoomNode.h"
 
 class CCSound;
+struct GameProgress;
 class FMVDialog;
 class GameSound;
 class GenericObject;
@@ -30,7 +32,9 @@ public:
   // The sound of the help line that plays.
   static constexpr const char* kHelpLineName = "HelpDlgm7";
 
-  ProgressNode();
+  // The id names the node's own entry of the player's progress (Entry); rooms that keep none, as
+  // the sign-in screen, leave it out.
+  explicit ProgressNode(int32_t nodeId = kNodeNone);
   // Drops the progress and movie screens, stops the narration and drops the help screen, and
   // releases the click sound.
   ~ProgressNode() override;
@@ -69,6 +73,19 @@ public:
   GameSound* GetClickSound() const { return m_clickSound; }
 
 protected:
+  // What a node that handles space and Escape itself makes of them. Nothing but space happens in the
+  // room's first frames. After them Escape opens the exit dialog, first writing the save slot where
+  // the node asks for it. Every character then goes on to ProgressNode::OnChar, except a space that
+  // the rule keeps.
+  struct KeyRule {
+    // Space stops the speech in every frame whatever the room's skip flag, and goes no further;
+    // without it space stops the speech once the first frames are over, and goes on.
+    bool spaceOnlyStopsSpeech = false;
+    bool saveBeforeExitDialog = false;
+  };
+  void HandleKeys(uint16_t code, const KeyRule& rule);
+  // The node's own entry of the active player's progress, read and written in place.
+  GameProgress& Entry() const;
   // Starts the front line of the queue; nothing while a movie plays, with an empty queue or without
   // a help screen.
   void PlayNextHelpLine();
@@ -89,6 +106,7 @@ private:
   // detached at once and deleted at the next frame.
   void Retire(std::unique_ptr<Overlay> screen);
 
+  const int32_t m_nodeId;
   // In the node's sound list.
   GameSound* m_clickSound = nullptr;
   std::unique_ptr<ProgressDialog> m_progressScreen;

@@ -115,10 +115,6 @@ bool IsNamed(const GameSound* sound, const Line& line) {
   return IsSoundNamed(sound, line.name);
 }
 
-bool IsShown(const GenericObject* object) {
-  return object && object->GetSceneObject() && object->GetSceneObject()->IsVisible();
-}
-
 void Place(GenericObject& object, const Placed& at) {
   object.SetPositionAndZ(at.x, at.y, at.z);
 }
@@ -486,7 +482,7 @@ void SignInScreen::UpdateIdlePrompt(uint32_t now) {
   m_idleStart = -1;
   if (m_voiceState != kVoiceIdle) return;
   m_playButton->ShowActive();
-  if (IsShown(m_portrait)) {
+  if (m_portrait && m_portrait->IsVisible()) {
     PlayVoice(kPlayPrompt.name, kPlayPrompt.number);
   } else {
     const Line& line = m_lastIdleLine == static_cast<int32_t>(kIdleLineA.number) ? kIdleLineB : kIdleLineA;

@@ -4,32 +4,12 @@
 #include <algorithm>
 
 #include "framework/objects/GenericObject.h"
-#include "graphics/scene/SceneObject.h"
-
-namespace {
-
-void SetShown(GenericObject& object, bool shown) {
-  Qel::SceneObject* scene = object.GetSceneObject().get();
-  if (!scene) return;
-  if (shown) {
-    scene->Show();
-  } else {
-    scene->Hide();
-  }
-}
-
-bool IsShown(const GenericObject& object) {
-  const Qel::SceneObject* scene = object.GetSceneObject().get();
-  return scene && scene->IsShown();
-}
-
-}  // namespace
 
 ButtonSeries::~ButtonSeries() = default;
 
 bool ButtonSeries::Add(GenericObject* object) {
   if (!object) return false;
-  SetShown(*object, m_objects.empty());
+  SetShown(object, m_objects.empty());
   m_objects.push_back(object);
   return true;
 }
@@ -43,7 +23,7 @@ bool ButtonSeries::Remove(GenericObject* object) {
 
 int32_t ButtonSeries::GetVisibleIndex() {
   for (size_t i = 0; i < m_objects.size(); ++i) {
-    if (IsShown(*m_objects[i])) return static_cast<int32_t>(i);
+    if (m_objects[i]->IsShown()) return static_cast<int32_t>(i);
   }
   return -1;
 }
@@ -55,9 +35,9 @@ GenericObject* ButtonSeries::GetVisible() {
 
 bool ButtonSeries::Advance(GenericObject* object) {
   const auto found = std::find(m_objects.begin(), m_objects.end(), object);
-  if (found == m_objects.end() || !IsShown(**found)) return false;
-  SetShown(**found, false);
+  if (found == m_objects.end() || !(*found)->IsShown()) return false;
+  SetShown(*found, false);
   const auto next = found + 1 == m_objects.end() ? m_objects.begin() : found + 1;
-  SetShown(**next, true);
+  SetShown(*next, true);
   return true;
 }

@@ -296,6 +296,14 @@ void GenericObject::SetSceneObject(std::shared_ptr<Qel::SceneObject> sceneObject
   UpdateScenePosition();
 }
 
+bool GenericObject::IsShown() const {
+  return m_sceneObject && m_sceneObject->IsShown();
+}
+
+bool GenericObject::IsVisible() const {
+  return m_sceneObject && m_sceneObject->IsVisible();
+}
+
 void SetShown(GenericObject* object, bool shown) {
   if (!object || !object->GetSceneObject()) return;
   if (shown) {

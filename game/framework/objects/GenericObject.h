@@ -89,6 +89,11 @@ public:
   // The scene object's name; empty without one.
   const char* GetName() const;
   const std::shared_ptr<Qel::SceneObject>& GetSceneObject() const { return m_sceneObject; }
+  // The scene object's own shown flag, whatever the groups above it say; false without one.
+  bool IsShown() const;
+  // Shown, and inside groups that are all shown too, so drawn when in view; false without a scene
+  // object.
+  bool IsVisible() const;
 
   float GetX() const { return m_x; }
   float GetY() const { return m_y; }

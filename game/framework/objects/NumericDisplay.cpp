@@ -2,21 +2,11 @@
 #include "framework/objects/NumericDisplay.h"
 
 #include "framework/objects/SpriteObject.h"
-#include "graphics/scene/SceneObject.h"
 
 namespace {
 
 // Ten decimal places hold every 32-bit value.
 constexpr size_t kWidestValue = 10;
-
-void SetShown(SpriteObject& digit, bool shown) {
-  const auto& scene = digit.GetSceneObject();
-  if (!scene) return;
-  if (shown)
-    scene->Show();
-  else
-    scene->Hide();
-}
 
 // A place that already shows its digit as a one-frame sequence would look no different restarted, and
 // a restart costs a stop, a play and their notifications: a score that rises by one would otherwise
@@ -96,12 +86,12 @@ void NumericDisplay::Display(uint32_t value) {
     const Digit& digit = m_digits[i];
     const char c = i >= length ? ' ' : i < padding ? pad : number[i - padding];
     if (c < '0' || c > '9') {
-      SetShown(*digit.object, false);
+      SetShown(digit.object, false);
       continue;
     }
     const auto sequence = static_cast<uint32_t>(c - '0');
     if (!ShowsStill(*digit.object, sequence)) digit.object->SetAnimation(sequence, 0);
-    SetShown(*digit.object, true);
+    SetShown(digit.object, true);
     digit.object->SetPosition(digit.restX + shiftX, digit.restY + shiftY);
   }
 }

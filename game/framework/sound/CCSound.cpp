@@ -1,6 +1,8 @@
 // A game sound with a closed-caption line.
 #include "framework/sound/CCSound.h"
 
+#include <limits>
+
 #include "framework/sound/ClosedCaption.h"
 #include "sound/Sound.h"
 
@@ -9,6 +11,17 @@ CCSound::CCSound(const char* name, const char* file, ClosedCaption* caption, uin
     : GameSound(name, file, pausable, streamed), m_captionNumber(captionNumber), m_caption(caption) {}
 
 CCSound::~CCSound() = default;
+
+uint32_t CCSound::LineNumberOf(const char* name) {
+  constexpr uint32_t kLargest = std::numeric_limits<uint32_t>::max();
+  uint32_t number = 0;
+  for (const char* c = name; c && *c >= '0' && *c <= '9'; ++c) {
+    const auto digit = static_cast<uint32_t>(*c - '0');
+    if (number > (kLargest - digit) / 10) return kLargest;
+    number = number * 10 + digit;
+  }
+  return number;
+}
 
 void CCSound::Play(bool loop, bool restart) {
   GameSound::Play(loop, restart);

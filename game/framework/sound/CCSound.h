@@ -20,6 +20,11 @@ public:
   // Stops the sound and hides the caption display.
   void Stop() override;
 
+  // A numbered voice line is named by its caption line in decimal ("0100" is line 100): the number
+  // its leading digits give, held at the largest u32; 0 for none. Blanks and signs are no part of a
+  // line's name, so they end the number like any other character.
+  static uint32_t LineNumberOf(const char* name);
+
   ClosedCaption* GetCaption() const { return m_caption; }
   uint32_t GetCaptionNumber() const { return m_captionNumber; }
 

@@ -87,16 +87,6 @@ int32_t WideDecimalValue(const char16_t* number) {
   return ValueTokenizer::DecimalValue(ascii.c_str());
 }
 
-void HideIfShown(GenericObject* object) {
-  if (object && object->GetSceneObject() && object->GetSceneObject()->IsShown())
-    object->GetSceneObject()->Hide();
-}
-
-void ShowIfHidden(GenericObject* object) {
-  if (object && object->GetSceneObject() && !object->GetSceneObject()->IsShown())
-    object->GetSceneObject()->Show();
-}
-
 // Control characters that caption text never holds: a file with one is not text, but bytes of
 // something else. Tabs, line ends, form feeds and the old end-of-file mark may stand in text.
 template <typename Unit>
@@ -275,15 +265,15 @@ void ClosedCaption::Hide() {
 void ClosedCaption::Clear() {
   Empty(m_nameObject);
   Empty(m_textObject);
-  HideIfShown(m_nameObject);
-  HideIfShown(m_barObject);
-  HideIfShown(m_textObject);
+  SetShown(m_nameObject, false);
+  SetShown(m_barObject, false);
+  SetShown(m_textObject, false);
 }
 
 void ClosedCaption::ShowObjects() {
-  ShowIfHidden(m_textObject);
-  ShowIfHidden(m_nameObject);
-  ShowIfHidden(m_barObject);
+  SetShown(m_textObject, true);
+  SetShown(m_nameObject, true);
+  SetShown(m_barObject, true);
 }
 
 int ClosedCaption::Update() {

@@ -24,6 +24,7 @@
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
 #include "framework/progress/PlayerData.h"
+#include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "game3/Game3Clam.h"
 #include "game3/Game3Recorder.h"
@@ -31,6 +32,8 @@
 #include "graphics/scene/SceneObject.h"
 #include "platform/win/kernel/AsciiCase.h"
 #include "sound/Sound.h"
+
+using game3::Is;
 
 namespace {
 
@@ -76,14 +79,6 @@ constexpr HelpPage kHelpPages[] = {
     {3183, 11}, {3184, 11}, {3185, 10}, {3186, 10}, {3187, 12}, {3188, 10},
 };
 
-uint32_t LineNumberOf(const char* name) {
-  return static_cast<uint32_t>(std::strtoul(name, nullptr, 10));
-}
-
-bool Is(const char* name, const char* other) {
-  return name && plat::EqualsIgnoringCase(name, other);
-}
-
 void Stop(GameSound* sound) {
   if (sound) sound->Stop();
 }
@@ -95,7 +90,8 @@ const char* SoundName(const GameSound* sound) {
 
 }  // namespace
 
-Game3Node::Game3Node() : m_mainTimer(std::make_unique<GameTimer>(kTimerName, kTimerDuration)) {}
+Game3Node::Game3Node()
+    : ProgressNode(kNodeId), m_mainTimer(std::make_unique<GameTimer>(kTimerName, kTimerDuration)) {}
 
 Game3Node::~Game3Node() = default;
 
@@ -179,14 +175,14 @@ void Game3Node::ReadLevelData() {
 }
 
 void Game3Node::QueueVisitLines() {
-  if (ActivePlayerData.games[kNodeId].firstTime) {
+  if (Entry().firstTime) {
     ActivePlayerData.SetPlayersFirstTime(kNodeId, 0);
     for (const QueuedLine& line : kFirstVisitLines)
-      QueueLine(line.speaker, line.name, LineNumberOf(line.name));
+      QueueLine(line.speaker, line.name, CCSound::LineNumberOf(line.name));
     m_firstVisit = true;
   } else {
     for (const QueuedLine& line : kLaterVisitLines)
-      QueueLine(line.speaker, line.name, LineNumberOf(line.name));
+      QueueLine(line.speaker, line.name, CCSound::LineNumberOf(line.name));
     m_firstVisit = false;
   }
 }
@@ -417,14 +413,10 @@ void Game3Node::OnLeftButtonUp(const InputEventInfo& /*input*/) {
 }
 
 void Game3Node::OnChar(uint16_t code) {
-  if (!IsFirstFrames()) {
-    if (code == kSpace) {
-      StopSpeech();
-      m_introTalk = false;
-    }
-    if (code == kEscape) OpenExitDialog();
-  }
-  ProgressNode::OnChar(code);
+  // A skipped introduction frees the instruments at once.
+  const bool skipsTalk = code == kSpace && !IsFirstFrames();
+  HandleKeys(code, {});
+  if (skipsTalk) m_introTalk = false;
 }
 
 void Game3Node::OnSoundFinished(GameSound* sound) {
@@ -722,7 +714,7 @@ void Game3Node::OnObjectClicked(GenericObject* object) {
     return;
   }
   const bool free = !m_introTalk;
-  const auto startsWith = [name](const char* prefix) { return game3::StartsWith(name, prefix); };
+  const auto startsWith = [name](const char* prefix) { return plat::StartsWithIgnoringCase(name, prefix); };
 
   if (Is(name, "help")) {
     if (free) ClickHelp();
@@ -776,10 +768,11 @@ void Game3Node::OnObjectClicked(GenericObject* object) {
   } else if (Is(name, "exit1")) {
     StopSpeech();
     StopSong();
-    for (const QueuedLine& line : kExitLines) QueueLine(line.speaker, line.name, LineNumberOf(line.name));
+    for (const QueuedLine& line : kExitLines)
+      QueueLine(line.speaker, line.name, CCSound::LineNumberOf(line.name));
     if (m_firstVisit)
       QueueLine(kFirstVisitExitLine.speaker, kFirstVisitExitLine.name,
-                LineNumberOf(kFirstVisitExitLine.name));
+                CCSound::LineNumberOf(kFirstVisitExitLine.name));
     StartSpeech(0, false, true);
     SetAnimationOf(kMainCharacter, 9);
     m_exiting = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Trace.h"
@@ -19,11 +20,9 @@
 #include "platform/win/kernel/AsciiCase.h"
 #include "sound/Sound.h"
 
-namespace {
+using game3::Is;
 
-bool Is(const char* key, const char* name) {
-  return key && plat::EqualsIgnoringCase(key, name);
-}
+namespace {
 
 void Stop(GameSound* sound) {
   if (sound) sound->Stop();
@@ -50,14 +49,15 @@ void Game3Node::ReadSongValue(const char* key, const char* value) {
       }
       break;
     case kReadingSetup: {
+      const std::string_view keyText = key ? key : "";
       for (const int index : kSetupOrder) {
         const std::string prefix = std::string(game3::kCharacterNames[index]) + "_";
-        if (game3::StartsWith(key, prefix.c_str())) {
+        if (plat::StartsWithIgnoringCase(keyText, prefix)) {
           ParseCharacterSound(m_tracks[static_cast<size_t>(index)], key, value, index);
           return;
         }
       }
-      if (game3::StartsWith(key, "Head_")) {
+      if (plat::StartsWithIgnoringCase(keyText, "Head_")) {
         const int index = game3::TrackOfCharacterName(key + 5);
         if (index < 0) return;
         CharacterTrack& track = m_tracks[static_cast<size_t>(index)];
@@ -73,7 +73,7 @@ void Game3Node::ReadSongValue(const char* key, const char* value) {
         track.character = character.release();
         return;
       }
-      if (game3::StartsWith(key, "clam") && std::strlen(key) == 5 && key[4] >= '0' &&
+      if (plat::StartsWithIgnoringCase(keyText, "clam") && std::strlen(key) == 5 && key[4] >= '0' &&
           key[4] < '0' + kClamCount) {
         ValueTokenizer tokens(value);
         std::string files[3];

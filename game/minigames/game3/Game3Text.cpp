@@ -20,20 +20,18 @@ bool IsLetter(char c) {
 
 }  // namespace
 
-bool StartsWith(const char* text, const char* prefix) {
-  if (!text || !prefix) return false;
-  const size_t length = std::strlen(prefix);
-  return std::strlen(text) >= length && plat::EqualsIgnoringCase(std::string_view(text, length), prefix);
+bool Is(const char* name, const char* other) {
+  return name && plat::EqualsIgnoringCase(name, other);
 }
 
 int TrackOfObjectName(const char* name) {
-  if (!StartsWith(name, "char") || std::strlen(name) != 5) return -1;
+  if (!name || !plat::StartsWithIgnoringCase(name, "char") || std::strlen(name) != 5) return -1;
   const char digit = name[4];
   return digit >= '0' && digit < '0' + Game3Node::kTrackCount ? digit - '0' : -1;
 }
 
 int TrackOfSoundName(const char* name) {
-  if (!StartsWith(name, "char") || std::strlen(name) < 6) return -1;
+  if (!name || !plat::StartsWithIgnoringCase(name, "char") || std::strlen(name) < 6) return -1;
   const char digit = name[4];
   if (digit < '0' || digit >= '0' + Game3Node::kTrackCount || name[5] != '_') return -1;
   return digit - '0';

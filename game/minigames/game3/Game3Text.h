@@ -13,8 +13,9 @@ namespace game3 {
 inline constexpr const char* kCharacterNames[Game3Node::kTrackCount] = {"Oskel", "Orvel", "Tesh", "Fizwin",
                                                                         "Pertu", "Lirra", "Humbo"};
 
-// Without regard to case; a text shorter than the prefix does not start with it.
-bool StartsWith(const char* text, const char* prefix);
+// A name (of an object, a sound or a song key) that is the other, without regard to case; no name
+// is none.
+bool Is(const char* name, const char* other);
 // The track of a character object's name: "char" and one digit 0 to 6, nothing after; else -1.
 int TrackOfObjectName(const char* name);
 // The track of a character's sound: "char", a digit 0 to 6 and "_"; else -1.

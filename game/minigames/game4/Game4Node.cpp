@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/DatabaseManager.h"
 #include "core/Trace.h"
@@ -18,6 +17,7 @@
 #include "framework/objects/NumericDisplay.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
+#include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "game4/Level.h"
 #include "game4/Moonfish.h"
@@ -43,14 +43,6 @@ constexpr Line kWrongLines[] = {{2, "2701"}, {0, "2710"}, {0, "2730"}, {2, "2740
 constexpr Line kGoodLines[] = {{0, "2770"}, {0, "2780"}, {0, "2781"}, {2, "2790"}, {2, "2810"}, {0, "2820"},
                                {2, "2821"}, {2, "2822"}, {2, "2823"}, {2, "2840"}, {2, "2720"}, {0, "2850"}};
 
-GameProgress& Entry() {
-  return ActivePlayerData.games[Game4Node::kNodeId];
-}
-
-bool Visible(const GenericObject* object) {
-  return object && object->GetSceneObject() && object->GetSceneObject()->IsVisible();
-}
-
 }  // namespace
 
 // The level's calls back into the node.
@@ -66,7 +58,7 @@ private:
   Game4Node& m_node;
 };
 
-Game4Node::Game4Node() : m_callbacks(std::make_unique<Callbacks>(*this)) {}
+Game4Node::Game4Node() : ProgressNode(kNodeId), m_callbacks(std::make_unique<Callbacks>(*this)) {}
 
 Game4Node::~Game4Node() = default;
 
@@ -245,7 +237,7 @@ void Game4Node::SetGuidePose(int32_t n) {
 }
 
 void Game4Node::Queue(uint32_t speaker, const char* line) {
-  QueueLine(speaker, line, static_cast<uint32_t>(std::strtoul(line, nullptr, 10)));
+  QueueLine(speaker, line, CCSound::LineNumberOf(line));
 }
 
 int32_t Game4Node::DrawLine(int32_t range, int32_t& last) {
@@ -320,14 +312,7 @@ void Game4Node::OnLeftButtonUp(const InputEventInfo& input) {
 // Keys.
 
 void Game4Node::OnChar(uint16_t code) {
-  if (!IsFirstFrames()) {
-    if (code == kSpace) {
-      StopSpeech();
-    } else if (code == kEscape) {
-      OpenExitDialog();
-    }
-  }
-  ProgressNode::OnChar(code);
+  HandleKeys(code, {});
 }
 
 void Game4Node::OnKeyUp(uint16_t) {}
@@ -402,7 +387,7 @@ void Game4Node::OnSpeechEvent(int id, void* data) {
 }
 
 void Game4Node::OnCharacterMoveEnded(SpriteObject* body) {
-  if (!Visible(body)) return;
+  if (!body || !body->IsVisible()) return;
   const bool firstVisit = Entry().firstTime != 0;
   if (body == m_guideMoonfishBody) {
     switch (m_state) {

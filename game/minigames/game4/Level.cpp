@@ -36,10 +36,6 @@ constexpr const char* kPointSoundNames[] = {"sweetPointsSound", "notePointsSound
 constexpr const char* kSweetStart = "sweetspot_start_";
 constexpr const char* kSweetStop = "sweetspot_stop_";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && plat::EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
 // All tokens of a value, so that a value cut short can be told before anything is made of it.
 std::vector<std::string> Tokens(const char* value) {
   ValueTokenizer tokenizer(value);
@@ -365,7 +361,7 @@ void Game4Node::Level::OnTimerExpired(GameTimer* timer) {
     SetSchoolAnimation(Moonfish::kRestAnimation);
     m_listener.OnSequenceResult(false, true);
     DisableShapes();
-  } else if (sequence && StartsWith(name, kSweetStart)) {
+  } else if (sequence && plat::StartsWithIgnoringCase(name, kSweetStart)) {
     TimingMark* mark = sequence->CurrentMark();
     const int32_t index = static_cast<int32_t>(sequence->GetCurrentMarkIndex());
     const int32_t marks = MarkCount();
@@ -385,7 +381,7 @@ void Game4Node::Level::OnTimerExpired(GameTimer* timer) {
       }
       DisableShapes();
     }
-  } else if (sequence && StartsWith(name, kSweetStop)) {
+  } else if (sequence && plat::StartsWithIgnoringCase(name, kSweetStop)) {
     TimingMark* mark = sequence->CurrentMark();
     if (m_phase == kDemonstrating && mark && mark->IsStrong()) {
       if (m_school) m_school->ReleaseShape(mark->GetShapeIndex(), mark->GetShape());

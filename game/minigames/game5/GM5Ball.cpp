@@ -155,5 +155,5 @@ bool Game5Node::GM5Ball::IsOffScreen() const {
 }
 
 bool Game5Node::GM5Ball::IsSpriteVisible() const {
-  return gm5::IsShown(m_sprite);
+  return m_sprite && m_sprite->IsShown();
 }

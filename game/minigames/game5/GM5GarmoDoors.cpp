@@ -56,7 +56,7 @@ void Game5Node::GM5GarmoDoors::RestartMoveTimer() {
 
 void Game5Node::GM5GarmoDoors::ShowShark(int32_t animation) {
   m_sharkAnim = animation;
-  gm5::SetShown(m_shark, true);
+  SetShown(m_shark, true);
   PlaySharkAnimation();
 }
 
@@ -143,8 +143,8 @@ bool Game5Node::GM5GarmoDoors::OnSharkLooped(int32_t /*level*/) {
     ++m_sharkAnim;
     PlaySharkAnimation();
   } else if (step == kHit || step == kLeaving) {
-    if (gm5::IsShown(m_shark)) {
-      gm5::SetShown(m_shark, false);
+    if (m_shark && m_shark->IsShown()) {
+      SetShown(m_shark, false);
       m_phase = kClosing;
       CloseDoor(m_prevDoor);
     }
@@ -170,7 +170,7 @@ void Game5Node::GM5GarmoDoors::UpdateReturn(int32_t level) {
   }
   if (!gm5::IsPast(m_returnAt)) return;
   m_phase = kShown;
-  gm5::SetShown(m_shark, true);
+  SetShown(m_shark, true);
   ShowSharkAtDoor(level);
 }
 

@@ -80,10 +80,6 @@ constexpr int32_t kBallSize = 32;
 
 constexpr int32_t kRolloverCursor = 1;
 
-GameProgress& Entry() {
-  return ActivePlayerData.games[kNodeGame5];
-}
-
 void StopAndRelease(GameNode& node, GameSound*& sound) {
   if (!sound) return;
   sound->Stop();
@@ -124,7 +120,8 @@ const char* Game5Node::CreakFor(int32_t draw) {
 }
 
 Game5Node::Game5Node()
-    : m_player(std::make_unique<GM5Actor>()),
+    : ProgressNode(kNodeGame5),
+      m_player(std::make_unique<GM5Actor>()),
       m_ball(std::make_unique<GM5Ball>()),
       m_room(std::make_unique<Gm5Room>()),
       m_doors(std::make_unique<GM5GarmoDoors>()),
@@ -281,7 +278,7 @@ void Game5Node::CreatePlayerAndBall() {
   m_player->Attach(fish);
 
   Ambient* ball = Create<Ambient>(1000, 1000, 800, "Gm5Ball", "KelpBall", kClock);
-  gm5::SetShown(ball, false);
+  SetShown(ball, false);
   m_ball->StartAt(400.0f, 400.0f);
   m_ball->SetSpeed(7.0f);
   m_ball->Attach(ball);
@@ -290,7 +287,7 @@ void Game5Node::CreatePlayerAndBall() {
 
 void Game5Node::CreateDoors() {
   Ambient* shark = Create<Ambient>(0, 0, 200, "Gm5Garmo", "FeedingFrenzy_Garmo", kClock);
-  gm5::SetShown(shark, false);
+  SetShown(shark, false);
   std::array<Ambient*, GM5GarmoDoors::kDoorCount> doors{};
   for (int32_t i = 0; i < GM5GarmoDoors::kDoorCount; ++i) {
     doors[static_cast<size_t>(i)] =
@@ -389,7 +386,7 @@ void Game5Node::ResetBall(int32_t state) {
   m_ball->ResetStepClock();
   m_ball->SetSize(kBallSize);
   gm5::Animate(m_ball->GetSprite(), kBallAtRest);
-  gm5::SetShown(m_ball->GetSprite(), false);
+  SetShown(m_ball->GetSprite(), false);
   m_bonusTicks = 0;
   if (state != kLevelStart) {
     gm5::Animate(m_pipe, kPipeLoading);
@@ -502,7 +499,7 @@ void Game5Node::StepPlay() {
       m_score += kGoalPoints;
       ShowScore();
       ShowGoalsLeft();
-      gm5::SetShown(m_ball->GetSprite(), false);
+      SetShown(m_ball->GetSprite(), false);
       PlayCreak();
       PlayGrowl();
       Entry().gameFlag = 1;
@@ -564,7 +561,7 @@ void Game5Node::BounceOffFish() {
   if (m_player->TryCatch(point)) {
     m_player->PlayCatch();
     m_state = kCaught;
-    gm5::SetShown(m_ball->GetSprite(), false);
+    SetShown(m_ball->GetSprite(), false);
     m_ball->ResetStepClock();
     PlayEffect("ball_01");
     return;
@@ -639,13 +636,13 @@ void Game5Node::PlaceBallForTesting(Qel::Point2 at, int32_t heading, int32_t sta
   m_ball->SetSpeed(0.0f);
   m_ball->ResetStepClock();
   m_ball->SyncSprite();
-  if (state == kInFlight) gm5::SetShown(m_ball->GetSprite(), true);
+  if (state == kInFlight) SetShown(m_ball->GetSprite(), true);
   // One step of the fish's cool-down, as after a throw: it lets the ball pass this step.
   if (!fishReady) m_player->SetBounceCooldown(1);
 }
 
 void Game5Node::Throw() {
-  gm5::SetShown(m_ball->GetSprite(), false);
+  SetShown(m_ball->GetSprite(), false);
   m_player->StartThrow();
 }
 
@@ -675,7 +672,7 @@ void Game5Node::OnAnimationLooped(GenericObject* object) {
     }
     if (m_player->UpdateAnimation()) {
       m_player->SetBallHeld(false);
-      gm5::SetShown(m_ball->GetSprite(), true);
+      SetShown(m_ball->GetSprite(), true);
       m_ball->SetHeading(m_player->GetArc().GetNormalHeading());
       const Qel::Point2 hand = m_player->GetHandPoint();
       const int32_t dx =
@@ -698,7 +695,7 @@ void Game5Node::OnAnimationEnded(GenericObject* object) {
     for (int32_t i = 0; i < GM5GarmoDoors::kDoorCount; ++i) {
       if (object && object == m_doors->GetDoorSprite(i)) m_doors->OnDoorAnimationEnded(i, m_level);
     }
-  } else if (object && object == m_zelka && gm5::IsShown(m_zelka)) {
+  } else if (object && object == m_zelka && m_zelka->IsShown()) {
     StartGame();
   }
   RoomNode::OnAnimationEnded(object);
@@ -706,12 +703,12 @@ void Game5Node::OnAnimationEnded(GenericObject* object) {
 
 void Game5Node::ShowSharkForStart() {
   m_doors->ShowShark(static_cast<int32_t>(kSharkAtMiddleDoor));
-  gm5::SetShown(m_zelka, false);
+  SetShown(m_zelka, false);
 }
 
 void Game5Node::StartGame() {
   if (m_state != kIntro) {
-    gm5::SetShown(m_zelka, false);
+    SetShown(m_zelka, false);
     SetLevel(m_level);
     return;
   }
@@ -788,7 +785,7 @@ void Game5Node::OnObjectClicked(GenericObject* object) {
 void Game5Node::UpdateLevelArrows() {
   const auto set = [](ActiveGameButton* arrow, bool shown, bool enabled) {
     if (!arrow) return;
-    gm5::SetShown(arrow, shown);
+    SetShown(arrow, shown);
     if (enabled) {
       arrow->Enable();
     } else {
@@ -929,7 +926,7 @@ void Game5Node::ShowScore() {
   const int32_t score = std::max(m_score, 0) % 100000;
   for (size_t k = 0; k < 5; ++k) {
     Ambient* digit = m_scoreDigits[k];
-    gm5::SetShown(digit, k == 4 || m_score >= kPlaces[k]);
+    SetShown(digit, k == 4 || m_score >= kPlaces[k]);
     gm5::Animate(digit, static_cast<uint32_t>(score / kPlaces[k] % 10));
   }
 }
@@ -938,23 +935,23 @@ void Game5Node::ShowLevel() {
   Ambient* tens = m_levelDigits[0];
   Ambient* ones = m_levelDigits[1];
   if (m_level < 10) {
-    gm5::SetShown(tens, false);
+    SetShown(tens, false);
     if (ones) ones->SetPosition(164, 567);
   } else {
-    gm5::SetShown(tens, true);
+    SetShown(tens, true);
     gm5::Animate(tens, static_cast<uint32_t>(m_level % 100 / 10));
     if (tens) tens->SetPosition(154, 567);
     if (ones) ones->SetPosition(174, 567);
   }
   gm5::Animate(ones, static_cast<uint32_t>(m_level % 10));
-  gm5::SetShown(ones, true);
+  SetShown(ones, true);
 }
 
 void Game5Node::ShowChances() {
   const int32_t chances = LevelFor(m_level).chances;
   for (int32_t i = 0; i < 3; ++i) {
     Ambient* icon = m_chanceIcons[static_cast<size_t>(i)];
-    gm5::SetShown(icon, i < chances);
+    SetShown(icon, i < chances);
     if (i < chances) gm5::Animate(icon, i < m_chances ? kChanceThere : kChanceUsed);
   }
 }

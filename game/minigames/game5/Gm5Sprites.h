@@ -5,22 +5,8 @@
 
 #include "framework/app/GameClock.h"
 #include "framework/objects/Ambient.h"
-#include "graphics/scene/SceneObject.h"
 
 namespace gm5 {
-
-inline void SetShown(SpriteObject* object, bool shown) {
-  if (!object || !object->GetSceneObject()) return;
-  if (shown) {
-    object->GetSceneObject()->Show();
-  } else {
-    object->GetSceneObject()->Hide();
-  }
-}
-
-inline bool IsShown(const SpriteObject* object) {
-  return object && object->GetSceneObject() && object->GetSceneObject()->IsShown();
-}
 
 inline void Animate(SpriteObject* object, uint32_t animation, int frame = 0) {
   if (object) object->SetAnimation(animation, frame);

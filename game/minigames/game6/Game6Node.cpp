@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/DatabaseManager.h"
 #include "core/Trace.h"
@@ -22,6 +21,7 @@
 #include "framework/objects/GameSpriteLoader.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
+#include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "framework/sound/MusicManager.h"
 #include "framework/sound/SoundList.h"
@@ -52,10 +52,6 @@ constexpr float kSwimInBehindCamera = 425.0f;
 constexpr float kFishEnteredX = 400.0f;
 constexpr float kEntrySpeedUpStep = 0.25f;
 
-uint32_t LineNumber(const char* name) {
-  return static_cast<uint32_t>(std::atoi(name));
-}
-
 }  // namespace
 
 const std::array<Game6Node::SoundRow, Game6Node::kSoundRowCount> Game6Node::kSoundRows = {{
@@ -69,7 +65,7 @@ const std::array<Game6Node::SoundRow, Game6Node::kSoundRowCount> Game6Node::kSou
     {&Game6Node::m_itemPickedUpSound, "Item Picked Up", "pick_up_02"},
 }};
 
-Game6Node::Game6Node() = default;
+Game6Node::Game6Node() : ProgressNode(kNodeId) {}
 
 Game6Node::~Game6Node() {
   // The window may close while the dialog is the modal overlay; the node must not keep pointing at it.
@@ -81,10 +77,6 @@ Game6Node::~Game6Node() {
 
 // ---------------------------------------------------------------------------------------------
 // Records, clock and sounds
-
-GameProgress& Game6Node::Entry() {
-  return ActivePlayerData.games[kNodeGame6];
-}
 
 uint32_t Game6Node::Now() {
   return GameClock::Instance().GetTime();
@@ -420,7 +412,7 @@ void Game6Node::StepState(uint32_t now) {
 void Game6Node::QueueIntro() {
   uint32_t speaker = 1;
   for (const char* line : kIntroLines) {
-    QueueLine(speaker, line, LineNumber(line));
+    QueueLine(speaker, line, CCSound::LineNumberOf(line));
     speaker = speaker == 1 ? 2 : 1;
   }
   StartSpeech(0, false, true);
@@ -433,13 +425,13 @@ void Game6Node::QueueGreeting() {
   if (ActivePlayerData.GetOverallLevel() >= 4 && entry.level == 5 && entry.gameFlag == 0) {
     uint32_t speaker = 1;
     for (const char* line : kFinalGreeting) {
-      QueueLine(speaker, line, LineNumber(line));
+      QueueLine(speaker, line, CCSound::LineNumberOf(line));
       speaker = speaker == 1 ? 2 : 1;
     }
   } else {
     uint32_t speaker = 1;
     for (const char* line : kGreeting) {
-      QueueLine(speaker, line, LineNumber(line));
+      QueueLine(speaker, line, CCSound::LineNumberOf(line));
       speaker = speaker == 1 ? 2 : 1;
     }
   }
@@ -523,7 +515,7 @@ void Game6Node::PlayStep() {
       std::all_of(m_commentSpoken.begin(), m_commentSpoken.end(), [](bool spoken) { return spoken; })) {
     StopSpeech();
     const char* line = kChatterLines[Random() % 8];
-    QueueLine(0, line, LineNumber(line));
+    QueueLine(0, line, CCSound::LineNumberOf(line));
     StartSpeech(0, false, true);
   }
   UpdateSteering();
@@ -632,7 +624,7 @@ void Game6Node::LoseLevel(uint32_t now) {
   StopSpeech();
   const int32_t pick = Random() % 4;
   const char* line = pick == 2 ? "3990" : pick == 3 ? "3980" : "3842";
-  QueueLine(0, line, LineNumber(line));
+  QueueLine(0, line, CCSound::LineNumberOf(line));
   StartSpeech(0, false, true);
   Qel::Trace("INFO: Game6 level %d lost on time\n", m_level + 1);
   m_state = LOSE_LINES;

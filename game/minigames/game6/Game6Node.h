@@ -241,8 +241,6 @@ private:
   static void PlayOnce(GameSound* sound, float volume = 1.0f);
   // Stops the music, queues the name with the loop flag and plays it.
   static void ChangeMusic(const char* name, bool loop);
-  // The game's entry in the active player's record.
-  static GameProgress& Entry();
   static uint32_t Now();
   static int32_t Random();
   // The shield bubble shows animation 0 while the shield is on.

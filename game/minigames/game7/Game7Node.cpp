@@ -83,7 +83,7 @@ int32_t RandomDraw() {
 
 }  // namespace
 
-Game7Node::Game7Node() = default;
+Game7Node::Game7Node() : ProgressNode(kNodeId) {}
 
 Game7Node::~Game7Node() = default;
 
@@ -217,10 +217,6 @@ void Game7Node::SetTxtValue(const char* key, const char* value) {
 
 // ---------------------------------------------------------------------------------------------
 // State and records
-
-GameProgress& Game7Node::Entry() {
-  return ActivePlayerData.games[kNodeGame7];
-}
 
 int32_t Game7Node::GetState() const {
   return m_turtle ? m_turtle->GetState() : IDLE;

@@ -176,8 +176,6 @@ private:
   void FindObjects(const char* objectFile);
   // Each level breaking a limit is named on the trace once, as it is read.
   void LoadLevelData();
-  // The game entry of this node in the progress record.
-  static GameProgress& Entry();
   void RunTimers();
   // The turtle's step for its state.
   void StepTurtle();

@@ -64,14 +64,6 @@ constexpr HelpEntry kHelpEntries[] = {{"3301", 0}, {"3380", 2}, {"3340", 0}, {"3
                                       {"3350", 5}, {"3310", 0}, {"3506", 1}, {"3390", 5},
                                       {"3291", 0}, {"3370", 3}, {"3390", 5}};
 
-// A line's caption is its number.
-uint32_t LineNumber(const char* line) {
-  uint32_t number = 0;
-  for (const char* c = line; *c >= '0' && *c <= '9'; ++c)
-    number = number * 10 + static_cast<uint32_t>(*c - '0');
-  return number;
-}
-
 // The family's next entry; the counter wraps to the first after the last.
 template <size_t N>
 const char* Next(const char* const (&family)[N], int32_t& counter) {
@@ -132,7 +124,7 @@ void Game7Node::OnIntroAnimationEnded(GenericObject* object) {
     if (firstVisit) Entry().firstTime = 0;
     auto queue = [&](const IntroLine& line) {
       m_introHeads[line.speaker]->SetAnimation(kCastTalking, 0);
-      QueueLine(line.speaker, line.line, LineNumber(line.line));
+      QueueLine(line.speaker, line.line, CCSound::LineNumberOf(line.line));
     };
     if (firstVisit) {
       for (const IntroLine& line : kFirstVisitIntro) queue(line);
@@ -212,7 +204,7 @@ void Game7Node::DeleteIntroObjects() {
 // Spoken lines
 
 CCSound* Game7Node::MakeLine(const char* soundName, const char* file) {
-  return GetCCSound(soundName, file, LineNumber(file), false);
+  return GetCCSound(soundName, file, CCSound::LineNumberOf(file), false);
 }
 
 void Game7Node::DropSpokenLines() {
@@ -325,6 +317,7 @@ void Game7Node::OpenHelp() {
   if (m_helpNext < 0 || static_cast<size_t>(m_helpNext) >= std::size(kHelpEntries)) m_helpNext = 0;
   const HelpEntry& entry = kHelpEntries[m_helpNext];
   m_helpNext = static_cast<size_t>(m_helpNext) + 1 < std::size(kHelpEntries) ? m_helpNext + 1 : 0;
-  QueueHelpLine(entry.line, static_cast<int32_t>(LineNumber(entry.line)), entry.pageSequence, true);
+  QueueHelpLine(entry.line, static_cast<int32_t>(CCSound::LineNumberOf(entry.line)), entry.pageSequence,
+                true);
   OpenHelpScreen(kPlayMusic, kHelpPage);
 }

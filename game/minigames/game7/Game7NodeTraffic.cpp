@@ -80,7 +80,7 @@ void Game7Node::ReleaseObstacle() {
   if (m_lastReleased) {
     Obstacles* anyHidden = nullptr;
     for (const std::unique_ptr<Obstacles>& obstacle : m_obstacles) {
-      if (game7::IsShown(obstacle.get())) continue;
+      if (obstacle->IsShown()) continue;
       anyHidden = obstacle.get();
       if (obstacle->GetKind() != m_lastReleased->GetKind()) chosen = obstacle.get();
     }
@@ -128,7 +128,7 @@ void Game7Node::LaunchObstacleForTesting(Obstacles& obstacle, float x, float lan
 void Game7Node::AnimateObstacle() {
   ShufflePool();
   for (const std::unique_ptr<Obstacles>& obstacle : m_obstacles) {
-    if (!game7::IsShown(obstacle.get()) || obstacle->GetAnimationId() != Obstacles::kSwim) continue;
+    if (!obstacle->IsShown() || obstacle->GetAnimationId() != Obstacles::kSwim) continue;
     // Turtles may swerve off their lane; the swerve is decided when its first part ends.
     if (obstacle->GetKind() < 3 && NextDraw() % 4 == 0) {
       obstacle->SetDeflected(true);
@@ -209,7 +209,7 @@ bool Game7Node::PassObstacles() {
   const auto reachesVortex = [&] { return InPlayingState() && m_turtle->CollidesWith(*m_vortex); };
   for (const std::unique_ptr<Obstacles>& entry : m_obstacles) {
     Obstacles& obstacle = *entry;
-    const bool shown = game7::IsShown(&obstacle);
+    const bool shown = obstacle.IsShown();
     if (shown && game7::IsStopped(obstacle) && obstacle.GetAnimationId() != Obstacles::kSwallowed) {
       obstacle.SetVelocity(0.0f, 0.0f);
       if (!obstacle.IsDeflected() || obstacle.GetX() < kGoneX) {
@@ -221,14 +221,14 @@ bool Game7Node::PassObstacles() {
         obstacle.HeadFor(Obstacles::kLeftEdge, obstacle.GetY() - 5.0f, speed + kLeavingExtra);
       }
     }
-    if (game7::IsShown(&obstacle) && GetState() != IN_VORTEX && m_turtle->CollidesWith(obstacle)) {
+    if (obstacle.IsShown() && GetState() != IN_VORTEX && m_turtle->CollidesWith(obstacle)) {
       TouchObstacle(obstacle, speed);
       if (Obstacles::IsHarmful(obstacle.GetKind())) harmful = true;
     } else if (reachesVortex()) {
       ReachVortex();
-    } else if (game7::IsShown(&obstacle) && m_vortex->CollidesWith(obstacle)) {
+    } else if (obstacle.IsShown() && m_vortex->CollidesWith(obstacle)) {
       obstacle.Swallow();
-    } else if (!obstacle.IsSwallowed() && game7::IsShown(&obstacle) && !obstacle.IsDeflected() &&
+    } else if (!obstacle.IsSwallowed() && obstacle.IsShown() && !obstacle.IsDeflected() &&
                obstacle.GetX() > Obstacles::kLeftEdge && obstacle.GetX() < kBounceRightLimit &&
                obstacle.GetCollisions(collisions)) {
       obstacle.KnockAside(speed + kKnockedExtra);

@@ -2,13 +2,8 @@
 #pragma once
 
 #include "framework/objects/GenericObject.h"
-#include "graphics/scene/SceneObject.h"
 
 namespace game7 {
-
-inline bool IsShown(const GenericObject* object) {
-  return object && object->GetSceneObject() && object->GetSceneObject()->IsShown();
-}
 
 // Out of sight off the screen, where nothing collides with it.
 inline void Park(GenericObject* object) {

@@ -53,14 +53,6 @@ constexpr float kShellSoundVariation = 15.0f;
 // The blenny is drawn above the shells only while it plays this animation.
 constexpr uint32_t kBlennyAboveShells = 4;
 
-GameProgress& Entry() {
-  return ActivePlayerData.games[kNodeGame8];
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && plat::EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool SoundFileIs(const GameSound* sound, const char* file) {
   const Qel::Sound* engine = sound ? sound->GetEngineSound() : nullptr;
   return engine && plat::EqualsIgnoringCase(engine->GetName(), file);
@@ -97,7 +89,7 @@ std::unique_ptr<Conversations> LoadConversation(const char* name) {
 
 }  // namespace
 
-Game8Node::Game8Node() = default;
+Game8Node::Game8Node() : ProgressNode(kNodeGame8) {}
 
 Game8Node::~Game8Node() = default;
 
@@ -552,14 +544,7 @@ void Game8Node::PlaceBlennyDepth() {
 // ---- Events ----
 
 void Game8Node::OnChar(uint16_t code) {
-  if (!IsFirstFrames()) {
-    if (code == kSpace) {
-      StopSpeech();
-    } else if (code == kEscape) {
-      OpenExitDialog();
-    }
-  }
-  ProgressNode::OnChar(code);
+  HandleKeys(code, {});
 }
 
 void Game8Node::OnSoundFinished(GameSound* sound) {
@@ -581,7 +566,7 @@ void Game8Node::OnObjectClicked(GenericObject* object) {
   if (plat::EqualsIgnoringCase(name, "helpButton")) {
     QueueHelpLine("2115", 2115, 1, true);
     OpenHelpScreen(kMusic, static_cast<uint32_t>(kNodeGame8));
-  } else if (StartsWithIgnoringCase(name, "shell")) {
+  } else if (plat::StartsWithIgnoringCase(name, "shell")) {
     // Guesses count only while the shells wait for one.
     GameShell* shell = ShellOf(object);
     if (shell && m_state == kWaiting) Guess(shell);

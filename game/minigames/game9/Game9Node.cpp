@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/DatabaseManager.h"
 #include "framework/app/GameEvents.h"
@@ -17,6 +16,7 @@
 #include "framework/nodes/LevelBanner.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/progress/ActivePlayerData.h"
+#include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "framework/sound/MusicManager.h"
 #include "game9/Game9Cards.h"
@@ -51,14 +51,6 @@ constexpr const char* kKindSprites[Game9Node::kKindCount] = {
 constexpr const char* kPointsDigits[Game9Node::PointsDisplay::kDigitCount] = {
     "PointsOnesNum", "PointsTensNum", "PointsHundredsNum", "PointsThousandsNum", "PointsTenThousandsNum"};
 
-GameProgress& Entry() {
-  return ActivePlayerData.games[kNodeGame9];
-}
-
-uint32_t LineNumber(const char* line) {
-  return static_cast<uint32_t>(std::strtoul(line, nullptr, 10));
-}
-
 // Times below 0 are taken as 0, which a timer keeps as its last duration (none yet: it fires at once).
 uint32_t Duration(int32_t time) {
   return static_cast<uint32_t>(std::max(time, 0));
@@ -87,11 +79,11 @@ void ReadCoordinates(const char* value, std::array<Qel::Point2, Count>& places, 
 
 }  // namespace
 
-Game9Node::Game9Node() = default;
+Game9Node::Game9Node() : ProgressNode(kNodeGame9) {}
 
 Game9Node::~Game9Node() = default;
 
-int32_t Game9Node::ResumeIndex() {
+int32_t Game9Node::ResumeIndex() const {
   const auto level = static_cast<int32_t>(Entry().gameValue);
   return std::clamp(level, 1, kLevelCount) - 1;
 }
@@ -224,14 +216,7 @@ void Game9Node::RemoveOwned(GenericObject* object) {
 }
 
 void Game9Node::OnChar(uint16_t code) {
-  if (code == kEscape) {
-    if (!IsFirstFrames()) OpenExitDialog();
-    ProgressNode::OnChar(code);
-  } else if (code == kSpace) {
-    StopSpeech();
-  } else {
-    ProgressNode::OnChar(code);
-  }
+  HandleKeys(code, {.spaceOnlyStopsSpeech = true});
 }
 
 // ---- Clicks ----
@@ -394,7 +379,7 @@ void Game9Node::GuideEnded(uint32_t animation) {
     PlayGuide(kGuideTalk);
     if (m_guideHead) m_guideHead->SetPosition(0.0f, 0.0f);
     if (m_firstVisit) {
-      for (const char* line : kFirstVisitLines) QueueLine(0, line, LineNumber(line));
+      for (const char* line : kFirstVisitLines) QueueLine(0, line, CCSound::LineNumberOf(line));
     } else {
       QueueLine(0, "4505", 4505);
     }
@@ -536,7 +521,7 @@ void Game9Node::ShowBanner() {
 
 void Game9Node::PlayGuideLine(const char* line) {
   StopSpeech();
-  QueueLine(0, line, LineNumber(line));
+  QueueLine(0, line, CCSound::LineNumberOf(line));
   StartSpeech(0, false, true);
 }
 

@@ -114,7 +114,7 @@ private:
   void MakeArrows();
   void MakeExitButton();
   // The level index kept by the progress entry, within the levels that exist.
-  static int32_t ResumeIndex();
+  int32_t ResumeIndex() const;
 
   // Lays the board of the selector's level: timers stopped, selector and score shown, the level to
   // resume at written, the next sand picture, fresh cards shuffled into their places.

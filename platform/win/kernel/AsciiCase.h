@@ -33,4 +33,8 @@ inline constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b)
   return true;
 }
 
+inline constexpr bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
 }  // namespace plat

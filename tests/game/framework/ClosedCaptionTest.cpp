@@ -444,3 +444,31 @@ TEST_F(Captions, ACaptionedSoundShowsItsLineForItsLengthAndStopHidesIt) {
   EXPECT_FALSE(Shown(text));
   EXPECT_FALSE(caption.IsRunning());
 }
+
+// The nodes once read a line's number from its name in three ways that parted on blanks, signs and
+// overflow; a sign read as a number gave a line near 4 billion, whose caption does not exist.
+TEST(VoiceLineNumber, IsTheValueOfTheNamesLeadingDigitsAlone) {
+  const struct {
+    const char* name;
+    uint32_t number;
+  } cases[] = {
+      {"0100", 100},
+      {"3590", 3590},
+      {"02001", 2001},
+      {"5089", 5089},
+      {"12ab", 12},
+      {"", 0},
+      {"speech", 0},
+      {" 12", 0},
+      {"-1", 0},
+      {"+7", 0},
+      {"4294967295", 4294967295u},
+      {"4294967296", 4294967295u},
+      {"99999999999999999999", 4294967295u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CCSound::LineNumberOf(c.name), c.number);
+  }
+  EXPECT_EQ(CCSound::LineNumberOf(nullptr), 0u);
+}

@@ -250,3 +250,35 @@ TEST_F(Motion, ADeletedObjectTakesItsSceneObjectOutOfItsGroup) {
   EXPECT_EQ(world->FindChild("mover"), nullptr);
   EXPECT_TRUE(world->GetChildren().empty());
 }
+
+// "Shown" is the object's own flag and "visible" adds every group above: nodes test one or the other,
+// and a hidden group must not read as a hidden object, nor a hidden object as visible.
+TEST_F(Motion, ShownReadsTheObjectsOwnFlagAndVisibleEveryGroupAboveIt) {
+  const struct {
+    bool objectShown;
+    bool worldShown;
+    bool shown;
+    bool visible;
+  } cases[] = {
+      {true, true, true, true},
+      {true, false, true, false},
+      {false, true, false, false},
+      {false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "object " << c.objectShown << ", world " << c.worldShown);
+    SetShown(object.get(), c.objectShown);
+    if (c.worldShown)
+      world->Show();
+    else
+      world->Hide();
+    EXPECT_EQ(object->IsShown(), c.shown);
+    EXPECT_EQ(object->IsVisible(), c.visible);
+  }
+
+  // Without a scene object there is nothing to show.
+  GenericObject bare;
+  SetShown(&bare, true);
+  EXPECT_FALSE(bare.IsShown());
+  EXPECT_FALSE(bare.IsVisible());
+}

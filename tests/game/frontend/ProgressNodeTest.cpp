@@ -1,6 +1,7 @@
 // The progress node over the running game: the help narration line by line with its pages, the
 // lines dropped by a clear, the help screen closed while a line plays, the progress and movie screens
-// closed with their click and the room's sounds back, and the movie screen's controls after a movie.
+// closed with their click and the room's sounds back, the movie screen's controls after a movie, and
+// the rule for space and Escape that the hub and the games share.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "framework/sound/CCSound.h"
 #include "framework/sound/GameSound.h"
 #include "frontend/ProgressDialog.h"
+#include "frontend/SpeechQueue.h"
 #include "sound/Sound.h"
 #include "support/MovieFiles.h"
 
@@ -249,4 +251,47 @@ TEST_F(Progress, OpeningAScreenAgainReplacesItAndTheRoomsDestructionDropsWhatIsO
   m_room->OpenMovieScreen();
   Frame();
   // The game shuts down with all three screens made: the room lets go of each.
+}
+
+// The hub and the games share one rule for space and Escape; it parts on whether space is the
+// node's alone. Speech that space may not skip shows which of the two stopped it.
+TEST_F(Progress, SpaceAndEscapeFollowTheKeyRuleInAndAfterTheFirstFrames) {
+  AddSprite("Pilo_Yes", 100, 40);
+  AddSprite("Pilo_No", 100, 40);
+  m_stage.AddWave("0100", test::Tone(100));
+  const struct {
+    bool spaceOnlyStopsSpeech;
+    bool firstFrames;
+    bool playingAfterSpace;
+    bool dialogAfterEscape;
+  } cases[] = {
+      {false, true, true, false},
+      {true, true, false, false},
+      {false, false, false, true},
+      {true, false, false, true},
+  };
+  // The cases in the first frames come first: the room leaves them only once.
+  StartRoom();
+  m_room->keysRuled = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "space only stops " << c.spaceOnlyStopsSpeech << ", first frames "
+                                    << c.firstFrames);
+    m_room->spaceOnlyStopsSpeech = c.spaceOnlyStopsSpeech;
+    if (!c.firstFrames) {
+      ASSERT_TRUE(FramesUntil([&] { return !m_room->IsFirstFrames(); }));
+    }
+    ASSERT_EQ(m_room->IsFirstFrames(), c.firstFrames);
+
+    m_room->QueueLine(0, "4503", 4503);
+    m_room->StartSpeech(0, false, false);
+    ASSERT_TRUE(m_room->GetSpeechQueue()->IsPlaying());
+    m_room->OnChar(GameNode::kSpace);
+    EXPECT_EQ(m_room->GetSpeechQueue()->IsPlaying(), c.playingAfterSpace);
+    EXPECT_FALSE(m_room->IsExitDialogOpen());
+
+    m_room->OnChar(GameNode::kEscape);
+    EXPECT_EQ(m_room->IsExitDialogOpen(), c.dialogAfterEscape);
+    if (m_room->IsExitDialogOpen()) m_room->CloseExitDialog(true);
+    m_room->StopSpeech();
+  }
 }

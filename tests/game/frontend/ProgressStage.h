@@ -21,14 +21,23 @@
 
 namespace test {
 
-// A room that notes the speech events it gets.
+// A room that notes the speech events it gets, and hands its characters to the node's key rule once
+// a test sets one.
 class ProgressRoom : public ProgressNode {
 public:
   static GameNode* Create(int32_t id) { return id == kNodeNone ? nullptr : new ProgressRoom; }
 
   void OnSpeechEvent(int id, void* data) override { speechEvents.emplace_back(id, data); }
+  void OnChar(uint16_t code) override {
+    if (keysRuled)
+      HandleKeys(code, {.spaceOnlyStopsSpeech = spaceOnlyStopsSpeech});
+    else
+      ProgressNode::OnChar(code);
+  }
 
   std::vector<std::pair<int, void*>> speechEvents;
+  bool keysRuled = false;
+  bool spaceOnlyStopsSpeech = false;
 };
 
 inline bool Shown(const GenericObject* object) {

@@ -1,6 +1,7 @@
 // The music game's songs on the generated content: note tokens, what a song loads, the song's notes
 // tick by tick and its restart, free play's clicks taken at the next tick, the percussion, the song
-// change on the third update, the dance's stop delay, the shells, and content with parts missing.
+// change on the third update, the dance's stop delay, the shells, content with parts missing, and
+// the tracks that object and sound names lead to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,24 @@ TEST(Game3Notes, AListKeepsTheGoodTokensInOrderAndStartsAfresh) {
   std::vector<int> lengths;
   for (const Game3Node::Note& note : notes) lengths.push_back(note.length);
   EXPECT_EQ(lengths, std::vector<int>({2, 1, 3, 0}));
+}
+
+// Object and sound names lead with "char" in any case; a missing or short name has no track.
+TEST(Game3Names, TheTrackOfANameIsItsDigitAfterCharInAnyCase) {
+  const struct {
+    const char* name;
+    int object;
+    int sound;
+  } cases[] = {
+      {"char3", 3, -1},   {"CHAR6", 6, -1},   {"Char0_a", -1, 0}, {"cHaR6_", -1, 6},
+      {"char7", -1, -1},  {"char7_", -1, -1}, {"cha", -1, -1},    {"char", -1, -1},
+      {"char3x", -1, -1}, {"xchar3", -1, -1}, {"", -1, -1},       {nullptr, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "(none)");
+    EXPECT_EQ(game3::TrackOfObjectName(c.name), c.object);
+    EXPECT_EQ(game3::TrackOfSoundName(c.name), c.sound);
+  }
 }
 
 TEST_F(Game3Stage, ActivationLoadsTheDefaultSongWithItsCharactersSoundsClamsAndTick) {
