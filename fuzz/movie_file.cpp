@@ -1,20 +1,30 @@
 // Fuzz target: arbitrary bytes as a movie file, opened by its path in the engine's Windows form (drive
 // Z:, backslashes, a name in another case than on disk) as a game's movie: a few frames played on a
-// clock moved by hand, each copied onto the screen at an offset, then closed. An opened movie has a
-// picture and says so once; one that does not open says nothing.
+// clock moved by hand, copied in turn onto the screen at an offset and into a texture of the movie's
+// size, then closed. An opened movie has a picture and says so once; one that does not open says
+// nothing. The texture comes from the Direct3D device, as the game's player asks for it: made whole
+// and written whole when the device can hold the picture, refused when it cannot.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "FuzzRequire.h"
 #include "core/EventManager.h"
 #include "core/IEventListener.h"
 #include "core/Point2.h"
+#include "graphics/display/D3DDisplayDevice.h"
+#include "graphics/display/D3DSurface.h"
+#include "graphics/display/D3DTexture.h"
 #include "graphics/display/SDLDisplayDevice.h"
 #include "graphics/display/SDLSurface.h"
+#include "graphics/surfaces/DrawingSurface.h"
 #include "movie/BinkMovie.h"
 #include "movie/MovieEvents.h"
+#include "platform/d3d8/AdapterProfile.h"
+#include "platform/d3d8/D3D8.h"
 #include "platform/win/kernel/Timer.h"
 
 using fuzzcheck::Require;
@@ -24,6 +34,8 @@ namespace {
 constexpr int kFrames = 4;
 // Enough for every frame of the movies the game plays to be due.
 constexpr uint32_t kFrameStep = 200;
+// The device's largest texture side: small, so that pictures on both sides of it come cheaply.
+constexpr int kLargestSide = 256;
 
 uint32_t& Now() {
   static uint32_t now = 1000;
@@ -40,9 +52,21 @@ public:
 };
 
 Qel::SDLDisplayDevice* gDisplay = nullptr;
+Qel::D3DDisplayDevice* gDirect3D = nullptr;
 MovieEvents* gEvents = nullptr;
 std::string gFile;
 std::string gPath;
+
+// Every byte of every row the surface reports, written through its lock, as the player clears it.
+void FillWhole(Qel::DrawingSurface& surface) {
+  int pitch = 0;
+  uint8_t* bits = surface.Lock(pitch, Qel::DrawingSurface::kLockWrite);
+  Require(bits != nullptr);
+  const auto rowBytes = static_cast<size_t>(surface.GetWidth() * surface.GetPixelFormat().GetBytesPerPixel());
+  Require(rowBytes <= static_cast<size_t>(pitch));
+  for (int y = 0; y < surface.GetHeight(); ++y) std::memset(bits + ptrdiff_t{y} * pitch, 0, rowBytes);
+  surface.Unlock();
+}
 
 }  // namespace
 
@@ -54,6 +78,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
   if (gDisplay->Open(64, 48, Qel::PixelFormat(16), false, &mode) != 0) std::abort();
   Qel::SDLSurface::RegisterSurfaceOps();
+  plat::d3d8::GetAdapterProfile().caps.MaxTextureWidth = kLargestSide;
+  plat::d3d8::GetAdapterProfile().caps.MaxTextureHeight = kLargestSide;
+  Qel::D3DDeviceParameters parameters;
+  parameters.direct3D = plat::d3d8::Direct3DCreate8(plat::d3d8::D3D_SDK_VERSION);
+  gDirect3D = new Qel::D3DDisplayDevice();
+  if (gDirect3D->Open(64, 48, Qel::kPixelFormatX8R8G8B8, false, &parameters) != 0) std::abort();
+  Qel::D3DSurface::RegisterSurfaceOps();
+  Qel::D3DTexture::RegisterSurfaceOps();
   gEvents = new MovieEvents;
   Qel::EventManager::GetInstance()->AddListener(Qel::kEventMovie, gEvents);
   // The file lies in the target's own temporary folder; the game names it as a Windows path.
@@ -84,11 +116,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Require(gEvents->opened == 1 && movie.GetWidth() > 0 && movie.GetHeight() > 0);
     Require(movie.GetName() == "FUZZ_MOVIE");
+    const int width = movie.GetWidth();
+    const int height = movie.GetHeight();
+    std::unique_ptr<Qel::DrawingSurface> texture(
+        gDirect3D->CreateSurface(width, height, Qel::DisplayDevice::kSurfaceDefault));
+    Require((texture != nullptr) == (width <= kLargestSide && height <= kLargestSide));
+    if (texture) {
+      Require(texture->GetWidth() == width && texture->GetHeight() == height);
+      FillWhole(*texture);
+    }
     movie.Play();
     for (int frame = 0; frame < kFrames && movie.IsPlaying(); ++frame) {
       Now() += kFrameStep;
       movie.Tick();
-      Require(movie.CopyFrame(gDisplay->GetBackBuffer(), Qel::Point2(frame * 9, frame * 5)) == 0);
+      if (texture && frame % 2 == 1) {
+        Require(movie.CopyFrame(texture.get(), Qel::Point2(0, 0)) == 0);
+      } else {
+        Require(movie.CopyFrame(gDisplay->GetBackBuffer(), Qel::Point2(frame * 9, frame * 5)) == 0);
+      }
     }
     movie.Stop();
   }

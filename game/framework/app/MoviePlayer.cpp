@@ -37,6 +37,18 @@ void FillBlack(Qel::DrawingSurface& surface) {
   }
 }
 
+// Why the display cannot show a movie of this size, or nothing when it can.
+std::string WhyTooLargeForDisplay(const Qel::DisplayDevice& display, int width, int height) {
+  int largestWidth = 0;
+  int largestHeight = 0;
+  display.GetLargestSurface(Qel::DisplayDevice::kSurfaceDefault, largestWidth, largestHeight);
+  if ((largestWidth <= 0 || width <= largestWidth) && (largestHeight <= 0 || height <= largestHeight))
+    return {};
+  const auto size = [](int w, int h) { return std::to_string(w) + " x " + std::to_string(h); };
+  return "it is " + size(width, height) + ", larger than the display's largest picture of " +
+         size(largestWidth, largestHeight);
+}
+
 }  // namespace
 
 MoviePlayer& MoviePlayer::Instance() {
@@ -77,7 +89,9 @@ void MoviePlayer::Play(const char* name) {
     fault = m_movie->GetOpenError();
   }
   Qel::DisplayDevice* display = GetApp().GetDisplay();
-  if (display && m_movie->GetWidth() > 0 && m_movie->GetHeight() > 0) {
+  if (display && fault.empty())
+    fault = WhyTooLargeForDisplay(*display, m_movie->GetWidth(), m_movie->GetHeight());
+  if (display && fault.empty() && m_movie->GetWidth() > 0 && m_movie->GetHeight() > 0) {
     m_surface.reset(display->CreateSurface(m_movie->GetWidth(), m_movie->GetHeight(),
                                            Qel::DisplayDevice::kSurfaceDefault));
   }

@@ -2,7 +2,9 @@
 // device, gamma, surface creation, the cursor, and the pixels that draws, tiles and shapes leave.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -194,6 +196,95 @@ TEST_F(D3DDevice, SurfaceKindsAndTheLastError) {
   d3d::GetAdapterProfile().memoryBytes = 1;
   EXPECT_EQ(device->CreateSurface(64, 64, Qel::kPixelFormatA8R8G8B8, 0), nullptr);
   EXPECT_EQ(Qel::GetLastDisplayError(), 2);
+}
+
+// Writes every byte of every row the surface reports through its lock: a surface larger in word than
+// in storage is written past here.
+void FillWhole(Qel::DrawingSurface& surface) {
+  int pitch = 0;
+  uint8_t* bits = surface.Lock(pitch, Qel::DrawingSurface::kLockWrite);
+  ASSERT_NE(bits, nullptr);
+  const auto rowBytes = static_cast<size_t>(surface.GetWidth() * surface.GetPixelFormat().GetBytesPerPixel());
+  ASSERT_LE(rowBytes, static_cast<size_t>(pitch));
+  for (int y = 0; y < surface.GetHeight(); ++y) std::memset(bits + ptrdiff_t{y} * pitch, 0x5A, rowBytes);
+  surface.Unlock();
+}
+
+// The utility library shrinks a texture to the device's largest side; what the device hands out holds
+// all it says it is, or is refused.
+TEST_F(D3DDevice, ATextureBeyondTheLargestSideIsRefusedAndNoSurfaceSaysMoreThanItHolds) {
+  d3d::GetAdapterProfile().caps.MaxTextureWidth = 256;
+  d3d::GetAdapterProfile().caps.MaxTextureHeight = 128;
+  Open(Qel::kPixelFormatX8R8G8B8);
+  struct Case {
+    int width;
+    int height;
+    int kind;
+    bool made;
+  };
+  const int image = Qel::DisplayDevice::kSurfaceImage;
+  for (const Case& c : {Case{256, 128, 0, true}, Case{256, 128, 4, true}, Case{257, 1, 0, false},
+                        Case{1, 129, 4, false}, Case{300, 200, 0, false}, Case{300, 200, image, true}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " of kind " << c.kind);
+    int largestWidth = -1;
+    int largestHeight = -1;
+    device->GetLargestSurface(c.kind, largestWidth, largestHeight);
+    EXPECT_EQ(largestWidth, c.kind == image ? 0 : 256);
+    EXPECT_EQ(largestHeight, c.kind == image ? 0 : 128);
+    for (const bool fromPixels : {false, true}) {
+      SCOPED_TRACE(fromPixels ? "from pixels" : "blank");
+      Qel::ClearLastDisplayError();
+      const std::vector<uint32_t> pixels(static_cast<size_t>(c.width * c.height), 0xFF203040u);
+      std::unique_ptr<Qel::DrawingSurface> surface(
+          fromPixels ? device->CreateSurfaceFromPixels(pixels.data(), c.width, c.height, c.width * 4,
+                                                       Qel::kPixelFormatA8R8G8B8, c.kind, nullptr)
+                     : device->CreateSurface(c.width, c.height, Qel::kPixelFormatA8R8G8B8, c.kind));
+      EXPECT_EQ(surface != nullptr, c.made);
+      EXPECT_EQ(Qel::GetLastDisplayError(), c.made ? 0 : -1);
+      if (!surface) continue;
+      EXPECT_EQ(surface->GetWidth(), c.width);
+      EXPECT_EQ(surface->GetHeight(), c.height);
+      FillWhole(*surface);
+    }
+  }
+}
+
+// A texture wrapped by hand is only as large as its level, and never larger than the image it holds.
+TEST_F(D3DDevice, AWrappedTextureReportsNoMoreThanItsLevelHolds) {
+  d3d::GetAdapterProfile().caps.MaxTextureWidth = 256;
+  d3d::GetAdapterProfile().caps.MaxTextureHeight = 128;
+  d3d::GetAdapterProfile().caps.TextureCaps |= d3d::D3DPTEXTURECAPS_POW2;
+  Open(Qel::kPixelFormatX8R8G8B8);
+  struct Case {
+    int width;
+    int height;
+    int reportedWidth;
+    int reportedHeight;
+  };
+  // Asked sizes: within the largest side (stored rounded up to powers of two), and beyond it.
+  for (const Case& c : {Case{100, 50, 100, 50}, Case{300, 20, 256, 20}, Case{20, 4000, 20, 128},
+                        Case{5460, 4097, 256, 128}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    d3d::IDirect3DTexture8* texture = nullptr;
+    ASSERT_EQ(d3d::D3DXCreateTexture(device->GetD3DDevice(), static_cast<d3d::UINT>(c.width),
+                                     static_cast<d3d::UINT>(c.height), 1, 0, d3d::D3DFMT_A8R8G8B8,
+                                     d3d::D3DPOOL_MANAGED, &texture),
+              d3d::D3D_OK);
+    Qel::D3DTexture wrapped(texture, c.width, c.height);
+    EXPECT_EQ(wrapped.GetWidth(), c.reportedWidth);
+    EXPECT_EQ(wrapped.GetHeight(), c.reportedHeight);
+    FillWhole(wrapped);
+    // Swapped for a texture of the same request, it is held to that one's level as well.
+    d3d::IDirect3DTexture8* again = nullptr;
+    ASSERT_EQ(d3d::D3DXCreateTexture(device->GetD3DDevice(), static_cast<d3d::UINT>(c.width),
+                                     static_cast<d3d::UINT>(c.height), 1, 0, d3d::D3DFMT_A8R8G8B8,
+                                     d3d::D3DPOOL_MANAGED, &again),
+              d3d::D3D_OK);
+    wrapped.SetD3DTexture(again, c.width, c.height);
+    EXPECT_EQ(wrapped.GetWidth(), c.reportedWidth);
+    EXPECT_EQ(wrapped.GetHeight(), c.reportedHeight);
+    FillWhole(wrapped);
+  }
 }
 
 TEST_F(D3DDevice, GammaRampsAreRoundedAndHeldWithinSixteenBits) {

@@ -1,8 +1,8 @@
 // The movie player through the application's frames, with a logging node and movies in a content folder:
 // the movie is drawn centred in place of the scene while the game is paused, every frame is seen, the
 // movie is stopped in the frame it ends (before the node switch and update), no music starts meanwhile,
-// movies that cannot be played pause and resume at once, and a node may start the next movie from the
-// resume.
+// movies that cannot be played pause and resume at once (one larger than the Direct3D device's largest
+// texture among them), and a node may start the next movie from the resume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +30,7 @@
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/surfaces/SurfaceLock.h"
 #include "movie/MovieEvents.h"
+#include "platform/d3d8/AdapterProfile.h"
 #include "platform/dsound/IDirectSound8.h"
 #include "platform/win/kernel/Timer.h"
 #include "sound/WinSoundManager.h"
@@ -280,6 +281,59 @@ TEST_F(MoviesTraced, AMovieThatCannotBePlayedPausesAndResumesAtOnceAndTheGameGoe
   Frames(10);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "INFO: Movie 'short' plays.\nINFO: Movie 'short' stops.\n");
+}
+
+// The game's default renderer: textures no larger than the software adapter's 4096 x 4096.
+class MoviesOnDirect3D : public MoviesTraced {
+protected:
+  void SetUp() override {
+    MoviesTraced::SetUp();
+    plat::d3d8::ResetAdapterProfile();
+    test::WriteFile("Pilo.ini", "[settings]\ngraphics = 3\ncpu = 0\nmem = 0\nwindowed = 1\n");
+  }
+};
+
+TEST_F(MoviesOnDirect3D, AMovieLargerThanTheLargestTextureIsRefusedWithItsSizeAndTheGameGoesOn) {
+  const struct {
+    int width;
+    int height;
+    bool plays;
+  } cases[] = {
+      {4096, 2160, true}, {4097, 480, false}, {640, 4097, false}, {5460, 64, false}, {7680, 4800, false}};
+  for (const auto& c : cases)
+    AddMovie("m" + std::to_string(c.width) + "x" + std::to_string(c.height),
+             test::SolidMovie(2, c.width, c.height));
+  Start();
+  ASSERT_NE(m_app.GetDirect3D(), nullptr);
+  for (const auto& c : cases) {
+    const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+    const std::string name = "m" + std::to_string(c.width) + "x" + std::to_string(c.height);
+    SCOPED_TRACE(size);
+    testing::internal::CaptureStderr();
+    m_player.Play(name.c_str());
+    // Frames of the movie, drawn over the screen's middle, or of the game going on without it.
+    Frames(2);
+    m_player.Stop();
+    const std::string trace = testing::internal::GetCapturedStderr();
+    const std::string stops = "INFO: Movie '" + name + "' stops.\n";
+    if (c.plays) {
+      EXPECT_EQ(trace, "INFO: Movie '" + name + "' plays.\n" + stops);
+      EXPECT_EQ(test::NodeLog(),
+                std::vector<std::string>({"movie 0 0", "movie 1 0", "pause " + name, "movie 3 1", "always 3",
+                                          "always 3", "movie 2 1", "resume " + name}));
+      EXPECT_EQ(ScreenAt(400, 300), Screen(test::kMovieColours[0]));
+      EXPECT_EQ(ScreenAt(0, 0), Screen(test::kMovieColours[0]));
+    } else {
+      EXPECT_EQ(trace, "ERROR: Unable to play movie '" + name + "': it is " + size +
+                           ", larger than the display's largest picture of 4096 x 4096\n" + stops);
+      EXPECT_EQ(test::NodeLog(),
+                std::vector<std::string>({"movie 0 0", "movie 1 0", "pause " + name, "movie 2 0",
+                                          "resume " + name, "update 3", "always 3", "update 3", "always 3"}));
+      EXPECT_NE(ScreenAt(400, 300), Screen(test::kMovieColours[0]));
+    }
+    EXPECT_FALSE(m_app.IsPaused());
+    test::NodeLog().clear();
+  }
 }
 
 TEST_F(Movies, AMovieCutShortEndsWhereItsFileEndsAndTheGameGoesOn) {

@@ -2,6 +2,8 @@
 // a lost device, gamma, surfaces made through the utility library, and the hardware cursor.
 #include "graphics/display/D3DDisplayDevice.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 #include "graphics/display/CursorClientPosition.h"
@@ -125,6 +127,17 @@ PixelFormat D3DDisplayDevice::DoGetPixelFormat() const {
   return m_backBuffer ? m_backBuffer->GetPixelFormat() : kPixelFormatNone;
 }
 
+void D3DDisplayDevice::GetLargestSurface(int kind, int& width, int& height) const {
+  width = 0;
+  height = 0;
+  d3d::D3DCAPS8 caps;
+  if ((kind != kSurfaceDefault && kind != kSurfaceManaged) || !m_device ||
+      d3d::FAILED(m_device->GetDeviceCaps(&caps)))
+    return;
+  width = static_cast<int>(std::min(caps.MaxTextureWidth, static_cast<d3d::DWORD>(INT_MAX)));
+  height = static_cast<int>(std::min(caps.MaxTextureHeight, static_cast<d3d::DWORD>(INT_MAX)));
+}
+
 uint32_t D3DDisplayDevice::GetCapabilities() const {
   d3d::D3DCAPS8 caps;
   if (!m_device || d3d::FAILED(m_device->GetDeviceCaps(&caps))) return 0;
@@ -245,6 +258,13 @@ D3DTexture* D3DDisplayDevice::NewTexture(int width, int height, const PixelForma
   if (!wrapper) {
     texture->Release();
     error = kDisplayErrorOutOfMemory;
+    return nullptr;
+  }
+  // A texture shrunk to the device's largest side cannot hold the image: no part of it is handed out.
+  if (wrapper->GetWidth() < width || wrapper->GetHeight() < height) {
+    delete wrapper;
+    error = kDisplayErrorOther;
+    return nullptr;
   }
   return wrapper;
 }

@@ -53,6 +53,8 @@ public:
   int GetHeight() const override;
   // Alpha blending when textures have alpha, the hardware cursor when the device has one.
   uint32_t GetCapabilities() const override;
+  // Textures up to the device's largest; image surfaces are not limited.
+  void GetLargestSurface(int kind, int& width, int& height) const override;
   // An image surface in the image's own format; the kind is not used.
   DrawingSurface* CreateSurfaceFromImageFile(const char* fileName, int kind, const Color* colorKey) override;
   DrawingSurface* CreateSurfaceFromImageData(const void* data, uint32_t size, int kind,

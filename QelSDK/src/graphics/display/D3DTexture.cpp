@@ -2,6 +2,7 @@
 // draws onto the back buffer.
 #include "graphics/display/D3DTexture.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "graphics/display/D3DBackBuffer.h"
@@ -58,7 +59,9 @@ D3DTexture::D3DTexture(d3d::IDirect3DTexture8* texture, int width, int height)
     : m_texture(texture),
       m_width(width),
       m_height(height),
-      m_colorKey(Color::TransparentBlack(kPixelFormatA8R8G8B8)) {}
+      m_colorKey(Color::TransparentBlack(kPixelFormatA8R8G8B8)) {
+  if (texture) SetSize(width, height);
+}
 
 D3DTexture::~D3DTexture() {
   if (m_texture) m_texture->Release();
@@ -94,10 +97,14 @@ d3d::IDirect3DSurface8* D3DTexture::GetLevelSurface() const {
 void D3DTexture::SetD3DTexture(d3d::IDirect3DTexture8* texture, int width, int height) {
   if (m_texture) m_texture->Release();
   m_texture = texture;
-  if (texture) {
-    m_width = width;
-    m_height = height;
-  }
+  if (texture) SetSize(width, height);
+}
+
+void D3DTexture::SetSize(int width, int height) {
+  // The utility library shrinks a texture to the device's largest side; a level it cannot describe
+  // holds nothing that may be written.
+  m_width = std::min(width, GetStorageWidth());
+  m_height = std::min(height, GetStorageHeight());
 }
 
 void D3DTexture::GetBaseTypeNames(std::vector<std::string>& names) const {

@@ -9,7 +9,8 @@ namespace Qel {
 
 class D3DTexture : public DrawingSurface {
 public:
-  // Takes over the reference. width and height are the image's; the texture may be larger.
+  // Takes over the reference. width and height are the image's; the texture may be larger. Where it is
+  // smaller, the surface is only as large as the texture, so that no one writes past its level.
   D3DTexture(plat::d3d8::IDirect3DTexture8* texture, int width, int height);
   ~D3DTexture() override;
 
@@ -19,9 +20,10 @@ public:
   static void UnregisterSurfaceOps();
 
   plat::d3d8::IDirect3DTexture8* GetD3DTexture() const { return m_texture; }
-  // Releases the texture held before; the sizes change only with a texture that is not null.
   // Level 0 as a surface, with a reference for the caller; null without one.
   plat::d3d8::IDirect3DSurface8* GetLevelSurface() const;
+  // Releases the texture held before; the sizes change only with a texture that is not null, and are
+  // held to its level as in the constructor.
   void SetD3DTexture(plat::d3d8::IDirect3DTexture8* texture, int width, int height);
 
   void GetBaseTypeNames(std::vector<std::string>& names) const override;
@@ -42,6 +44,9 @@ public:
   using DrawingSurface::GetPixelFormat;
 
 private:
+  // The image's size, within what the texture holds.
+  void SetSize(int width, int height);
+
   plat::d3d8::IDirect3DTexture8* m_texture;
   int32_t m_width;
   int32_t m_height;

@@ -46,6 +46,12 @@ public:
   PixelFormat GetPixelFormat() const { return DoGetPixelFormat(); }
   virtual uint32_t GetCapabilities() const = 0;
   bool HasCapabilities(uint32_t mask) const { return (GetCapabilities() & mask) == mask; }
+  // The widest and tallest surface of the kind the device can make at all; 0 for a side it does not
+  // limit. A surface within them may still fail for want of memory.
+  virtual void GetLargestSurface(int /*kind*/, int& width, int& height) const {
+    width = 0;
+    height = 0;
+  }
   // A null rectangle fills the whole back buffer; the colour's alpha is not used.
   int FillRect(const Rect* area, const Color& color) { return DoFillRect(area, color); }
   // Posts the frame-begun event whether or not the frame can begin; only 0 lets the frame be drawn.
