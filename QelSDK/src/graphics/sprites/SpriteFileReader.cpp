@@ -229,7 +229,8 @@ bool SpriteFileReader::FindImagePastLimits(size_t count, size_t& image, const ch
       break;
     }
     charges += charge;
-    if (!HeldImagesHaveRoomFor(charges)) {
+    // A record with no charge is one that reading refuses on its own, and asks nothing of the account.
+    if (charge != 0 && !HeldImagesHaveRoomFor(charges)) {
       why = kPastHeldImages;
       break;
     }
