@@ -1,12 +1,15 @@
-// Fuzzes the sprite reader: the bytes are read by the stream loader (images decompressed at once) and by
-// the sprite loader (images kept compressed, tiled beyond 128 x 128); every image is drawn onto the back
-// buffer of a dummy SDL screen, and every animation is played and ticked.
+// Fuzzes the sprite reader: the bytes are read by the stream loader (images decompressed at once, then
+// again under a low limit of held images) and by the sprite loader (images kept compressed, tiled beyond
+// 128 x 128); every image is drawn onto the back buffer of a dummy SDL screen, and every animation is
+// played and ticked.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IResourceFile.h"
 #include "core/MemStream.h"
@@ -24,12 +27,14 @@
 #include "graphics/sprites/SpriteLoader.h"
 #include "graphics/surfaces/CompressedSurface.h"
 #include "graphics/surfaces/DrawingSurface.h"
+#include "graphics/surfaces/ImageCharge.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
 #include "graphics/surfaces/MultiSurface.h"
 
 namespace {
 
 constexpr uint32_t kName = 0x5157;
+constexpr uint64_t kLowHeldLimit = 256u << 10;
 
 std::shared_ptr<Qel::MemStream> StreamOver(const uint8_t* data, size_t size) {
   auto block = std::make_shared<Qel::MemoryBlock>();
@@ -82,6 +87,13 @@ void Exercise(Stage& stage, Qel::Sprite* sprite, const Qel::SpriteData& data) {
   }
 }
 
+// Which images of a file were made.
+std::vector<bool> Made(const Qel::SpriteData& data) {
+  std::vector<bool> made;
+  for (const auto& image : data.m_images) made.push_back(image.m_surface != nullptr);
+  return made;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,11 +102,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!stage.ready) return 0;
 
   Qel::SetMaxSurfaceSize(0, 0);
+  std::vector<bool> made;
   if (auto stream = StreamOver(data, size)) {
     Qel::SpriteData read;
     auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read);
     Exercise(stage, sprite.get(), read);
+    made = Made(read);
   }
+
+  // Under a limit that a few kilobytes of records can pass, the reader first passes over the records'
+  // headers: it then makes the images the reading above made, or none, and the limit holds.
+  Qel::SetHeldImageBytesLimitForTesting(kLowHeldLimit);
+  if (auto stream = StreamOver(data, size)) {
+    Qel::SpriteData read;
+    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read);
+    const std::vector<bool> limited = Made(read);
+    const bool none = std::find(limited.begin(), limited.end(), true) == limited.end();
+    if (Qel::GetHeldImageBytes() > kLowHeldLimit || !(limited == made || none)) std::abort();
+  }
+  Qel::SetHeldImageBytesLimitForTesting(0);
 
   Qel::SetMaxSurfaceSize(128, 128);
   stage.database->m_data = data;

@@ -11,6 +11,7 @@
 #include "core/LittleEndian.h"
 #include "graphics/images/FrameImage.h"
 #include "graphics/surfaces/CompressedSurface.h"
+#include "graphics/surfaces/ImageCharge.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
 #include "graphics/surfaces/MultiSurface.h"
 #include "support/ImageRecords.h"
@@ -398,6 +399,81 @@ TEST_F(FrameImageTest, AKeptImageWhoseDataDoesNotInflateDrawsNothingAndStaysComp
     EXPECT_FALSE(compressed->IsUncompressed());
     EXPECT_EQ(surface->GetWidth(), 6);
     EXPECT_TRUE(display.requests.empty());
+  }
+}
+
+// A reader learns from the headers alone whether a file's images can be held: passing over a record
+// must end where reading it ends and name what reading it charges, or say that its end is unknown
+// where reading finds no end either. A record whose data fails to inflate counts as its header
+// declares; every other refusal costs nothing.
+TEST_F(FrameImageTest, PassingOverARecordEndsWhereReadingEndsAndNamesItsCharge) {
+  std::vector<Corruption> cases = Corruptions();
+  const test::FrameImageRecord sound = RecordOf(Qel::kPixelFormatA8R8G8B8, 6, 4, 24);
+  test::FrameImageRecord raw = sound;
+  raw.compressed = false;
+  cases.push_back({"sound zlib", test::WriteFrameImage(sound)});
+  cases.push_back({"sound raw", test::WriteFrameImage(raw)});
+  for (const Corruption& c : cases) {
+    for (const bool keep : {false, true}) {
+      for (const bool withDevice : {true, false}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.what << (keep ? ", kept" : ", eager") << (withDevice ? "" : ", no device"));
+        auto read = StreamOf(c.bytes);
+        std::shared_ptr<Qel::DrawingSurface> out;
+        const uint64_t before = Qel::GetHeldImageBytes();
+        const char* readFailure = nullptr;
+        const bool made =
+            Qel::ReadFrameImage(7, out, withDevice ? &display : nullptr, *read, keep, &readFailure);
+        const uint64_t taken = Qel::GetHeldImageBytes() - before;
+        out.reset();
+
+        auto passed = StreamOf(c.bytes);
+        uint64_t charge = 99;
+        const char* passFailure = nullptr;
+        const bool known = Qel::PassFrameImage(*passed, withDevice, keep, charge, &passFailure);
+        const std::string what = c.what;
+        const bool foundByInflating = what == "not a zlib stream" || what.rfind("inflates", 0) == 0;
+        if (!known) {
+          EXPECT_FALSE(made);
+          EXPECT_EQ(charge, 0u);
+          EXPECT_NE(passFailure, Qel::kRowsPastBudget);
+          continue;
+        }
+        EXPECT_EQ(passFailure, nullptr);
+        EXPECT_EQ(passed->Tell(), read->Tell());
+        if (made || !foundByInflating || !withDevice) {
+          EXPECT_EQ(charge, taken);
+        } else {
+          // Inflated at load and found wanting there: its charge was taken, then given back.
+          EXPECT_FALSE(keep);
+          EXPECT_EQ(taken, 0u);
+          EXPECT_EQ(charge,
+                    uint64_t{Qel::ReadLE32(c.bytes.data() + 24)} * Qel::ReadLE32(c.bytes.data() + 28));
+        }
+      }
+    }
+  }
+}
+
+// The file's budget of rows is met in the pass as in the reading: a record past it is told apart from
+// one whose end is unknown, and one within it takes its rows from it.
+TEST_F(FrameImageTest, PassingOverARecordSpendsTheFilesBudgetOfRows) {
+  const std::vector<uint8_t> bytes = test::WriteFrameImage(RecordOf(Qel::kPixelFormatA8R8G8B8, 6, 4, 24));
+  const struct {
+    uint64_t budget;
+    bool known;
+    uint64_t left;
+  } cases[] = {{96, true, 0}, {200, true, 104}, {95, false, 95}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "budget " << c.budget);
+    auto stream = StreamOf(bytes);
+    uint64_t budget = c.budget;
+    uint64_t charge = 0;
+    const char* failure = nullptr;
+    EXPECT_EQ(Qel::PassFrameImage(*stream, true, false, charge, &failure, &budget), c.known);
+    EXPECT_EQ(failure, c.known ? nullptr : Qel::kRowsPastBudget);
+    EXPECT_EQ(budget, c.left);
+    EXPECT_EQ(charge, c.known ? 96u : 0u);
   }
 }
 

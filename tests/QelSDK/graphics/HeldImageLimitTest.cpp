@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AnimationTestSupport.h"
+#include "MemoryDisplayDevice.h"
 #include "PixelProbes.h"
 #include "SpriteFileTestSupport.h"
 #include "core/Box3.h"
@@ -19,6 +20,7 @@
 #include "graphics/scene/Scene.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteData.h"
+#include "graphics/sprites/SpriteFileReader.h"
 #include "graphics/sprites/SpriteLoader.h"
 #include "graphics/surfaces/ImageCharge.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
@@ -198,5 +200,62 @@ TEST_F(HeldImageLimit, AFileWhoseOwnImagesPassTheLimitKeepsNoneOfThem) {
     sprite.reset();
     data = Qel::SpriteData();
     clock.Step(clock.GetTime() + 100);
+  }
+}
+
+// Whether a file's images can be held is known from their headers: a file that cannot be held is
+// refused before any of its images is made, so that it costs no inflating, whatever the images before
+// the one that passes would take. Only what reading would charge counts: the bytes other sprites
+// hold, no image refused on its own header, the compressed bytes of images kept compressed.
+TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade) {
+  constexpr uint64_t kImage = uint64_t{kSide} * kSide * 4;
+  const struct {
+    const char* what;
+    size_t images;
+    uint64_t heldByOthers;
+    int twelveBitImage;  // 1-based; 0 for none
+    bool keepCompressed;
+    const char* passing;  // null: the file reads
+    size_t made;          // surfaces asked of the device
+  } cases[] = {
+      {"five images", 5, 0, 0, false, "image 5 of 5", 0},
+      {"three images, two MiB held by others", 3, 2u << 20, 0, false, "image 3 of 3", 0},
+      {"four images", 4, 0, 0, false, nullptr, 4},
+      {"five images, the second of 12 bits", 5, 0, 2, false, nullptr, 4},
+      {"five images kept compressed", 5, 0, 0, true, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::SpriteFile file = Blocks(7, std::vector<uint32_t>(c.images, 0x336699));
+    if (c.twelveBitImage) file.m_images[c.twelveBitImage - 1].m_bitsPerPixel = 12;
+    const auto stream = spritetest::StreamOver(fixture::WriteSpriteFile(file));
+    memtest::MemoryDisplayDevice memory(800, 600, Qel::kPixelFormatX8R8G8B8, false);
+    Qel::ImageCharge others;
+    ASSERT_TRUE(others.Take(c.heldByOthers));
+    Qel::SpriteFileReader reader(*stream, &memory, c.keepCompressed, "sprite 'near'");
+    Qel::SpriteData data;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reader.Read(data)) << reader.GetFailure();
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(memory.requests.size(), c.made);
+    size_t kept = 0;
+    for (const auto& image : data.m_images) kept += image.m_surface != nullptr;
+    if (c.passing) {
+      EXPECT_NE(trace.find("ERROR: sprite 'near' refused: the images held together would pass 4 MiB (" +
+                           std::string(c.passing) + " passes the limit): it draws nothing\n"),
+                std::string::npos)
+          << trace;
+      EXPECT_EQ(kept, 0u);
+      EXPECT_EQ(Held(), c.heldByOthers);
+      continue;
+    }
+    EXPECT_EQ(trace.find("ERROR:"), std::string::npos) << trace;
+    EXPECT_EQ(kept, c.images - (c.twelveBitImage ? 1 : 0));
+    // Kept compressed, each holds its few compressed bytes until it is drawn.
+    if (c.keepCompressed) {
+      EXPECT_LT(Held() - c.heldByOthers, kImage);
+    } else {
+      EXPECT_EQ(Held() - c.heldByOthers, c.made * kImage);
+    }
   }
 }

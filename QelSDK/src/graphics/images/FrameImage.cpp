@@ -119,12 +119,23 @@ const char* TakeFromBudget(const Record& r, uint64_t* rowBudget) {
   return nullptr;
 }
 
-// Null when out was set; else why the record was refused.
-const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
-                       bool keepCompressed, uint64_t* rowBudget) {
+// What a record's header says of it, before its data: where the data ends, and what taking it costs.
+struct Plan {
+  Record r;
+  // The bytes after the header: its rows when raw, its compressed bytes else.
+  uint64_t dataBytes = 0;
+  // What the account of held images is charged for it once it is taken.
+  uint64_t charge = 0;
+  // Why it is not taken (its data is then passed over); null when it is.
+  const char* refusal = nullptr;
+};
+
+// Reads the header and decides on the record as far as the header can, the account aside: the stream
+// is then at the record's data. Null once plan is filled; else why the data's end cannot be known.
+const char* ReadPlan(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t* rowBudget, Plan& plan) {
   uint8_t header[kHeaderBytes];
   if (!ReadExactly(stream, header, sizeof header)) return "truncated header";
-  Record r;
+  Record& r = plan.r;
   const uint32_t bits = ReadLE32(header);
   r.format = PixelFormat(bits <= 32 ? static_cast<int32_t>(bits) : 0, ReadLE32(header + 4),
                          ReadLE32(header + 8), ReadLE32(header + 12), ReadLE32(header + 16));
@@ -133,42 +144,54 @@ const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* devi
   r.pitch = ReadLE32(header + 28);
   r.compression = ReadLE32(header + 32);
   r.rowBytes = uint64_t{r.height} * r.pitch;
-  const char* refusal = Refusal(r);
+  plan.refusal = Refusal(r);
 
   if (r.compression != kZlib) {
     // Raw rows follow the flag directly.
     if (r.rowBytes > BytesLeft(stream)) return "rows beyond the stream";
-    if (!refusal) refusal = TakeFromBudget(r, rowBudget);
-    // Without a device nothing would be made of the rows: they are not read, and not charged.
-    if (!refusal && !device) refusal = "no device";
-    ImageCharge charge;
-    if (!refusal && !charge.Take(r.rowBytes)) refusal = kPastHeldImages;
-    if (refusal) {
-      Skip(stream, r.rowBytes);
-      return refusal;
-    }
+    plan.dataBytes = r.rowBytes;
+    plan.charge = r.rowBytes;
+  } else {
+    uint8_t lengthBytes[4];
+    if (!ReadExactly(stream, lengthBytes, sizeof lengthBytes)) return "truncated header";
+    const uint32_t length = ReadLE32(lengthBytes);
+    if (length > BytesLeft(stream)) return "compressed length beyond the stream";
+    if (!plan.refusal && r.rowBytes > length * kMaxInflateRatio)
+      plan.refusal = "rows beyond what the compressed length holds";
+    plan.dataBytes = length;
+    // A record kept compressed holds its compressed bytes until it is drawn, and is charged for its
+    // rows only when it inflates them; the others hold their rows from now on.
+    plan.charge = keepCompressed ? length : r.rowBytes;
+  }
+  if (!plan.refusal) plan.refusal = TakeFromBudget(r, rowBudget);
+  // Without a device nothing would be made of the data: it is not read, and not charged.
+  if (!plan.refusal && !hasDevice) plan.refusal = "no device";
+  if (plan.refusal) plan.charge = 0;
+  return nullptr;
+}
+
+// Null when out was set; else why the record was refused.
+const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
+                       bool keepCompressed, uint64_t* rowBudget) {
+  Plan plan;
+  if (const char* unknown = ReadPlan(stream, device != nullptr, keepCompressed, rowBudget, plan))
+    return unknown;
+  const Record& r = plan.r;
+  ImageCharge charge;
+  if (!plan.refusal && !charge.Take(plan.charge)) plan.refusal = kPastHeldImages;
+  if (plan.refusal) {
+    Skip(stream, plan.dataBytes);
+    return plan.refusal;
+  }
+
+  if (r.compression != kZlib) {
     std::unique_ptr<uint8_t[]> rows = Allocate(r.rowBytes);
     if (!rows) return "out of memory";
     if (!ReadExactly(stream, rows.get(), static_cast<uint32_t>(r.rowBytes))) return "truncated rows";
     return Deliver(out, MakeSurface(device, rows.get(), r), std::move(charge));
   }
 
-  uint8_t lengthBytes[4];
-  if (!ReadExactly(stream, lengthBytes, sizeof lengthBytes)) return "truncated header";
-  const uint32_t length = ReadLE32(lengthBytes);
-  if (length > BytesLeft(stream)) return "compressed length beyond the stream";
-  if (!refusal && r.rowBytes > length * kMaxInflateRatio)
-    refusal = "rows beyond what the compressed length holds";
-  if (!refusal) refusal = TakeFromBudget(r, rowBudget);
-  if (!refusal && !device) refusal = "no device";
-  // A record kept compressed holds its compressed bytes until it is drawn, and is charged for its
-  // rows only when it inflates them; the others hold their rows from now on.
-  ImageCharge charge;
-  if (!refusal && !charge.Take(keepCompressed ? length : r.rowBytes)) refusal = kPastHeldImages;
-  if (refusal) {
-    Skip(stream, length);
-    return refusal;
-  }
+  const auto length = static_cast<uint32_t>(plan.dataBytes);
   std::unique_ptr<uint8_t[]> compressed = Allocate(length);
   if (!compressed) return "out of memory";
   if (!ReadExactly(stream, compressed.get(), length)) return "truncated data";
@@ -210,6 +233,25 @@ bool ReadFrameImage(int32_t, std::shared_ptr<DrawingSurface>& out, DisplayDevice
   const char* refusal = ReadRecord(out, device, stream, keepCompressed, rowBudget);
   if (failure) *failure = refusal;
   return !refusal;
+}
+
+uint64_t MostFrameImagesCharge(uint64_t bytes, bool keepCompressed) {
+  // Kept compressed, a record holds at most its own bytes; else its rows, raw or inflated, which the
+  // inflate ratio bounds.
+  return keepCompressed ? bytes : bytes * kMaxInflateRatio;
+}
+
+bool PassFrameImage(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t& charge,
+                    const char** failure, uint64_t* rowBudget) {
+  charge = 0;
+  Plan plan;
+  const char* refusal = ReadPlan(stream, hasDevice, keepCompressed, rowBudget, plan);
+  if (!refusal && !Skip(stream, plan.dataBytes)) refusal = "data beyond the stream";
+  if (!refusal && plan.refusal == kRowsPastBudget) refusal = kRowsPastBudget;
+  if (failure) *failure = refusal;
+  if (refusal) return false;
+  charge = plan.charge;
+  return true;
 }
 
 }  // namespace Qel

@@ -35,6 +35,19 @@ bool ReadFrameImage(int32_t version, std::shared_ptr<DrawingSurface>& out, Displ
                     Stream& stream, bool keepCompressed, const char** failure = nullptr,
                     uint64_t* rowBudget = nullptr);
 
+// Passes over one record as ReadFrameImage would read it, from its header alone: nothing is inflated,
+// allocated or charged, and the stream is left at the record's end. charge receives what reading it
+// would charge to the account of held images (0 for a record that would be refused on its own), and
+// rowBudget loses its rows as there. False, charge 0, when the record's end cannot be known or reached,
+// or its rows pass the budget (failure, when given, is then kRowsPastBudget). A reader of several
+// records learns from this whether the account can hold them all before it makes any.
+bool PassFrameImage(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t& charge,
+                    const char** failure = nullptr, uint64_t* rowBudget = nullptr);
+
+// The most that records in this many bytes of a stream can charge to the account of held images
+// together, however their headers read.
+uint64_t MostFrameImagesCharge(uint64_t bytes, bool keepCompressed);
+
 // The failure of a record whose rows pass the budget, compared by address.
 inline constexpr char kRowsPastBudget[] = "rows past what the file may still hold";
 // The failure of a record whose charge passes the limit of held images, compared by address.

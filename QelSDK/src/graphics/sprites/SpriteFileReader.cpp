@@ -207,11 +207,52 @@ bool SpriteFileReader::RefuseForHeldImages(SpriteData& out, size_t image, size_t
   return true;
 }
 
+bool SpriteFileReader::FindImagePastLimits(size_t count, size_t& image, const char*& why) {
+  why = nullptr;
+  const uint32_t start = m_stream.Tell();
+  const uint32_t size = m_stream.GetSize();
+  if (start == kInvalidStreamValue || start > INT32_MAX || size == kInvalidStreamValue || size < start) {
+    return true;
+  }
+  // A file whose bytes cannot make more than the account has room for is read at once: most are so,
+  // and passing over their records first would read them twice.
+  if (HeldImagesHaveRoomFor(MostFrameImagesCharge(size - start, m_keepCompressed))) return true;
+  uint64_t budget = kMaxSpriteImageBytes;
+  uint64_t charges = 0;
+  for (image = 0; image < count; ++image) {
+    uint64_t charge = 0;
+    const char* failure = nullptr;
+    if (!PassFrameImage(m_stream, m_device != nullptr, m_keepCompressed, charge, &failure, &budget)) {
+      // Past a record whose end is unknown the headers say nothing sure: the images are read as they
+      // come, and the limits are met, if at all, while reading them.
+      if (failure == kRowsPastBudget) why = kRowsPastBudget;
+      break;
+    }
+    charges += charge;
+    // A record with no charge is one that reading refuses on its own, and asks nothing of the account.
+    if (charge != 0 && !HeldImagesHaveRoomFor(charges)) {
+      why = kPastHeldImages;
+      break;
+    }
+  }
+  // Either refusal ends the file, since the image table is its last part: nothing is read again.
+  if (why) return true;
+  if (!m_stream.Seek(static_cast<int32_t>(start), kSeekStart)) return FailInside("the image table");
+  // What the pass met at a record it could not pass over is met again, and told, by the reading.
+  m_stream.TakeError();
+  return true;
+}
+
 bool SpriteFileReader::ReadImages(SpriteData& out) {
   const size_t count = out.m_images.size();
   // Shared by every image of the file, so that the file as a whole cannot ask for more.
   uint64_t budget = kMaxSpriteImageBytes;
   if (m_version >= 7) {
+    size_t passing = count;
+    const char* past = nullptr;
+    if (!FindImagePastLimits(count, passing, past)) return false;
+    if (past == kRowsPastBudget) return FailPastBudget(passing, count);
+    if (past == kPastHeldImages) return RefuseForHeldImages(out, passing, count);
     for (size_t i = 0; i < count; ++i) {
       const char* why = nullptr;
       std::shared_ptr<DrawingSurface>& surface = out.m_images[i].m_surface;

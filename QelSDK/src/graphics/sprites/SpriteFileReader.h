@@ -26,12 +26,15 @@ public:
   // cannot be made only leaves its surface null, with a warning that names the file, the image and why, and a
   // stored-image set cut short in its pixels still gives what it holds. Images that together declare
   // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
-  // allocated.
+  // allocated (from version 7, where the records' headers tell their sizes, before any image's are).
   //
   // An image that would take the images the program holds together past their limit (ImageCharge)
   // refuses the sprite without failing the file: an "ERROR:" line names the sprite, the limit and the
   // image, and the sprite reads with no image at all, so that it draws nothing and its screen goes on.
-  // An image kept compressed is named in the warning of an inflation the limit refuses later.
+  // From version 7 this is found from the records' headers before any image is made, so that a file
+  // that cannot be held costs no inflating; an image whose data would fail to inflate counts there as
+  // its header declares. An image kept compressed counts for its compressed bytes, and is named in the
+  // warning of an inflation the limit refuses later.
   bool Read(SpriteData& out);
 
   const std::string& GetFailure() const { return m_failure; }
@@ -44,6 +47,12 @@ private:
   bool ReadImageTable(SpriteData& out);
   bool ReadImages(SpriteData& out);
   bool CheckImageNumbers(const SpriteData& data);
+  // From the headers of the frame image records alone, before any is made: the image that would pass
+  // the file's own limit (why kRowsPastBudget) or, with the images before it, the limit of held images
+  // (kPastHeldImages), so that a file that cannot be held is refused without inflating what the
+  // images before it hold. why is null when the headers show neither; the stream is then back at the
+  // first record. False when it cannot go back.
+  bool FindImagePastLimits(size_t count, size_t& image, const char*& why);
   // The file's images together ask for more than a sprite may hold; image is the one that passed.
   bool FailPastBudget(size_t image, size_t count);
   // The images held together would pass their limit at image: the sprite keeps none. True.

@@ -20,6 +20,10 @@ struct ChargedSurface {
   std::unique_ptr<DrawingSurface> m_surface;
 };
 
+bool Passes(uint64_t held, uint64_t bytes, uint64_t limit) {
+  return bytes > limit || held > limit - bytes;
+}
+
 }  // namespace
 
 ImageCharge& ImageCharge::operator=(ImageCharge&& other) noexcept {
@@ -34,7 +38,7 @@ bool ImageCharge::Take(uint64_t bytes) {
   const uint64_t limit = gLimit.load();
   uint64_t held = gHeld.load();
   do {
-    if (bytes > limit || held > limit - bytes) return false;
+    if (Passes(held, bytes, limit)) return false;
   } while (!gHeld.compare_exchange_weak(held, held + bytes));
   m_bytes += bytes;
   return true;
@@ -48,6 +52,10 @@ void ImageCharge::GiveBack() {
 
 uint64_t GetHeldImageBytes() {
   return gHeld.load();
+}
+
+bool HeldImagesHaveRoomFor(uint64_t bytes) {
+  return !Passes(gHeld.load(), bytes, gLimit.load());
 }
 
 uint64_t GetHeldImageBytesLimit() {

@@ -39,6 +39,9 @@ uint64_t GetHeldImageBytes();
 uint64_t GetHeldImageBytesLimit();
 // Lets a test reach the limit with small images; 0 restores kMaxHeldImageBytes.
 void SetHeldImageBytesLimitForTesting(uint64_t limit);
+// Whether a charge of bytes would be taken now. Another charge may come between the answer and a Take:
+// a reader asks this to refuse early what a Take would refuse later, and still takes each charge.
+bool HeldImagesHaveRoomFor(uint64_t bytes);
 // Why a charge was refused, for the warnings: "the images held together would pass 256 MiB".
 std::string HeldImagesPastLimit();
 
