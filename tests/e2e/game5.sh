@@ -4,9 +4,10 @@
 #   play: a returning player whose hub view stands at 2000 and who has not played the game; "Sub Chase"
 #         in the hub brings node 11 and the long introduction's four lines; the loaded ball shows in
 #         its pipe, in the manifest's place and colour; then throw after throw
-#         (the pointer at the pipe until the fish holds the ball, then under the door where the shark
-#         shows until the fish rests there, a click once no jellyfish is near the ball's way) until the
-#         third goal, each goal an encouraging line, the last the bonus's bell, each miss "ball_miss";
+#         (the pointer at the pipe until the fish holds the ball, then on the aim mark of the door
+#         where the shark shows until the fish rests there, a click once no jellyfish is near the
+#         ball's way) until the third goal, each goal an encouraging line, the last the bonus's bell,
+#         each miss "ball_miss";
 #         "Sub_Movie_Happy" and "Prize_Conch", a key each; the exit arrow back to the hub, whose
 #         arrival save holds the game's entry: visited, level 2 reached and current, a goal scored,
 #         the high score the trace adds up, level 1's prize shown.
@@ -39,8 +40,20 @@ look() {
   "$harness_python" "$here/game5_look.py" "$work/shot.xwd" "$manifest" 100 || fail "game5_look.py could not read the screenshot"
 }
 
-# Each door's pointer x: the fish there throws the ball along the arc's outward heading into it.
-door_x=(172 352 498)
+# Each door's pointer x, as a player reads it from the screen: the middle of the door's aim mark, the
+# bar that the room's picture shows in the door's colour above the fish's arc.
+read -r -a door_x < <("$harness_python" -c 'import json, sys
+for database in json.load(open(sys.argv[1]))["databases"].values():
+    sprites = database.get("sprites", {})
+    if "FF_Background" in sprites:
+        marks = sprites["FF_Background"]["animations"][0].get("insets", [])
+        xs = []
+        for door in ("FF_left_door", "FF_midl_door", "FF_rght_door"):
+            colour = sprites[door]["animations"][0]["colour"].upper()
+            xs += [x + w // 2 for x, y, w, h, c in marks if c.upper() == colour]
+        print(" ".join(map(str, xs)))
+        break' "$manifest")
+[ "${#door_x[@]}" -eq 3 ] || fail "the manifest shows no aim mark for each of the three doors"
 
 # Goals so far (each an encouraging line, the last one the bonus's first bell), and the ball loaded
 # again (after a goal, a miss or a throw out of the room).
@@ -55,9 +68,10 @@ loads() { sound_count ball_load; }
 lost_games() { grep -cxF "INFO: Movie 'Sub_Movie_Angry' plays." "$work/stderr"; }
 
 # One throw: the ball fetched from the pipe (the fish shows one of its four holding animations), the
-# pointer under the shark's door until the fish rests there facing left with the ball (animation 0),
-# the click once the shark is still there and the way clear. Returns once the throw has ended: the
-# ball loaded again, the bonus, or a lost game (the fish throws by itself when the aim time is out).
+# pointer on the aim mark of the shark's door until the fish rests there facing left with the ball
+# (animation 0), the click once the shark is still there and the way clear. Returns once the throw has
+# ended: the ball loaded again, the bonus, or a lost game (the fish throws by itself when the aim time
+# is out).
 throw() {
   local before lost deadline anim x door=-1 clear target
   before=$(loads) lost=$(lost_games)

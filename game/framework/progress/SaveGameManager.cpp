@@ -26,6 +26,9 @@ constexpr const char* kSlotFileNames[SaveGameManager::kSlotCount] = {
 
 // The lead of the line on stderr that tells a failed save, and the caption of its box.
 constexpr const char* kFailureCaption = "ERROR";
+// The plain opening of that line, by whether a save of the player stands in the slot.
+constexpr const char* kUnsavedOverSave = "This game's progress is not being kept; the earlier save is safe.";
+constexpr const char* kUnsaved = "This game's progress is not being kept.";
 
 // Null, with the refusal on the trace, for a slot that does not exist.
 const char* SlotFileName(uint32_t slot, const char* operation) {
@@ -100,8 +103,11 @@ bool SaveGameManager::SaveCurrentSlot() {
     failure = ExceptionText();
   }
   try {
-    const std::string text =
-        "The game could not be saved: " + failure + "; " + ShownSavePath(name) + " is left as it was.";
+    // A parent reading the box first learns what it means for the child's play; the paths and the
+    // system's reason after it are for whoever mends the folder.
+    const std::string text = std::string(SlotExists(m_currentSlot) ? kUnsavedOverSave : kUnsaved) +
+                             " The game could not be saved: " + failure + "; " + ShownSavePath(name) +
+                             " is left as it was.";
     // The player may have no terminal (the game runs full screen), so the first failure of the run is
     // also shown in the game's box, whose line on stderr is the same "ERROR: " line; later ones would
     // only interrupt play again with what the player knows.

@@ -629,6 +629,10 @@ const Game5Node::GM5JellyFish& Game5Node::GetJellyfishForTesting(int32_t i) cons
   return m_jellyfish[static_cast<size_t>(i)];
 }
 
+Game5Node::GM5JellyFish& Game5Node::GetJellyfishForTesting(int32_t i) {
+  return m_jellyfish[static_cast<size_t>(i)];
+}
+
 void Game5Node::PlaceBallForTesting(Qel::Point2 at, int32_t heading, int32_t state, bool fishReady) {
   ResetBall(state);
   m_ball->MoveTo(static_cast<float>(at.X()), static_cast<float>(at.Y()));

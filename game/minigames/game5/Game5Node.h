@@ -131,6 +131,8 @@ public:
   const GM5Ball& GetBallForTesting() const { return *m_ball; }
   const GM5GarmoDoors& GetDoorsForTesting() const { return *m_doors; }
   const GM5JellyFish& GetJellyfishForTesting(int32_t i) const;
+  // A jellyfish to steer, so that a test can follow a throw's flight with none in its way.
+  GM5JellyFish& GetJellyfishForTesting(int32_t i);
 
 private:
   // The play's steps.

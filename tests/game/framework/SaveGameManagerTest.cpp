@@ -481,31 +481,36 @@ TEST_F(SaveSlots, AFailedSaveLeavesThePreviousFile) {
   EXPECT_TRUE(fs::is_directory(SlotFile(5) + "/inside"));
 }
 
-// A failed save is told on stderr in one line, whether or not the trace is on: which file failed at
-// which step, the system's reason where it gave one, and the save that is left as it was, all in the
-// Linux path of the working folder.
+// A failed save is told on stderr in one line, whether or not the trace is on: first in plain words
+// what it means for play (and that the earlier save is safe, where the slot holds one), then which
+// file failed at which step, the system's reason where it gave one, and the save that is left as it
+// was, all in the Linux path of the working folder.
 TEST_F(SaveSlots, AFailedSaveIsToldInOneLineWithItsFileAndReasonTraceOnOrOff) {
   const std::string folder = fs::current_path().string();
   const std::string temporary = folder + "/SaveGame5.sav.tmp";
   const std::string kept = "; " + folder + "/SaveGame5.sav is left as it was.\n";
-  const std::string lead = "ERROR: The game could not be saved: ";
+  const std::string detail = "The game could not be saved: ";
+  const std::string unsaved = "ERROR: This game's progress is not being kept. ";
+  const std::string overSave = "ERROR: This game's progress is not being kept; the earlier save is safe. ";
   enum class Fault { kNone, kWrite, kFileSizeLimit };
   const struct {
     const char* what;
     const char* inTheWay;  // a folder made where a file must go
     Fault fault;
-    std::string line;
+    std::string line;  // after the plain opening
+    bool slotFree;     // the folder takes the slot's place, so no earlier save can stand there
   } cases[] = {
       {"a folder where the temporary file goes", "SaveGame5.sav.tmp", Fault::kNone,
-       lead + temporary + " cannot be created (Is a directory)" + kept},
-      {"a failing write", nullptr, Fault::kWrite, lead + temporary + " could not be written" + kept},
+       detail + temporary + " cannot be created (Is a directory)" + kept, true},
+      {"a failing write", nullptr, Fault::kWrite, detail + temporary + " could not be written" + kept, true},
       {"a file-size limit below a save", nullptr, Fault::kFileSizeLimit,
-       lead + temporary + " could not be written (File too large)" + kept},
+       detail + temporary + " could not be written (File too large)" + kept, true},
       {"a folder in the slot's place", "SaveGame5.sav", Fault::kNone,
-       lead + temporary + " could not replace " + folder + "/SaveGame5.sav (Is a directory)" + kept},
+       detail + temporary + " could not replace " + folder + "/SaveGame5.sav (Is a directory)" + kept, false},
       {"a folder in the slot's place in another letter case", "savegame5.SAV", Fault::kNone,
-       lead + temporary + " could not replace " + folder + "/savegame5.SAV (Is a directory)" + "; " + folder +
-           "/savegame5.SAV is left as it was.\n"},
+       detail + temporary + " could not replace " + folder + "/savegame5.SAV (Is a directory)" + "; " +
+           folder + "/savegame5.SAV is left as it was.\n",
+       false},
   };
   ASSERT_NE(signal(SIGXFSZ, SIG_IGN), SIG_ERR);
   rlimit original{};
@@ -515,30 +520,41 @@ TEST_F(SaveSlots, AFailedSaveIsToldInOneLineWithItsFileAndReasonTraceOnOrOff) {
   for (const char* trace : {"0", "1"}) {
     setenv("PILO_TRACE", trace, 1);
     for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << ", trace " << trace);
-      if (c.inTheWay) fs::create_directories(std::string(c.inTheWay) + "/inside");
-      if (c.fault == Fault::kWrite) {
-        SaveOutputStream::SetStreamHookForTesting([](std::shared_ptr<Qel::Stream> inner) {
-          return std::make_shared<FailingStream>(std::move(inner), FailingStream::Fault::kWrite, 0);
-        });
+      for (const bool previous : {false, true}) {
+        if (previous && !c.slotFree) continue;
+        SCOPED_TRACE(testing::Message()
+                     << c.what << (previous ? " over a save" : " of a first save") << ", trace " << trace);
+        if (previous) {
+          ASSERT_TRUE(SaveSeed(5, 1));
+        }
+        if (c.inTheWay) fs::create_directories(std::string(c.inTheWay) + "/inside");
+        if (c.fault == Fault::kWrite) {
+          SaveOutputStream::SetStreamHookForTesting([](std::shared_ptr<Qel::Stream> inner) {
+            return std::make_shared<FailingStream>(std::move(inner), FailingStream::Fault::kWrite, 0);
+          });
+        }
+        // One byte short of a save; the told line, which goes to a captured file under the same limit,
+        // is shorter.
+        rlimit lowered = original;
+        lowered.rlim_cur = kFileSize - 1;
+        if (c.fault == Fault::kFileSizeLimit) {
+          ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        }
+        testing::internal::CaptureStderr();
+        const bool saved = SaveSeed(5, 2);
+        const std::string told = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
+        SaveOutputStream::SetStreamHookForTesting(nullptr);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(told, (previous ? overSave : unsaved) + c.line);
+        // No temporary file is left beside what was in the way, and the earlier save stands.
+        EXPECT_FALSE(fs::exists(temporary) && !fs::is_directory(temporary));
+        if (previous) {
+          EXPECT_EQ(Saved(5), FileBytes::Of(1).bytes);
+        }
+        if (c.inTheWay) fs::remove_all(c.inTheWay);
+        fs::remove(SlotFile(5));
       }
-      // One byte short of a save; the told line, which goes to a captured file under the same limit,
-      // is shorter.
-      rlimit lowered = original;
-      lowered.rlim_cur = kFileSize - 1;
-      if (c.fault == Fault::kFileSizeLimit) {
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
-      }
-      testing::internal::CaptureStderr();
-      const bool saved = SaveSeed(5, 1);
-      const std::string told = testing::internal::GetCapturedStderr();
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
-      SaveOutputStream::SetStreamHookForTesting(nullptr);
-      EXPECT_FALSE(saved);
-      EXPECT_EQ(told, c.line);
-      // No temporary file is left beside what was in the way.
-      EXPECT_FALSE(fs::exists(temporary) && !fs::is_directory(temporary));
-      if (c.inTheWay) fs::remove_all(c.inTheWay);
     }
   }
   if (traceBefore) {

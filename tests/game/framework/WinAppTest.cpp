@@ -1191,9 +1191,11 @@ TEST_P(FailedSave, IsShownOnceInTheBoxOverTheGameAndPlayGoesOn) {
   const std::string previous = test::ReadFile("SaveGame0.sav");
   std::filesystem::create_directory("SaveGame0.sav.tmp");
   const std::string folder = std::filesystem::current_path().string();
-  const std::string line = "ERROR: The game could not be saved: " + folder +
-                           "/SaveGame0.sav.tmp cannot be created (Is a directory); " + folder +
-                           "/SaveGame0.sav is left as it was.\n";
+  const std::string line =
+      "ERROR: This game's progress is not being kept; the earlier save is safe. "
+      "The game could not be saved: " +
+      folder + "/SaveGame0.sav.tmp cannot be created (Is a directory); " + folder +
+      "/SaveGame0.sav is left as it was.\n";
 
   gBoxes.clear();
   plat::win::SetMessageBoxHookForTesting(ReadTheBoxForAMinute);

@@ -1,6 +1,9 @@
 // The "GAME5" database: the submarine ball game's room, fish, ball, shark and doors, jellyfish,
 // displays, the introducing speaker, its effects, lines and movies. The game's objects stand at fixed
 // places (most at 0, 0), so each sprite's block carries the place where that object shows.
+#include <algorithm>
+#include <cmath>
+
 #include "fixture-content/ContentDatabases.h"
 #include "fixture-content/SpriteContent.h"
 #include "fixture-content/TableKit.h"
@@ -11,16 +14,44 @@ namespace {
 
 using namespace kit;
 
-// The shark's doors, as the game tests the ball against them.
+// The shark's doors, as the game tests the ball against them, and the columns where the pointer puts
+// the fish (its left edge) for its throw to fly into each one. The throw leaves the fish's mouth, 98
+// pixels right of that edge, heading straight out from the fish's arc, so the columns stand left of
+// each door, the right door's furthest. They are the columns from which the game's throw reaches the
+// door facing left, as the fish comes from the pipe, less a few pixels for its bob and the ball's steps.
 struct DoorPlace {
   const char* sprite;
   int32_t x, y, width, height;
+  int32_t aimLeft, aimRight;
 };
 constexpr DoorPlace kDoors[] = {
-    {"FF_left_door", 118, 110, 110, 78},
-    {"FF_midl_door", 364, 26, 94, 92},
-    {"FF_rght_door", 600, 110, 98, 70},
+    {"FF_left_door", 118, 110, 110, 78, 126, 186},
+    {"FF_midl_door", 364, 26, 94, 92, 300, 348},
+    {"FF_rght_door", 600, 110, 98, 70, 468, 524},
 };
+
+// The fish's block stands with its top-left corner on this circle, under the pointer's column.
+constexpr int32_t kArcCentreX = 352, kArcCentreY = 1164, kArcRadius = 736;
+// Each aim mark is a bar this high, this far above the arc's highest point along it.
+constexpr int32_t kAimMarkHeight = 8, kAimMarkGap = 6;
+
+int32_t ArcY(int32_t x) {
+  const double d = x - kArcCentreX;
+  return kArcCentreY - static_cast<int32_t>(std::lround(std::sqrt(double{kArcRadius} * kArcRadius - d * d)));
+}
+
+// The room's picture with the aim marks: the aim is not drawn in the room, and the synthetic fish
+// shows no mouth, so without them a player cannot learn where to stand for a door. Each mark is a bar
+// along the arc, just above the fish, over the columns that reach its door, in the door's colour.
+SpriteSpec Room() {
+  SpriteSpec room = Picture("FF_Background", 800, 600);
+  for (const DoorPlace& door : kDoors) {
+    const int32_t top = std::min(ArcY(door.aimLeft), ArcY(door.aimRight)) - kAimMarkGap - kAimMarkHeight;
+    room.m_animations[0].m_insets.push_back({door.aimLeft, top, door.aimRight - door.aimLeft + 1,
+                                             kAimMarkHeight, AnimationColour(door.sprite, 0)});
+  }
+  return room;
+}
 
 // The shark: eight animations per door (appearing and idle by goals, hit, leaving), each standing in
 // its door, a little inside it.
@@ -78,7 +109,7 @@ DatabaseSpec Game5Database() {
   DatabaseSpec database;
   database.m_name = "GAME5";
   database.m_sprites = {
-      Picture("FF_Background", 800, 600),
+      Room(),
       Picture("ActNavBackground", 800, 67),
       Picture("ActNavBackground_sdl", 800, 67),
       // The frames stand over the side walls only.

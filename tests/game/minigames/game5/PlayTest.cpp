@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Game5Stage.h"
+#include "fixture-content/SpriteContent.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveGameManager.h"
 #include "game5/GM5Actor.h"
@@ -365,6 +366,55 @@ TEST_F(Play, TheButtonHeldCatchesTheFlyingBallOnlyAndItsReleaseThrowsAtTheNextLo
   EXPECT_FALSE(fish.IsBallHeld());
   EXPECT_TRUE(m_game->GetBallForTesting().IsSpriteVisible());
   EXPECT_EQ(m_game->GetBallForTesting().GetPath().GetHeading(), 270);
+}
+
+// The room's picture carries one aim mark for each door, in the door's colour: wherever along it the
+// pointer stands, the fish, come from the pipe on the right, throws into that door. The jellyfish are
+// parked out of the room so that each flight is the throw's alone; a ball in a door leaves the room
+// before the door counts it, so no goal ends the level between the throws.
+TEST_F(Play, FromAnywhereAlongADoorsAimMarkTheFishThrowsIntoThatDoor) {
+  constexpr const char* kDoorSprites[3] = {"FF_left_door", "FF_midl_door", "FF_rght_door"};
+  const fixture::DatabaseSpec game5 = fixture::Game5Database();
+  const auto room = std::find_if(game5.m_sprites.begin(), game5.m_sprites.end(),
+                                 [](const fixture::SpriteSpec& s) { return s.m_name == "FF_Background"; });
+  ASSERT_NE(room, game5.m_sprites.end());
+  const std::vector<fixture::InsetSpec>& marks = room->m_animations[0].m_insets;
+
+  StartAt(1);
+  for (int32_t i = 0; i < Game5Node::LevelFor(1).jellyfish; ++i)
+    m_game->GetJellyfishForTesting(i).SetCourseForTesting(-300, 180, 0.0f, -400, -200);
+  const Game5Node::GM5Actor& fish = m_game->GetPlayerForTesting();
+  const Game5Node::GM5GarmoDoors& doors = m_game->GetDoorsForTesting();
+  for (int32_t door = 0; door < 3; ++door) {
+    const uint32_t colour = fixture::AnimationColour(kDoorSprites[door], 0);
+    const auto mark = std::find_if(marks.begin(), marks.end(),
+                                   [&](const fixture::InsetSpec& inset) { return inset.m_colour == colour; });
+    ASSERT_NE(mark, marks.end()) << kDoorSprites[door];
+    // Clear of the side frames; above the fish wherever it stands along the mark, so above the bar.
+    EXPECT_GE(mark->m_x, 36);
+    EXPECT_LE(mark->m_x + mark->m_width, 764);
+    for (const int32_t x : {mark->m_x, mark->m_x + mark->m_width / 2, mark->m_x + mark->m_width - 1}) {
+      SCOPED_TRACE(std::string(kDoorSprites[door]) + " from x " + std::to_string(x));
+      TakeBall();
+      test::MoveMouse(x, 450);
+      ASSERT_TRUE(FramesUntil([&] { return fish.GetArc().GetX() == x && fish.GetPose() == 0; }));
+      EXPECT_LT(mark->m_y + mark->m_height, fish.GetArc().GetY());
+      Button(true, x, 450);
+      Button(false, x, 450);
+      ASSERT_TRUE(FramesUntil([&] { return State() == Game5Node::kInFlight; }, 100));
+      int32_t reached = -1;
+      for (int step = 0; step < 400 && State() == Game5Node::kInFlight && reached < 0; ++step) {
+        const int32_t rect = doors.FindRect(m_game->GetBallForTesting().GetPoint());
+        if (rect >= 0 && rect < Game5Node::GM5GarmoDoors::kDoorCount) reached = rect;
+        if (reached < 0) Step();
+      }
+      EXPECT_EQ(reached, door);
+      EXPECT_EQ(Score(), 0) << "the ball met a jellyfish";
+      Fly(400, 700, 90);
+      Step();
+      ASSERT_EQ(State(), Game5Node::kBallLoaded);
+    }
+  }
 }
 
 TEST_F(Play, TheFishHurriesThreeSecondsBeforeTheAimTimeAndThrowsByItselfAtIt) {

@@ -45,6 +45,8 @@ struct LevelChoice {
   int32_t overall;
   uint32_t won;  // the saved word of levels won
   int32_t level;
+  int32_t wordBefore;  // the game's level word as saved
+  int32_t wordAfter;   // and as the start leaves it
 };
 
 void PrintTo(const LevelChoice& c, std::ostream* out) {
@@ -55,22 +57,30 @@ class Game6Choice : public test::Game6Stage, public testing::WithParamInterface<
 
 // The level is the overall one, held back to the levels won. A saved word of levels won with its top
 // bit set (a damaged save) counts as none won, not as a level before the first: the game starts at
-// level 1 rather than at a level that does not exist.
+// level 1 rather than at a level that does not exist. Once the overall level reaches the levels won,
+// the game's own level word opens the level after them, so the forward arrow can reach it; a word
+// already past them stays.
 TEST_P(Game6Choice, TheLevelIsTheOverallOneHeldBackToTheLevelsWon) {
   const LevelChoice& c = GetParam();
   test::SetOverallLevel(c.overall);
   Game6Entry().gameValue2 = c.won;
+  Game6Entry().level = c.wordBefore;
   StartGame();
   EXPECT_EQ(m_game->GetLevel(), c.level);
+  EXPECT_EQ(Game6Entry().level, c.wordAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, Game6Choice,
-                         testing::Values(LevelChoice{"heldBack", 2, 1, 1}, LevelChoice{"overall", 2, 4, 2},
-                                         LevelChoice{"allDone", 4, 5, 4}, LevelChoice{"wonBeyond", 4, 9, 4},
-                                         LevelChoice{"noneWon", 3, 0, 0},
-                                         LevelChoice{"damagedWord", 2, static_cast<uint32_t>(-7), 0},
-                                         LevelChoice{"topBitOnly", 4, 0x80000000u, 0}),
-                         [](const testing::TestParamInfo<LevelChoice>& test) { return test.param.what; });
+INSTANTIATE_TEST_SUITE_P(
+    Progress, Game6Choice,
+    testing::Values(LevelChoice{"heldBack", 2, 1, 1, 0, 2}, LevelChoice{"overall", 2, 4, 2, 3, 3},
+                    LevelChoice{"overallAtWon", 2, 2, 2, 2, 3},
+                    LevelChoice{"overallAtWonWordAhead", 2, 2, 2, 5, 5},
+                    LevelChoice{"noneWonFirstLevel", 0, 0, 0, 0, 1}, LevelChoice{"lastAtWon", 4, 4, 4, 4, 5},
+                    LevelChoice{"allDone", 4, 5, 4, 5, 5}, LevelChoice{"wonBeyond", 4, 9, 4, 3, 3},
+                    LevelChoice{"noneWon", 3, 0, 0, 0, 1},
+                    LevelChoice{"damagedWord", 2, static_cast<uint32_t>(-7), 0, 0, 1},
+                    LevelChoice{"topBitOnly", 4, 0x80000000u, 0, 0, 1}),
+    [](const testing::TestParamInfo<LevelChoice>& test) { return test.param.what; });
 
 TEST_F(Game6, TheScoreNeverPassesTheCap) {
   StartGame();
