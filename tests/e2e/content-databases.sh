@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Starts the game on the generated content and checks that it adds the start-up databases from it.
-# Usage: content-databases.sh <pilo> <content folder> <dir|qel|cdpath|no-data>
+# Usage: content-databases.sh <pilo> <content folder>
+#                             <dir|qel|cdpath|no-data|pipe-universal|device-archive|loop-objects>
 #   dir:    hdpath names a content set in folder form: each database is added as a directory;
 #   qel:    hdpath names one in archive form: each is added as its archive and the folder beside it
 #           (which holds the sounds and movies);
 #   cdpath: only cdpath names the folder form, no hdpath: the databases come from there;
 #   no-data: hdpath names a folder that does not exist: the game ends at its first sprite with one
 #           line that names that folder as holding no game data.
+#   pipe-universal, device-archive, loop-objects: with the trace off, a copy of the content with a
+#           pipe as "universal", a link to a device as the archive "SignIn.qel" or a loop of links as
+#           the object file "SignInObjs": the game ends with one line, which names the file and why.
 # The title screen plays its movies (40 ms a frame, so they pass quickly) and asks for the sign-in
 # screen, which becomes the node; the game is then ended from outside.
 set -uo pipefail
@@ -38,6 +42,39 @@ if [ "$scenario" = no-data ]; then
   # The folder is named as the settings wrote it, though it is looked for in lower case.
   expected="Error: Failed to load sprite 'ccBar': the hdpath folder ${work}/nosuch holds no game data (there is no such folder)"
   [ "$(grep -E '^(WARN|ERROR|Error)' stderr)" = "$expected" ] || fail "the one message was not: $expected"
+  exit 0
+fi
+
+# Something that is no regular file where a file or folder of the data should be: with the trace
+# off, the one line that ends the game is all the player sees, so it names the file and why.
+refused_text=
+case $scenario in
+pipe-universal)
+  refused_text="Error: Failed to load sprite 'ccBar': $work/content/universal is not a folder" ;;
+device-archive)
+  refused_text="Error: Object 'portrait' missing from 'SignInObjs': $work/content/universal/SignIn.qel cannot be opened: it is not a regular file" ;;
+loop-objects)
+  refused_text="Error: Object 'portrait' missing from 'SignInObjs': $work/content/universal/SignIn/SignInObjs.txt: it is a loop of symbolic links" ;;
+esac
+if [ -n "$refused_text" ]; then
+  # cp -al: the copy's folders are new and its files links, which are removed, never written.
+  cp -al "$content" "$work/content" || fail "cannot link a copy of $content"
+  case $scenario in
+  pipe-universal) rm -rf "$work/content/universal" && mkfifo "$work/content/universal" ;;
+  device-archive) rm "$work/content/universal/SignIn.qel" && ln -s /dev/zero "$work/content/universal/SignIn.qel" ;;
+  loop-objects)
+    rm "$work/content/universal/SignIn/SignInObjs.txt" &&
+      ln -s SignInObjs.loop "$work/content/universal/SignIn/SignInObjs.txt" &&
+      ln -s SignInObjs.txt "$work/content/universal/SignIn/SignInObjs.loop"
+    ;;
+  esac || fail "cannot put the obstacle in place"
+  printf '[Config]\r\nhdpath = %s\r\nwindowed = true\r\n' "$work/content" >Pilo.ini
+  cp "$content/PiloStr.txt" .
+  # A pipe opened to be read would wait for ever: the game must end long before the timeout.
+  env -u PILO_TRACE timeout 60 "$pilo" 2>"$work/stderr"
+  status=$?
+  [ $status -eq 1 ] || fail "the game ended with status $status, not 1"
+  [ "$(grep -v '^$' stderr)" = "$refused_text" ] || fail "the one line was not: $refused_text"
   exit 0
 fi
 

@@ -2,6 +2,9 @@
 // keeps them registered with the resource manager while their names are in use.
 #include "core/DatabaseManager.h"
 
+#include <string>
+#include <vector>
+
 #include "core/FileUtilities.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceTree.h"
@@ -9,7 +12,6 @@
 #include "core/Trace.h"
 #include "core/WinFileSpec.h"
 #include "platform/win/kernel/Files.h"
-#include "platform/win/kernel/Path.h"
 
 namespace Qel {
 
@@ -51,7 +53,8 @@ void DatabaseManager::DestroyInstance() {
 bool DatabaseManager::Init(const std::string& cdPath, const std::string& hdPath,
                            const std::string& language) {
   m_language = language;
-  m_toldLoops.clear();
+  m_toldFolders.clear();
+  m_refusals.clear();
   m_cdRoot.reset();
   m_hdRoot.reset();
 
@@ -72,6 +75,16 @@ bool DatabaseManager::Init(const std::string& cdPath, const std::string& hdPath,
 
 bool DatabaseManager::IsLanguageFolderMissing() {
   return g_instance && g_instance->m_languageMissing;
+}
+
+std::string DatabaseManager::RefusedDatabases() {
+  std::string text;
+  if (!g_instance) return text;
+  for (const auto& [key, refusal] : g_instance->m_refusals) {
+    if (!text.empty()) text += "; ";
+    text += refusal;
+  }
+  return text;
 }
 
 bool DatabaseManager::AddDatabase(const std::string& name) {
@@ -111,16 +124,19 @@ bool DatabaseManager::AddZipDatabase(const std::shared_ptr<IFileSpec>& root, con
   if (!root || keyPath.empty()) return false;
   std::shared_ptr<IFileSpec> spec = Joined(root, keyPath + ".qel");
   if (!spec) return false;
-  // A pipe or a device under the archive's name is no archive, but no absence either: it is said.
-  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str());
-  if (obstacle == plat::win::ReadObstacle::kMissing) return false;
-  if (obstacle == plat::win::ReadObstacle::kLinkLoop) {
-    TellLinkLoop(root, keyPath, spec, "Zip archive");
-    return false;
+  // A pipe or a device under the archive's name is no archive, but no absence either: it is said,
+  // named as it lies on disk (the settings' folder is looked for in lower case).
+  std::string path;
+  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str(), &path);
+  if (obstacle == plat::win::ReadObstacle::kMissing || obstacle == plat::win::ReadObstacle::kLinkLoop) {
+    if (TellFolderInTheWay(root, keyPath) || obstacle == plat::win::ReadObstacle::kMissing) return false;
   }
-  if (obstacle == plat::win::ReadObstacle::kNotRegularFile) {
-    Trace("WARN: Zip archive %s cannot be opened: %s.\n",
-          plat::win::LinuxPathAsWritten(spec->GetPath().c_str()).c_str(),
+  // With the trace off only the message of something the archive held can say why it is not there.
+  if (obstacle != plat::win::ReadObstacle::kNone)
+    NoteRefusal(keyPath, path + " cannot be opened: " + plat::win::ReadObstacleText(obstacle));
+  if (obstacle == plat::win::ReadObstacle::kLinkLoop ||
+      obstacle == plat::win::ReadObstacle::kNotRegularFile) {
+    Trace("WARN: Zip archive %s cannot be opened: %s.\n", path.c_str(),
           plat::win::ReadObstacleText(obstacle));
     return false;
   }
@@ -140,17 +156,22 @@ bool DatabaseManager::AddDirectoryDatabase(const std::shared_ptr<IFileSpec>& roo
   if (!root || keyPath.empty()) return false;
   std::shared_ptr<IFileSpec> spec = Joined(root, keyPath);
   if (!spec) return false;
-  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str());
-  if (obstacle == plat::win::ReadObstacle::kMissing) return false;
+  std::string path;  // as it lies on disk
+  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(spec->GetPath().c_str(), &path);
+  if (obstacle == plat::win::ReadObstacle::kMissing || obstacle == plat::win::ReadObstacle::kLinkLoop) {
+    if (TellFolderInTheWay(root, keyPath) || obstacle == plat::win::ReadObstacle::kMissing) return false;
+  }
   if (obstacle == plat::win::ReadObstacle::kLinkLoop) {
-    TellLinkLoop(root, keyPath, spec, "Database folder");
+    const char* why = plat::win::ReadObstacleText(obstacle);
+    NoteRefusal(keyPath, path + " cannot be opened: " + why);
+    Trace("WARN: Database folder %s cannot be opened: %s.\n", path.c_str(), why);
     return false;
   }
   // A file (or a pipe) of the database's name would only make an empty database that hides the
   // mistake.
   if (obstacle != plat::win::ReadObstacle::kFolder) {
-    Trace("WARN: Database folder %s is not a folder; skipped.\n",
-          plat::win::LinuxPathAsWritten(spec->GetPath().c_str()).c_str());
+    NoteRefusal(keyPath, path + " is not a folder");
+    Trace("WARN: Database folder %s is not a folder; skipped.\n", path.c_str());
     return false;
   }
   auto tree = std::make_shared<ResourceTree>();
@@ -160,24 +181,34 @@ bool DatabaseManager::AddDirectoryDatabase(const std::shared_ptr<IFileSpec>& roo
   return true;
 }
 
-void DatabaseManager::TellLinkLoop(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath,
-                                   const std::shared_ptr<IFileSpec>& database, const char* what) {
+bool DatabaseManager::TellFolderInTheWay(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath) {
   const size_t separator = keyPath.find('\\');
   std::shared_ptr<IFileSpec> folder =
       separator == std::string::npos ? nullptr : Joined(root, keyPath.substr(0, separator));
-  if (folder &&
-      plat::win::WhyFileCannotBeRead(folder->GetPath().c_str()) == plat::win::ReadObstacle::kLinkLoop) {
-    // Every database of every name added is under it: said once, not at each.
-    const std::string path = plat::win::LinuxPathAsWritten(folder->GetPath().c_str());
-    if (m_toldLoops.insert(path).second) {
-      Trace("WARN: Folder %s cannot be opened: %s; no database in it is added.\n", path.c_str(),
-            plat::win::ReadObstacleText(plat::win::ReadObstacle::kLinkLoop));
-    }
-    return;
+  if (!folder) return false;
+  // Named as it lies on disk: the key path names it in lower case.
+  std::string path;
+  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(folder->GetPath().c_str(), &path);
+  if (obstacle == plat::win::ReadObstacle::kMissing || obstacle == plat::win::ReadObstacle::kFolder)
+    return false;
+  // Every database of every name added is under it: said once, not at each.
+  if (!m_toldFolders.insert(path).second) return true;
+  if (obstacle == plat::win::ReadObstacle::kLinkLoop) {
+    const char* why = plat::win::ReadObstacleText(obstacle);
+    Trace("WARN: Folder %s cannot be opened: %s; no database in it is added.\n", path.c_str(), why);
+    NoteRefusal(keyPath.substr(0, separator), path + " cannot be opened: " + why);
+  } else {
+    Trace("WARN: Folder %s is not a folder; no database in it is added.\n", path.c_str());
+    NoteRefusal(keyPath.substr(0, separator), path + " is not a folder");
   }
-  Trace("WARN: %s %s cannot be opened: %s.\n", what,
-        plat::win::LinuxPathAsWritten(database->GetPath().c_str()).c_str(),
-        plat::win::ReadObstacleText(plat::win::ReadObstacle::kLinkLoop));
+  return true;
+}
+
+void DatabaseManager::NoteRefusal(const std::string& key, const std::string& text) {
+  for (const auto& refusal : m_refusals) {
+    if (refusal.second == text) return;
+  }
+  m_refusals.emplace_back(key, text);
 }
 
 void DatabaseManager::AddRecord(uint32_t key, const std::shared_ptr<IResourceFile>& database) {
@@ -188,6 +219,8 @@ void DatabaseManager::AddRecord(uint32_t key, const std::shared_ptr<IResourceFil
 
 bool DatabaseManager::RemoveDatabaseInFolder(const std::string& folder, const std::string& name) {
   const std::string keyPath = folder + "\\" + name;
+  // Its refusals no longer explain what is missing once the name is out of use.
+  std::erase_if(m_refusals, [&keyPath](const auto& refusal) { return refusal.first == keyPath; });
   const auto [first, last] = m_records.equal_range(NameHash(keyPath.c_str()));
   if (first == last) {
     Trace("INFO: Database %s not found.\n", keyPath.c_str());

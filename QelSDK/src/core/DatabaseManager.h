@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DatabaseRecord.h"
 #include "core/IFileSpec.h"
@@ -28,6 +30,13 @@ public:
   // in that language is missing alike. False before Init, and without a manager (none is made).
   static bool IsLanguageFolderMissing();
 
+  // Why databases of the names in use were not added though something stands under their names:
+  // each "<path> cannot be opened: <why>" or "<path> is not a folder" (the database's, or the
+  // language's or "universal" folder's, which holds them all), in the order met, joined by "; ".
+  // Empty when there is none, and without a manager (none is made). A resource no database has
+  // may be in one of them: this is for its message.
+  static std::string RefusedDatabases();
+
   // The name's databases in the language folder, then in "universal", so the shared ones are
   // searched first. Always true: a name with no databases simply answers nothing.
   bool AddDatabase(const std::string& name);
@@ -43,11 +52,12 @@ private:
   bool AddZipDatabase(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath, bool onCd);
   bool AddDirectoryDatabase(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath);
   void AddRecord(uint32_t key, const std::shared_ptr<IResourceFile>& database);
-  // For a database at keyPath under root that a loop of symbolic links stands in the way of: traces
-  // the loop, which is the folder of the key path (the language's or "universal") when that loops,
-  // told once for every database in it, else the database itself, named as `what`.
-  void TellLinkLoop(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath,
-                    const std::shared_ptr<IFileSpec>& database, const char* what);
+  // For a database at keyPath under root that is missing or a loop of symbolic links: when the
+  // folder of the key path (the language's or "universal") is a loop or no folder, traces that once
+  // for every database in it, keeps it among the refusals and returns true.
+  bool TellFolderInTheWay(const std::shared_ptr<IFileSpec>& root, const std::string& keyPath);
+  // Keeps text among the refusals under key (a key path, or a folder's name), once.
+  void NoteRefusal(const std::string& key, const std::string& text);
 
   // Records are owned here; destroying the manager does not unregister their databases, which
   // the resource manager, destroyed right after, lets go.
@@ -55,8 +65,10 @@ private:
   std::shared_ptr<IFileSpec> m_cdRoot;
   std::shared_ptr<IFileSpec> m_hdRoot;
   std::string m_language;
-  // The folders whose loop has been told since Init.
-  std::set<std::string> m_toldLoops;
+  // The folders in the way that have been told since Init.
+  std::set<std::string> m_toldFolders;
+  // The refusals of databases whose names are in use, and of folders since Init: key, then text.
+  std::vector<std::pair<std::string, std::string>> m_refusals;
   bool m_languageMissing = false;
 };
 

@@ -8,6 +8,7 @@
 #include "core/IFile.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceTree.h"
+#include "core/Trace.h"
 #include "platform/win/kernel/AsciiCase.h"
 
 namespace Qel {
@@ -126,12 +127,21 @@ std::string ResourceManager::GetResourceLocation(uint32_t nameHash, uint32_t typ
   return {};
 }
 
-void ResourceManager::ExplainMissing(uint32_t type, const std::string& name) {
+bool ResourceManager::FindObstacleInPlace(uint32_t type, const std::string& name, std::string& path,
+                                          std::string& why) {
   const std::string fileName = FileNameOf(name, type);
   for (const auto& file : m_files) {
     auto* tree = dynamic_cast<ResourceTree*>(file.get());
-    if (tree && tree->ExplainMissing(fileName)) return;
+    if (tree && tree->FindObstacle(fileName, path, why)) return true;
   }
+  return false;
+}
+
+void ResourceManager::ExplainMissing(uint32_t type, const std::string& name) {
+  std::string path;
+  std::string why;
+  if (FindObstacleInPlace(type, name, path, why))
+    Trace("WARN: Resource file %s refused: %s.\n", path.c_str(), why.c_str());
 }
 
 std::string ResourceManager::FindFolderInPlace(uint32_t nameHash, uint32_t type) {

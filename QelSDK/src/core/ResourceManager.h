@@ -47,9 +47,11 @@ public:
   // open, in the engine's path form, with why ("it cannot be read (no permission)", "it is not a
   // regular file", "no regular file is there"); false when there is none.
   bool FindUnopenedFile(uint32_t nameHash, uint32_t type, std::string& path, std::string& why);
-  // For a resource no database opens, where a directory database holds something in the file's
-  // place that is no regular file (a folder, a pipe, a device, a loop of links): traces that,
-  // naming it and why, once. Lists the trees.
+  // For a resource no database opens: the first thing a directory database holds in the file's
+  // place that is no regular file (a folder, a pipe, a device, a loop of links), as its Linux path on
+  // disk, with why ("it is not a regular file"); false when there is none. Lists the trees.
+  bool FindObstacleInPlace(uint32_t type, const std::string& name, std::string& path, std::string& why);
+  // The same, traced once, naming it and why, for a reader whose own words cannot carry it.
   void ExplainMissing(uint32_t type, const std::string& name);
   // How many databases are listed.
   size_t GetDatabaseCount() const { return m_files.size(); }

@@ -132,22 +132,21 @@ void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemor
   }
 }
 
-bool ResourceTree::ExplainMissing(const std::string& fileName) const {
+bool ResourceTree::FindObstacle(const std::string& fileName, std::string& found, std::string& why) const {
   if (!m_root) return false;
   std::vector<std::shared_ptr<IFileSpec>> folders{m_root};
   EnumerateFiles(m_root, folders, kListRecurse | kListDirectories | kListEnabled, -1);
   for (const auto& folder : folders) {
     const std::string path = folder->GetPath() + "\\" + fileName;
-    std::string found;
     const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(path.c_str(), &found);
     // A file the listing holds has been refused by its load already, in its own words.
     if (obstacle == plat::win::ReadObstacle::kMissing || obstacle == plat::win::ReadObstacle::kNone ||
         obstacle == plat::win::ReadObstacle::kNoPermission)
       continue;
-    // Named as it lies on disk: the name asked for may differ from it in letter case.
-    Trace("WARN: Resource file %s refused: %s.\n", found.c_str(), plat::win::ReadObstacleText(obstacle));
+    why = plat::win::ReadObstacleText(obstacle);
     return true;
   }
+  found.clear();
   return false;
 }
 

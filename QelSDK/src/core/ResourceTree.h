@@ -37,11 +37,12 @@ public:
   // this lists the tree again: it is for telling why a resource was not found.
   void FindFolderInPlace(uint32_t nameHash, uint32_t type, std::shared_ptr<IFileSpec>& out) const;
 
-  // For a resource no database opens: traces the first thing in the tree, in the order it is listed,
-  // that stands in the file's place ("name.ext", matched without regard to case) but is no regular
-  // file (a folder, a pipe, a device, a link to one or a loop of links), which listings leave out,
-  // with why; false when there is none. Lists the tree again.
-  bool ExplainMissing(const std::string& fileName) const;
+  // For a resource no database opens: the first thing in the tree, in the order it is listed, that
+  // stands in the file's place ("name.ext", matched without regard to case) but is no regular file
+  // (a folder, a pipe, a device, a link to one or a loop of links), which listings leave out: found
+  // receives its Linux path as it lies on disk, why the words for it; false when there is none.
+  // Lists the tree again.
+  bool FindObstacle(const std::string& fileName, std::string& found, std::string& why) const;
 
 private:
   // One table keyed by type code and name hash together, its keys sorted in an array of their own:

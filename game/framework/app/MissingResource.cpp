@@ -1,21 +1,25 @@
 // Why a resource that no database opens is missing, for the message that names it.
 #include "framework/app/MissingResource.h"
 
+#include "core/DatabaseManager.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
 #include "framework/app/MainApp.h"
 #include "platform/win/kernel/Path.h"
 
 std::string WhyResourceIsMissing(const char* name, uint32_t type) {
-  const std::string folder =
-      Qel::ResourceManager::GetInstance()->FindFolderInPlace(Qel::NameHash(name ? name : ""), type);
+  if (!name) name = "";
+  Qel::ResourceManager* resources = Qel::ResourceManager::GetInstance();
+  const std::string folder = resources->FindFolderInPlace(Qel::NameHash(name), type);
   if (!folder.empty()) return plat::win::LinuxPathAsWritten(folder.c_str()) + " is a folder";
   std::string path;
   std::string why;
-  if (Qel::ResourceManager::GetInstance()->FindUnopenedFile(Qel::NameHash(name ? name : ""), type, path, why))
+  if (resources->FindUnopenedFile(Qel::NameHash(name), type, path, why))
     return plat::win::LinuxPathAsWritten(path.c_str()) + ": " + why;
-  // What listings leave out (a pipe, a device, a loop of links) is told on a line of its own, and
-  // the caller's message stays as it is.
-  Qel::ResourceManager::GetInstance()->ExplainMissing(type, name ? name : "");
+  // What listings leave out (a pipe, a device, a loop of links) is named where it lies on disk.
+  if (resources->FindObstacleInPlace(type, name, path, why)) return path + ": " + why;
+  // The file may be in a database that something under its name kept out.
+  std::string refused = Qel::DatabaseManager::RefusedDatabases();
+  if (!refused.empty()) return refused;
   return GetApp().GetMissingGameData();
 }

@@ -4,15 +4,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "core/Color.h"
 #include "core/EventManager.h"
 #include "core/Point3.h"
+#include "core/ResourceAddress.h"
+#include "core/ResourceManager.h"
 #include "core/WrappingInt.h"
 #include "framework/app/GameClock.h"
 #include "framework/app/GameEvents.h"
 #include "framework/app/MainApp.h"
+#include "framework/app/MissingResource.h"
 #include "framework/app/MouseCursor.h"
 #include "framework/app/MoviePlayer.h"
 #include "framework/app/ThrowErrorText.h"
@@ -486,7 +490,17 @@ GenericObject* GameNode::FindObject(const char* name) const {
 }
 
 void GameNode::ThrowMissingObject(const char* name, const char* fileName) {
-  ThrowErrorText("Object '%s' missing from '%s'\n", name, fileName);
+  if (!fileName) fileName = "";
+  // A file that no database opens may have a cause the player can mend, which only this message
+  // tells with the trace off; a file that opened simply lacks the object.
+  std::string why;
+  if (Qel::ResourceManager::GetInstance()
+          ->GetResourceLocation(Qel::NameHash(fileName), Qel::kTypeText, fileName)
+          .empty())
+    why = WhyResourceIsMissing(fileName, Qel::kTypeText);
+  if (why.empty()) ThrowErrorText("Object '%s' missing from '%s'\n", name, fileName);
+  const std::string fileAndWhy = "'" + std::string(fileName) + "': " + why;
+  ThrowErrorText("Object '%s' missing from %s\n", name, fileAndWhy.c_str());
 }
 
 void GameNode::ThrowMistypedObject(const char* name, const char* fileName) {

@@ -130,7 +130,8 @@ public:
   GenericObject* FindObject(const char* name) const;
   // An object that the node cannot do without, of the class it needs, from the definition file it
   // loaded: never null. A missing one ends the program through the thrown text
-  // "Object '<name>' missing from '<file>'\n", one of another class through
+  // "Object '<name>' missing from '<file>'\n" (with ": " and why before the line end when no
+  // database opens the file and something is known to stand in its way), one of another class through
   // "Object '<name>' of '<file>' is of another class\n".
   template <typename T>
   T* RequireObject(const char* name, const char* fileName) const {

@@ -164,13 +164,17 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
     const char* file;                           // the name the warning gives, after the language folder
     const char* warning;                        // the line, with %s for the file's path
     const char* loads;                          // a resource that is still found, or null
+    // What the refusals say while the name is in use, with %s for the file's path: only what stands
+    // under the name, since a damaged archive is told by its own reader.
+    const char* refused;
   } cases[] = {
       {"an archive that is a folder",
        [](const fs::path& db) { fs::create_directories(db.string() + ".qel"); }, "Global.qel",
-       "WARN: Zip archive %s cannot be opened: it is a folder.\n", nullptr},
+       "WARN: Zip archive %s cannot be opened: it is a folder.\n", nullptr,
+       "%s cannot be opened: it is a folder"},
       {"an archive that is no archive",
        [](const fs::path& db) { test::WriteFile(db.string() + ".qel", "junk"); }, "Global.qel",
-       "WARN: Zip archive %s refused: too short.\n", nullptr},
+       "WARN: Zip archive %s refused: too short.\n", nullptr, ""},
       {"an archive with more members than its directory counts",
        [](const fs::path& db) {
          const fs::path archive = db.string() + ".qel";
@@ -181,21 +185,25 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
        },
        "Global.qel",
        "WARN: Zip archive %s holds more members than the 2 its directory counts; the rest are left out.\n",
-       "b.txt"},
+       "b.txt", ""},
       {"a database folder that is a file", [](const fs::path& db) { test::WriteFile(db, "not a folder"); },
-       "Global", "WARN: Database folder %s is not a folder; skipped.\n", nullptr},
+       "Global", "WARN: Database folder %s is not a folder; skipped.\n", nullptr, "%s is not a folder"},
       {"an archive that is a pipe", [](const fs::path& db) { mkfifo((db.string() + ".qel").c_str(), 0644); },
-       "Global.qel", "WARN: Zip archive %s cannot be opened: it is not a regular file.\n", nullptr},
+       "Global.qel", "WARN: Zip archive %s cannot be opened: it is not a regular file.\n", nullptr,
+       "%s cannot be opened: it is not a regular file"},
       {"an archive that is a link to a device",
        [](const fs::path& db) { fs::create_symlink("/dev/zero", db.string() + ".qel"); }, "Global.qel",
-       "WARN: Zip archive %s cannot be opened: it is not a regular file.\n", nullptr},
+       "WARN: Zip archive %s cannot be opened: it is not a regular file.\n", nullptr,
+       "%s cannot be opened: it is not a regular file"},
       {"a database folder that is a pipe", [](const fs::path& db) { mkfifo(db.c_str(), 0644); }, "Global",
-       "WARN: Database folder %s is not a folder; skipped.\n", nullptr},
+       "WARN: Database folder %s is not a folder; skipped.\n", nullptr, "%s is not a folder"},
       // A loop is no absence, though a look at it finds nothing.
       {"an archive that is a loop of links", [](const fs::path& db) { MakeLinkLoop(db.string() + ".qel"); },
-       "Global.qel", "WARN: Zip archive %s cannot be opened: it is a loop of symbolic links.\n", nullptr},
+       "Global.qel", "WARN: Zip archive %s cannot be opened: it is a loop of symbolic links.\n", nullptr,
+       "%s cannot be opened: it is a loop of symbolic links"},
       {"a database folder that is a loop of links", [](const fs::path& db) { MakeLinkLoop(db); }, "Global",
-       "WARN: Database folder %s cannot be opened: it is a loop of symbolic links.\n", nullptr},
+       "WARN: Database folder %s cannot be opened: it is a loop of symbolic links.\n", nullptr,
+       "%s cannot be opened: it is a loop of symbolic links"},
   };
   int run = 0;
   for (const auto& c : cases) {
@@ -211,6 +219,15 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
     if (c.loads) {
       EXPECT_TRUE(Load(c.loads));
     }
+    std::string refused(c.refused);
+    if (!refused.empty()) refused.replace(refused.find("%s"), 2, path);
+    EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), refused);
+    // Adding the name again finds the same, and says it once.
+    Databases().AddDatabase("Global");
+    EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), refused);
+    Databases().RemoveDatabase("Global");
+    Databases().RemoveDatabase("Global");
+    EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), "");
     Qel::DatabaseManager::DestroyInstance();
     Qel::ResourceManager::DestroyInstance();
   }
@@ -242,6 +259,64 @@ TEST_F(DatabaseManagerTest, AFolderOfDatabasesThatIsALinkLoopIsNamedOnce) {
   testing::internal::CaptureStderr();
   Databases().AddDatabase("Global");
   EXPECT_EQ(WarningCount(testing::internal::GetCapturedStderr()), 1u);
+}
+
+// "universal" or a language folder that is something else than a folder (a pipe, a link to a
+// device, a file) holds no database, which is said once, as a loop is, and kept among the refusals
+// until start-up, whatever names come and go; the other folder's databases still serve.
+TEST_F(DatabaseManagerTest, AFolderOfDatabasesThatIsNoFolderIsNamedOnce) {
+  setenv("PILO_TRACE", "1", 1);
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* says;  // after the folder's path, on the trace and among the refusals
+  } cases[] = {
+      {"a pipe", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, " is not a folder"},
+      {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+       " is not a folder"},
+      {"a file", [](const fs::path& at) { test::WriteFile(at, "not a folder"); }, " is not a folder"},
+      {"a loop of links", MakeLinkLoop, " cannot be opened: it is a loop of symbolic links"},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path hd = m_dir.Path() / ("hd" + std::to_string(run++));
+    MakeDatabase(hd / "eng_usa" / "Global", {{"a.txt", "in the language folder"}});
+    MakeDatabase(hd / "eng_usa" / "Music.qel", {{"b.txt", "in its archive"}});
+    c.make(hd / "Universal");
+    ASSERT_TRUE(Databases().Init("", test::WindowsPathOf(hd), "eng_usa"));
+    testing::internal::CaptureStderr();
+    Databases().AddDatabase("Global");
+    Databases().AddDatabase("Music");
+    Databases().AddDatabase("Movies");
+    std::string trace = testing::internal::GetCapturedStderr();
+    // Named as it lies on disk, though the database's key path has it in lower case.
+    const std::string folder = (hd / "Universal").string();
+    const std::string line =
+        std::string(c.says) == " is not a folder"
+            ? "WARN: Folder " + folder + " is not a folder; no database in it is added.\n"
+            : "WARN: Folder " + folder + c.says + "; no database in it is added.\n";
+    EXPECT_NE(trace.find(line), std::string::npos) << trace;
+    EXPECT_EQ(WarningCount(trace), 1u) << trace;
+    EXPECT_EQ(Load("a.txt"), "in the language folder");
+    EXPECT_EQ(Load("b.txt"), "in its archive");
+    EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), folder + c.says);
+
+    Databases().RemoveDatabase("Global");
+    Databases().RemoveDatabase("Music");
+    Databases().RemoveDatabase("Movies");
+    EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), folder + c.says);
+    // Start-up forgets it, and the next name in use tells it again, once.
+    ASSERT_TRUE(Databases().Init("", test::WindowsPathOf(hd), "eng_usa"));
+    EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), "");
+    testing::internal::CaptureStderr();
+    Databases().AddDatabase("Global");
+    trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(WarningCount(trace), 1u) << trace;
+    Qel::DatabaseManager::DestroyInstance();
+    Qel::ResourceManager::DestroyInstance();
+    EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), "");
+  }
 }
 
 // Permissions bind everyone but root, so these cases only mean something for other users.

@@ -1,6 +1,6 @@
 // Files the listings leave out (pipes, devices, loops of links, folders) where a sprite, a sound,
-// a movie or an object file should be: each reader's own words stay as they are, and a line before
-// them names the file and says why, without waiting on a pipe.
+// a movie or an object file should be, and databases kept out so: each reader names the file and
+// says why, without waiting on a pipe.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +10,12 @@
 #include <functional>
 #include <string>
 
+#include "core/DatabaseManager.h"
 #include "core/Trace.h"
 #include "framework/app/MoviePlayer.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/nodes/ObjectDefinitionLoader.h"
+#include "framework/objects/GenericObject.h"
 #include "framework/objects/ObjectList.h"
 #include "framework/objects/SpriteObject.h"
 #include "framework/shell/WinApp.h"
@@ -22,6 +24,7 @@
 #include "support/LoggingNode.h"
 #include "support/SoundStage.h"
 #include "support/TempDir.h"
+#include "support/WindowsPath.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +66,9 @@ void MakeLinkLoop(const fs::path& path) {
 
 }  // namespace
 
-TEST_F(RefusedFile, WhatStandsInAFilesPlaceIsNamedBeforeTheReadersOwnWords) {
+// Whatever the trace shows, the file and why are told once, in the message that ends the reader's
+// try when its own words can carry them, else on a line just before those words.
+TEST_F(RefusedFile, WhatStandsInAFilesPlaceIsNamedOnceWithWhy) {
   const struct {
     const char* what;
     std::function<void(const fs::path&)> make;
@@ -87,8 +92,11 @@ TEST_F(RefusedFile, WhatStandsInAFilesPlaceIsNamedBeforeTheReadersOwnWords) {
   const struct {
     const char* what;
     const char* extension;
-    std::function<std::string(const std::string& name)> read;      // what it throws, if anything
-    std::function<std::string(const std::string& name)> ownWords;  // the reader's own refusal
+    std::function<std::string(const std::string& name)> read;  // what it throws, if anything
+    // All it says, given its name, the line a reader whose words cannot carry the reason is
+    // preceded by, and the file as it lies on disk with why, as a message ends with it.
+    std::function<std::string(const std::string& name, const std::string& line, const std::string& where)>
+        says;
     bool tellsFolders;  // says "<path> is a folder" in its own words
   } readers[] = {
       {"sprite", ".qela",
@@ -100,39 +108,58 @@ TEST_F(RefusedFile, WhatStandsInAFilesPlaceIsNamedBeforeTheReadersOwnWords) {
          }
          return std::string("(nothing thrown)");
        },
-       [](const std::string& name) { return "Failed to load sprite '" + name + "'\n"; }, true},
+       [](const std::string& name, const std::string&, const std::string& where) {
+         return "Failed to load sprite '" + name + "': " + where + "\n";
+       },
+       true},
       {"sound", ".wav",
        [](const std::string& name) {
          Qel::Sound sound(name, false, -1);
          EXPECT_FALSE(sound.IsLoaded());
          return std::string();
        },
-       SoundWords, false},
+       [](const std::string& name, const std::string& line, const std::string&) {
+         return line + SoundWords(name);
+       },
+       false},
       {"streamed sound", ".wav",
        [](const std::string& name) {
          Qel::Sound sound(name, true, -1);
          EXPECT_FALSE(sound.IsLoaded());
          return std::string();
        },
-       SoundWords, false},
+       [](const std::string& name, const std::string& line, const std::string&) {
+         return line + SoundWords(name);
+       },
+       false},
       {"movie", ".bik",
        [](const std::string& name) {
          MoviePlayer::Instance().Play(name.c_str());
          EXPECT_FALSE(MoviePlayer::Instance().IsPlaying());
          return std::string();
        },
-       [](const std::string& name) {
-         return "ERROR: Unable to play movie '" + name + "'... did you add the database?\n";
+       [](const std::string& name, const std::string&, const std::string& where) {
+         return "ERROR: Unable to play movie '" + name + "': " + where + "\nINFO: Movie '" + name +
+                "' stops.\n";
        },
        true},
-      // The node that wanted the objects says they are missing later, in its own words.
+      // The loader, which does not know whether the objects are needed, tells it on the trace; the
+      // node that cannot do without them tells it in its fatal words.
       {"object file", ".txt",
        [](const std::string& name) {
          ObjectList list;
          EXPECT_FALSE(ObjectDefinitionLoader::Instance().Load(name.c_str(), list));
-         return std::string();
+         try {
+           NodeManager::Instance().GetCurrentNode()->RequireObject<GenericObject>("portrait", name.c_str());
+         } catch (const char* text) {
+           return std::string(text);
+         }
+         return std::string("(nothing thrown)");
        },
-       nullptr, false},
+       [](const std::string& name, const std::string& line, const std::string& where) {
+         return line + "Object 'portrait' missing from '" + name + "': " + where + "\n";
+       },
+       false},
   };
   // A pipe opened to be read would wait for a writer for ever: the whole table must end long before.
   alarm(60);
@@ -150,16 +177,72 @@ TEST_F(RefusedFile, WhatStandsInAFilesPlaceIsNamedBeforeTheReadersOwnWords) {
       testing::internal::CaptureStderr();
       const std::string thrown = reader.read(name);
       const std::string trace = testing::internal::GetCapturedStderr();
-      const std::string reasonLine =
-          "WARN: Resource file " + file.string() + " refused: " + kind.reason + ".\n";
-      const std::string output = trace + thrown;
-      const size_t reason = output.find(reasonLine);
-      EXPECT_NE(reason, std::string::npos) << output;
-      EXPECT_EQ(output.find(reasonLine, reason + 1), std::string::npos) << "told twice: " << output;
-      if (reader.ownWords) {
-        EXPECT_EQ(output.find(reader.ownWords(name), reason), reason + reasonLine.size()) << output;
-      }
+      const std::string line = "WARN: Resource file " + file.string() + " refused: " + kind.reason + ".\n";
+      const std::string where =
+          file.string() + (kind.isFolder ? std::string(" is a folder") : ": " + std::string(kind.reason));
+      EXPECT_EQ(trace + thrown, reader.says(name, line, where));
     }
   }
   alarm(0);
+}
+
+// A database that something under its name kept out may hold what a reader looks for: with the
+// trace off, the message that ends the game is the only place that can name it. Once the name is
+// out of use, its database no longer explains anything.
+TEST_F(RefusedFile, ADatabaseKeptOutIsNamedInTheFatalWords) {
+  unsetenv("PILO_TRACE");
+  test::TempDir data;
+  const fs::path& root = data.Path();
+  ASSERT_TRUE(Qel::DatabaseManager::GetInstance()->Init("", test::WindowsPathOf(root), "eng_usa"));
+  const struct {
+    const char* what;
+    const char* at;  // under the data folder, the database "Rooms" of the language folder
+    std::function<void(const fs::path&)> make;
+    const char* says;  // after the path
+  } cases[] = {
+      {"an archive that is a pipe", "eng_usa/Rooms.qel",
+       [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
+       " cannot be opened: it is not a regular file"},
+      {"an archive that is a link to a device", "eng_usa/Rooms.qel",
+       [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+       " cannot be opened: it is not a regular file"},
+      {"an archive that is a loop of links", "eng_usa/Rooms.qel", MakeLinkLoop,
+       " cannot be opened: it is a loop of symbolic links"},
+      {"a database folder that is a pipe", "eng_usa/Rooms",
+       [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, " is not a folder"},
+      {"a database folder that is a loop of links", "eng_usa/Rooms", MakeLinkLoop,
+       " cannot be opened: it is a loop of symbolic links"},
+  };
+  const auto thrown = [](auto fail) -> std::string {
+    try {
+      fail();
+    } catch (const char* text) {
+      return text;
+    }
+    return "(nothing thrown)";
+  };
+  GameNode* node = NodeManager::Instance().GetCurrentNode();
+  ASSERT_NE(node, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path at = root / c.at;
+    fs::create_directories(at.parent_path());
+    c.make(at);
+    Qel::DatabaseManager::GetInstance()->AddDatabase("Rooms");
+    const std::string why = at.string() + c.says;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(thrown([] { SpriteObject object("thing", "RoomBkg", SpriteObject::kClockGame); }),
+              "Failed to load sprite 'RoomBkg': " + why + "\n");
+    EXPECT_EQ(thrown([&] { node->RequireObject<GenericObject>("door", "RoomObjs"); }),
+              "Object 'door' missing from 'RoomObjs': " + why + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    Qel::DatabaseManager::GetInstance()->RemoveDatabase("Rooms");
+    EXPECT_EQ(thrown([] { SpriteObject object("thing", "RoomBkg", SpriteObject::kClockGame); }),
+              "Failed to load sprite 'RoomBkg'\n");
+    EXPECT_EQ(thrown([&] { node->RequireObject<GenericObject>("door", "RoomObjs"); }),
+              "Object 'door' missing from 'RoomObjs'\n");
+    fs::remove(at);
+    fs::remove(at.string() + ".loop");
+  }
 }
