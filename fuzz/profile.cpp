@@ -7,6 +7,7 @@
 
 #include "platform/profile/Profile.h"
 #include "platform/profile/ProfileText.h"
+#include "platform/win/kernel/CodePage.h"
 
 namespace {
 
@@ -21,6 +22,16 @@ void CheckInMemory(const std::string& bytes) {
   if (text.Find("Config", "graphics") != value) __builtin_trap();
 }
 
+std::string FileBytes(const char* name) {
+  std::string bytes;
+  std::FILE* file = std::fopen(name, "rb");
+  if (!file) return bytes;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;) bytes.append(buffer, got);
+  std::fclose(file);
+  return bytes;
+}
+
 void CheckThroughTheFile(const uint8_t* data, size_t size) {
   std::FILE* file = std::fopen("Pilo.ini", "wb");
   if (!file) return;
@@ -33,6 +44,14 @@ void CheckThroughTheFile(const uint8_t* data, size_t size) {
   plat::profile::GetPrivateProfileStringA("Config", "streammusic", "true", out, sizeof(out), ".\\Pilo.ini");
   if (std::strlen(out) >= sizeof(out)) __builtin_trap();
   plat::profile::GetPrivateProfileIntA("Config", "graphics", 2, ".\\Pilo.ini");
+  // UTF-16 text is refused with its reason and left as it was; every other text takes the key.
+  const std::string before(reinterpret_cast<const char*>(data), size);
+  if (plat::win::StartsWithUtf16Mark(before)) {
+    if (plat::profile::WritePrivateProfileStringA("Config", "mem", " 256", ".\\Pilo.ini")) __builtin_trap();
+    if (!*plat::profile::WhyLastWriteFailed() || FileBytes("Pilo.ini") != before) __builtin_trap();
+    if (plat::profile::GetPrivateProfileIntA("Config", "mem", 7, ".\\Pilo.ini") != 7) __builtin_trap();
+    return;
+  }
   if (!plat::profile::WritePrivateProfileStringA("Config", "mem", " 256", ".\\Pilo.ini")) __builtin_trap();
   if (plat::profile::GetPrivateProfileIntA("Config", "mem", 0, ".\\Pilo.ini") != 256) __builtin_trap();
 }

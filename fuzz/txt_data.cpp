@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "FuzzInput.h"
 #include "FuzzRequire.h"
@@ -76,6 +77,12 @@ public:
     Require(plat::EqualsIgnoringCase(written, value));
     SetTxtValue(key, value);
   }
+  // Only a value the line's cut shortened comes here, with the longer length it had.
+  void SetCutTxtValue(const char* key, const char* value, const char* written,
+                      size_t writtenLength) override {
+    Require(writtenLength > std::strlen(value));
+    SetTxtValueWritten(key, value, written);
+  }
 };
 
 // The memory game's settings through its own key handler: any key and value leave times and the
@@ -135,5 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(plat::EqualsIgnoringCase(options.GetCdPathAsWritten(), options.GetCdPath()));
   Require(plat::EqualsIgnoringCase(options.GetHdPathAsWritten(), options.GetHdPath()));
   Require(options.GetUnderstoodCount() >= 0);
+  // The language taken names one folder: never a path, nor the data folder or the one above it.
+  const std::string_view language = options.GetLanguage();
+  Require(language.find_first_of("/\\") == std::string_view::npos && language != "." && language != "..");
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "settings-tool/ConfigApp.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/mfc/MessageBox.h"
 #include "settings-tool/ConfigCommandLineInfo.h"
@@ -41,8 +42,13 @@ plat::mfc::BOOL CConfigApp::InitInstance() {
         false);
     return plat::mfc::FALSE;
   }
-  // Written after Cancel too: the values read, with the machine's measures.
-  if (!gConfigSettings.Write()) ReportFailure("Can't write the settings file Pilo.ini", quiet);
+  // Written after Cancel too: the values read, with the machine's measures. The reason goes with the
+  // failure, since what stands at "Pilo.ini" is the user's to mend.
+  std::string why;
+  if (!gConfigSettings.Write(&why)) {
+    const std::string text = "Can't write the settings file Pilo.ini" + (why.empty() ? "" : ": " + why + ".");
+    ReportFailure(text.c_str(), quiet);
+  }
   return plat::mfc::FALSE;
 }
 

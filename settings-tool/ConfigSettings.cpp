@@ -51,7 +51,7 @@ void ConfigSettings::Read() {
   m_streamMusic = ReadsAsOn(streamMusic) ? 1 : 0;
 }
 
-bool ConfigSettings::Write() const {
+bool ConfigSettings::Write(std::string* why) const {
   char graphics[16];
   char cpu[16];
   char memory[16];
@@ -59,8 +59,11 @@ bool ConfigSettings::Write() const {
   std::snprintf(cpu, sizeof(cpu), " %d", m_cpuMhz);
   std::snprintf(memory, sizeof(memory), " %d", m_memoryMb);
   const char* streamMusic = m_streamMusic ? " true" : " false";
-  return plat::profile::WritePrivateProfileStringA(kSection, "graphics", graphics, kFile) &&
-         plat::profile::WritePrivateProfileStringA(kSection, "streammusic", streamMusic, kFile) &&
-         plat::profile::WritePrivateProfileStringA(kSection, "cpu", cpu, kFile) &&
-         plat::profile::WritePrivateProfileStringA(kSection, "mem", memory, kFile);
+  const bool written =
+      plat::profile::WritePrivateProfileStringA(kSection, "graphics", graphics, kFile) &&
+      plat::profile::WritePrivateProfileStringA(kSection, "streammusic", streamMusic, kFile) &&
+      plat::profile::WritePrivateProfileStringA(kSection, "cpu", cpu, kFile) &&
+      plat::profile::WritePrivateProfileStringA(kSection, "mem", memory, kFile);
+  if (!written && why) *why = plat::profile::WhyLastWriteFailed();
+  return written;
 }

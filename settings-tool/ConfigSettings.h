@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Section "Config" of ".\Pilo.ini": graphics (2 high, 1 medium, 0 low), streammusic, cpu (MHz)
 // and mem (MB). Every written value begins with one blank, as the game's reader strips it.
@@ -11,8 +12,9 @@ public:
   // mem are measured, not read. A missing file leaves the defaults.
   void Read();
   // Writes graphics, streammusic, cpu and mem in that order; false when a key could not be written
-  // (the file keeps what the writes before it left, each a whole file).
-  bool Write() const;
+  // (the file keeps what the writes before it left, each a whole file), and then why, in words for
+  // the user, in *why.
+  bool Write(std::string* why = nullptr) const;
 
   // The game's rule for a boolean setting: the text up to ";" and its first word (split at blanks,
   // tabs, commas and parentheses); "true" and "false" without regard to case, else a decimal number

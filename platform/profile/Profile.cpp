@@ -14,6 +14,8 @@
 #include <string>
 
 #include "platform/profile/ProfileText.h"
+#include "platform/win/kernel/CodePage.h"
+#include "platform/win/kernel/Files.h"
 #include "platform/win/kernel/LastError.h"
 #include "platform/win/kernel/Path.h"
 
@@ -66,19 +68,41 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// The file's bytes; nothing when it exists but cannot be read as a regular file. A missing file
-// reads as empty. The open does not wait: a pipe in the file's place would otherwise hold the caller
-// until some other program writes to it.
-std::optional<std::string> ReadProfile(const std::string& path) {
+// Why the last write on this thread failed, for the caller's message; empty after one that succeeded.
+thread_local std::string tWriteFailure;
+
+// Why the file at path could not be read, in the file layer's words; error is what the attempt left
+// in errno, told only where the file layer sees no obstacle of its own.
+std::string WhyNotRead(const std::string& path, int error) {
+  const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(path.c_str());
+  std::string why = plat::win::ReadObstacleText(obstacle);
+  if (obstacle == plat::win::ReadObstacle::kNone && error) {
+    why += std::string(" (") + std::strerror(error) + ")";
+  }
+  return why;
+}
+
+// The file's bytes; nothing when it exists but cannot be read as a regular file of 8-bit text, and
+// then why, in words, in *why. A missing file reads as empty. The open does not wait: a pipe in the
+// file's place would otherwise hold the caller until some other program writes to it.
+std::optional<std::string> ReadProfile(const std::string& path, std::string* why = nullptr) {
   const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const auto refuse = [why](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
   if (file.Get() < 0) {
     if (errno == ENOENT) return std::string();
-    return std::nullopt;
+    return refuse(WhyNotRead(path, errno));
   }
   struct stat info {};
-  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return refuse(WhyNotRead(path, 0));
   std::string bytes;
-  if (!ReadAll(file.Get(), bytes)) return std::nullopt;
+  if (!ReadAll(file.Get(), bytes)) return refuse(WhyNotRead(path, errno));
+  // Its keys would be read as no keys, and a key written into it would leave a file in two encodings.
+  if (plat::win::StartsWithUtf16Mark(bytes)) {
+    return refuse(std::string("it is ") + plat::win::kUtf16SettingsText);
+  }
   return bytes;
 }
 
@@ -99,14 +123,19 @@ std::string ReplacedPath(const std::string& path) {
   return resolved;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+// Writes bytes as the file at path through a temporary file beside it; false, and why in words in
+// why, when that fails, leaving the old file as it was.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& why) {
   const auto slash = path.rfind('/');
   const std::string folder =
       slash == std::string::npos ? std::string(".") : path.substr(0, std::max<size_t>(slash, 1));
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temporary = folder + "/." + base + ".XXXXXX";
   Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.Get() < 0) return false;
+  if (file.Get() < 0) {
+    why = std::string("no file can be made in its folder (") + std::strerror(errno) + ")";
+    return false;
+  }
   // The new file keeps the old one's permissions; a first file gets what the umask leaves of rw-rw-rw-.
   struct stat info {};
   mode_t mode = 0;
@@ -118,11 +147,17 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     mode = 0666 & ~mask;
   }
   const bool written = WriteAll(file.Get(), bytes) && fchmod(file.Get(), mode) == 0 && fsync(file.Get()) == 0;
-  if (!file.Close() || !written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
+  const int writeError = errno;
+  const bool closed = file.Close();
+  if (!written || !closed) {
+    why = std::string("its new text cannot be written (") + std::strerror(written ? errno : writeError) + ")";
+  } else if (rename(temporary.c_str(), path.c_str()) != 0) {
+    why = std::string("it cannot be replaced (") + std::strerror(errno) + ")";
+  } else {
+    return true;
   }
-  return true;
+  unlink(temporary.c_str());
+  return false;
 }
 
 std::optional<std::string> ReadValue(const char* section, const char* key, const char* fileName) {
@@ -188,24 +223,30 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
+  tWriteFailure.clear();
   const auto path = LinuxPathOf(fileName);
   if (!section || !key || !value || !path) {
+    tWriteFailure = path ? "no section, key or value was given" : "its name is no path";
     plat::win::SetLastError(plat::win::ERROR_INVALID_PARAMETER);
     return plat::win::FALSE;
   }
   const std::string replaced = ReplacedPath(*path);
-  const auto bytes = ReadProfile(replaced);
+  const auto bytes = ReadProfile(replaced, &tWriteFailure);
   if (!bytes) {
     plat::win::SetLastError(plat::win::ERROR_ACCESS_DENIED);
     return plat::win::FALSE;
   }
   ProfileText text(*bytes);
   text.Set(section, key, value);
-  if (!ReplaceFile(replaced, text.Bytes())) {
+  if (!ReplaceFile(replaced, text.Bytes(), tWriteFailure)) {
     plat::win::SetLastError(plat::win::ERROR_ACCESS_DENIED);
     return plat::win::FALSE;
   }
   return plat::win::TRUE;
+}
+
+const char* WhyLastWriteFailed() {
+  return tWriteFailure.c_str();
 }
 
 }  // namespace plat::profile

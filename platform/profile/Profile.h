@@ -20,16 +20,23 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValu
 
 // Copies the key's value, trimmed of blanks and tabs, or the default (null reads as ""), cut to
 // size - 1 characters and terminated. Returns the characters copied without the terminator. A
-// missing or unreadable file reads as one with no keys.
+// missing or unreadable file, and one of UTF-16 text, reads as one with no keys.
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* out,
                                DWORD size, const char* fileName);
 
 // Writes "key=value" (see ProfileText::Set) by replacing the file as a whole: the new text goes to
 // a temporary file beside it, which is renamed over the old one, so a failure leaves the old file
 // whole. A symbolic link is followed and its target replaced. FALSE when the file exists but cannot
-// be read (it is not a regular file, or access is denied) or the new one cannot be written in its
-// place (ERROR_ACCESS_DENIED); a null value, which Windows reads as "delete the key", is refused.
+// be read (it is not a regular file, or access is denied), when it is UTF-16 text, or when the new
+// one cannot be written in its place (ERROR_ACCESS_DENIED); a null value, which Windows reads as
+// "delete the key", is refused. Unlike Windows, a UTF-16 file is not written in its own encoding:
+// the game reads only 8-bit settings, and a key added in 8-bit text would leave a file in two.
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName);
+
+// Linux extra, for the message once WritePrivateProfileStringA has failed on this thread: why, in a
+// user's words and without a final stop ("it is a folder", "it is a loop of symbolic links", "no
+// file can be made in its folder (Permission denied)"); empty after a write that succeeded.
+const char* WhyLastWriteFailed();
 
 }  // namespace plat::profile

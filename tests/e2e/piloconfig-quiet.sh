@@ -29,15 +29,35 @@ case $scenario in
     [ "$(wc -l <Pilo.ini)" -eq 7 ] || fail "expected seven lines: $(cat Pilo.ini)"
     ;;
   quiet-blocked)
-    mkdir Pilo.ini
-    echo kept >Pilo.ini/inside
-    timeout 20 "$tool" -q 2>"$work/stderr"
-    status=$?
-    problem=$(fatal_end_problem "$status" "$work/stderr")
-    [ -z "$problem" ] || fail "$problem"
-    grep -qx 'Error: Can.t write the settings file Pilo.ini' "$work/stderr" || fail "no Error text on stderr"
-    [ "$(cat Pilo.ini/inside)" = kept ] || fail "the folder was touched"
-    [ "$(ls -A | wc -l)" -eq 2 ] || fail "something was left beside it: $(ls -A)"
+    # Each thing that can stand at "Pilo.ini" and not be written: the line names it, and it is left as
+    # it was with nothing beside it.
+    utf16=fffe5b0043006f006e006600690067005d000d000a00  # "[Config]" CR LF, little-endian, with its mark
+    for kind in folder pipe device loop utf16; do
+      rm -rf Pilo.ini
+      case $kind in
+        folder) mkdir Pilo.ini && echo kept >Pilo.ini/inside; why='it is a folder' ;;
+        pipe) mkfifo Pilo.ini; why='it is not a regular file' ;;
+        device) ln -s /dev/zero Pilo.ini; why='it is not a regular file' ;;
+        loop) ln -s Pilo.ini Pilo.ini; why='it is a loop of symbolic links' ;;
+        utf16)
+          printf '\377\376[\0C\0o\0n\0f\0i\0g\0]\0\r\0\n\0' >Pilo.ini
+          why='it is UTF-16 text, not the 8-bit text a settings file holds'
+          ;;
+      esac
+      timeout 20 "$tool" -q 2>"$work/stderr"
+      status=$?
+      problem=$(fatal_end_problem "$status" "$work/stderr")
+      [ -z "$problem" ] || fail "$kind: $problem"
+      grep -qxF "Error: Can't write the settings file Pilo.ini: $why." "$work/stderr" ||
+        fail "$kind: no Error line with its reason on stderr"
+      [ "$(ls -A | wc -l)" -eq 2 ] || fail "$kind: more than it and stderr is there: $(ls -A)"
+      case $kind in
+        folder) [ "$(cat Pilo.ini/inside)" = kept ] || fail "the folder was touched" ;;
+        pipe) [ -p Pilo.ini ] || fail "the pipe was replaced" ;;
+        device | loop) [ -L Pilo.ini ] || fail "the $kind link was replaced" ;;
+        utf16) [ "$(od -An -tx1 Pilo.ini | tr -d ' \n')" = "$utf16" ] || fail "the UTF-16 file was changed" ;;
+      esac
+    done
     ;;
   dialog-headless)
     timeout 20 "$tool" 2>"$work/stderr"

@@ -201,6 +201,7 @@ TEST_F(ConfigDialogOnX, ASettingsFileThatCannotBeWrittenEndsInTheErrorBoxAndAFai
   gWhileShown = [](CDialog& dialog) { dialog.SendDlgItemMessage(IDOK, BM_CLICK); };
   testing::internal::CaptureStderr();
   EXPECT_EQ(test::RunTool({}), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Can't write the settings file Pilo.ini\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Can't write the settings file Pilo.ini: it is a folder.\n");
   EXPECT_TRUE(std::filesystem::is_directory("Pilo.ini"));
 }

@@ -115,11 +115,31 @@ TEST(QuietMode, ASettingsFileThatCannotBeReplacedIsReportedWithAFailingStatus) {
   test::WriteFile("Pilo.ini/kept", "x");
   testing::internal::CaptureStderr();
   EXPECT_EQ(test::RunTool({"/q"}), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Can't write the settings file Pilo.ini\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Can't write the settings file Pilo.ini: it is a folder.\n");
   EXPECT_EQ(test::ReadFile("Pilo.ini/kept"), "x");
   // The next start that can write reports success: the failure was that start's alone.
   std::filesystem::remove_all("Pilo.ini");
   EXPECT_EQ(test::RunTool({"/q"}), 0);
+}
+
+// A UTF-16 file is refused rather than given an 8-bit section, which would leave a file in two
+// encodings; the reason is the user's to act on, so the line names it.
+TEST(QuietMode, AUtf16SettingsFileIsRefusedWithItsReasonAndKeptAsItWas) {
+  using namespace std::string_literals;
+  for (const std::string& bytes :
+       {"\xFF\xFE[\0C\0o\0n\0f\0i\0g\0]\0\r\0\n\0"s,
+        // as an earlier run of the tool left one: an 8-bit section after it
+        "\xFF\xFEh\0d\0\r\0\n\0[Config]\r\ngraphics= 2\r\nstreammusic= false\r\n"s}) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    test::WriteFile("Pilo.ini", bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(test::RunTool({"/q"}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: Can't write the settings file Pilo.ini: it is UTF-16 text, not the 8-bit text a "
+              "settings file holds.\n");
+    EXPECT_EQ(test::ReadFile("Pilo.ini"), bytes);
+  }
 }
 
 TEST(DialogMode, WithoutADisplayEndsWithAMessageAndWritesNothing) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Trace.h"
+#include "framework/app/TxtDataManager.h"
 #include "framework/app/ValueTokenizer.h"
 #include "platform/win/kernel/AsciiCase.h"
 
@@ -24,28 +25,55 @@ bool CopyText(const char* key, const char* value, char (&field)[N]) {
   return true;
 }
 
-// CopyText that remembers the length of a refused value until a value of the key fits.
-template <size_t N>
-bool CopyTextNotingRefusal(const char* key, const char* value, char (&field)[N], size_t& refused) {
-  const bool taken = CopyText(key, value, field);
-  refused = taken ? 0 : std::strlen(value);
-  return taken;
-}
-
-void AddRefusal(std::string& text, const char* key, size_t length, size_t capacity) {
-  if (length == 0) return;
-  if (!text.empty()) text += "; ";
-  text += std::string("the ") + key + " in Pilo.ini was ignored: it is " + std::to_string(length) +
-          " characters long, more than the " + std::to_string(capacity - 1) + " the game reads";
+// A language is looked for as one folder beside "universal" in each data folder: a separator would
+// reach into another folder, and "." or ".." would be the data folder itself or the one above it.
+bool NamesOneFolder(std::string_view name) {
+  return name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
 }
 
 }  // namespace
 
+template <size_t N>
+bool AppOptions::TakeText(const char* key, const char* value, char (&field)[N], Refusal& refusal) {
+  const bool taken = CopyText(key, value, field);
+  refusal = taken ? Refusal{} : Refusal{Refusal::Kind::kTooLong, std::strlen(value), {}};
+  return taken;
+}
+
+AppOptions::Refusal* AppOptions::RefusalOf(const char* key) {
+  if (plat::EqualsIgnoringCase(key, "cdpath")) return &m_cdPathRefusal;
+  if (plat::EqualsIgnoringCase(key, "hdpath")) return &m_hdPathRefusal;
+  if (plat::EqualsIgnoringCase(key, "language")) return &m_languageRefusal;
+  return nullptr;
+}
+
+void AppOptions::AddRefusal(std::string& text, const char* key, const Refusal& refusal, size_t capacity) {
+  if (refusal.kind == Refusal::Kind::kNone) return;
+  if (!text.empty()) text += "; ";
+  text += std::string("the ") + key + " in Pilo.ini was ignored: ";
+  if (refusal.kind == Refusal::Kind::kNotOneFolder) {
+    text += "\"" + refusal.written + "\" is not the name of one folder";
+  } else if (refusal.kind == Refusal::Kind::kCutWithItsLine && refusal.length < capacity) {
+    // Only a line with a great run of blanks before its value gets here.
+    text += "its line is longer than the " + std::to_string(TxtDataManager::kMaxLineLength) +
+            " characters the game reads";
+  } else {
+    text += "it is " + std::to_string(refusal.length) + " characters long, more than the " +
+            std::to_string(capacity - 1) + " the game reads";
+  }
+}
+
 std::string AppOptions::GetRefusedValues() const {
   std::string text;
-  AddRefusal(text, "cdpath", m_cdPathRefused, kPathCapacity);
-  AddRefusal(text, "hdpath", m_hdPathRefused, kPathCapacity);
-  AddRefusal(text, "language", m_languageRefused, kLanguageCapacity);
+  AddRefusal(text, "cdpath", m_cdPathRefusal, kPathCapacity);
+  AddRefusal(text, "hdpath", m_hdPathRefusal, kPathCapacity);
+  AddRefusal(text, "language", m_languageRefusal, kLanguageCapacity);
+  return text;
+}
+
+std::string AppOptions::GetRefusedLanguage() const {
+  std::string text;
+  AddRefusal(text, "language", m_languageRefusal, kLanguageCapacity);
   return text;
 }
 
@@ -57,7 +85,24 @@ void AppOptions::SetTxtValueWritten(const char* key, const char* value, const ch
     CopyText(key, written, m_cdPathWritten);
   } else if (plat::EqualsIgnoringCase(key, "hdpath") && std::strcmp(m_hdPath, value) == 0) {
     CopyText(key, written, m_hdPathWritten);
+  } else if (plat::EqualsIgnoringCase(key, "language") &&
+             m_languageRefusal.kind == Refusal::Kind::kNotOneFolder) {
+    m_languageRefusal.written = written;
   }
+}
+
+void AppOptions::SetCutTxtValue(const char* key, const char* value, const char* written,
+                                size_t writtenLength) {
+  Refusal* refusal = key ? RefusalOf(key) : nullptr;
+  if (!refusal) {
+    SetTxtValueWritten(key, value, written);
+    return;
+  }
+  Qel::Trace("WARN: AppOptions: the %s value of %zu characters was cut with its line and was ignored\n", key,
+             writtenLength);
+  *refusal = Refusal{Refusal::Kind::kCutWithItsLine, writtenLength, {}};
+  if (refusal == &m_hdPathRefusal) m_hdPathGiven = true;
+  ++m_understood;
 }
 
 void AppOptions::SetTxtValue(const char* key, const char* value) {
@@ -67,12 +112,17 @@ void AppOptions::SetTxtValue(const char* key, const char* value) {
   bool known = true;
 
   if (is("cdpath")) {
-    if (CopyTextNotingRefusal(key, value, m_cdPath, m_cdPathRefused)) CopyText(key, value, m_cdPathWritten);
+    if (TakeText(key, value, m_cdPath, m_cdPathRefusal)) CopyText(key, value, m_cdPathWritten);
   } else if (is("hdpath")) {
-    if (CopyTextNotingRefusal(key, value, m_hdPath, m_hdPathRefused)) CopyText(key, value, m_hdPathWritten);
+    if (TakeText(key, value, m_hdPath, m_hdPathRefusal)) CopyText(key, value, m_hdPathWritten);
     m_hdPathGiven = true;
   } else if (is("language")) {
-    CopyTextNotingRefusal(key, value, m_language, m_languageRefused);
+    // Too long is said first: it is the shorter message.
+    if (std::strlen(value) >= kLanguageCapacity || NamesOneFolder(value)) {
+      TakeText(key, value, m_language, m_languageRefusal);
+    } else {
+      m_languageRefusal = Refusal{Refusal::Kind::kNotOneFolder, std::strlen(value), value};
+    }
   } else if (is("windowed")) {
     m_windowed = tokens.NextBool();
   } else if (is("showframerate")) {

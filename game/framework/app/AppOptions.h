@@ -22,6 +22,9 @@ public:
   // Keeps cdpath and hdpath as written too, for messages: the lowered text still decides which
   // folder is opened, but a message must name the path the user can find.
   void SetTxtValueWritten(const char* key, const char* value, const char* written) override;
+  // A cdpath, hdpath or language cut short with its line is refused with the length it had: what was
+  // kept of it would name some other folder. Other keys take the cut value as they take any.
+  void SetCutTxtValue(const char* key, const char* value, const char* written, size_t writtenLength) override;
 
   const char* GetCdPath() const { return m_cdPath; }
   const char* GetHdPath() const { return m_hdPath; }
@@ -32,10 +35,13 @@ public:
   int32_t GetUnderstoodCount() const { return m_understood; }
   // Whether an hdpath line was understood, so that the folder is the user's and not the default.
   bool IsHdPathGiven() const { return m_hdPathGiven; }
-  // The cdpath, hdpath and language values refused for their length and not given again in a length
-  // that fits, in words for a message ("the hdpath in Pilo.ini was ignored: it is 300 characters long, ...");
-  // empty when every one was taken.
+  // The cdpath, hdpath and language values refused and not given again in a form that was taken, in
+  // words for a message ("the hdpath in Pilo.ini was ignored: it is 300 characters long, ..."); empty
+  // when every one was taken.
   std::string GetRefusedValues() const;
+  // The same of the language alone: a language names one folder in the data folders, so a value
+  // that holds a separator, or is "." or "..", is refused as a value too long for its field is.
+  std::string GetRefusedLanguage() const;
   const char* GetLanguage() const { return m_language; }
   bool IsWindowed() const { return m_windowed; }
   bool ShowFrameRate() const { return m_showFrameRate; }
@@ -56,10 +62,23 @@ private:
   char m_hdPathWritten[kPathCapacity] = "resources";
   int32_t m_understood = 0;
   bool m_hdPathGiven = false;
-  // The length of the last value of each refused for its length; 0 once one fits.
-  size_t m_cdPathRefused = 0;
-  size_t m_hdPathRefused = 0;
-  size_t m_languageRefused = 0;
+  // Why the last value of a text setting was refused; kNone once one was taken.
+  struct Refusal {
+    enum class Kind { kNone, kTooLong, kCutWithItsLine, kNotOneFolder };
+    Kind kind = Kind::kNone;
+    size_t length = 0;    // of the value as the line had it
+    std::string written;  // kNotOneFolder: the value as written
+  };
+  // Copies a text value into its field, or notes why it was refused.
+  template <size_t N>
+  bool TakeText(const char* key, const char* value, char (&field)[N], Refusal& refusal);
+  // The refusal a key of text keeps; null for every other key.
+  Refusal* RefusalOf(const char* key);
+  static void AddRefusal(std::string& text, const char* key, const Refusal& refusal, size_t capacity);
+
+  Refusal m_cdPathRefusal;
+  Refusal m_hdPathRefusal;
+  Refusal m_languageRefusal;
   char m_language[kLanguageCapacity] = "eng_usa";
   bool m_windowed = false;
   bool m_showFrameRate = false;

@@ -1,6 +1,8 @@
 // The interface of everything that fills itself from key = value text data.
 #pragma once
 
+#include <cstddef>
+
 // Settings, nodes, timers, animators and conversations receive their text data through it.
 class IHasLoadableTxtData {
 public:
@@ -13,5 +15,13 @@ public:
   // user wrote) overrides this to keep it as written.
   virtual void SetTxtValueWritten(const char* key, const char* value, const char* /*written*/) {
     SetTxtValue(key, value);
+  }
+  // What the reader calls instead for a value that the limit on a line's length cut short: value and
+  // written as above, both cut; writtenLength the length the value had in the line. By default the
+  // cut value counts as any other; a target to which part of a value means something else (a path
+  // cut short names another folder) overrides this to refuse it.
+  virtual void SetCutTxtValue(const char* key, const char* value, const char* written,
+                              size_t /*writtenLength*/) {
+    SetTxtValueWritten(key, value, written);
   }
 };

@@ -126,8 +126,9 @@ protected:
 
 private:
   void ClearBackBuffer();
-  // Names the language folder that no data folder holds, and the folders looked in.
-  void TraceMissingLanguage() const;
+  // Tells the player a language the settings gave that was refused, and a language folder that no
+  // data folder holds, with the folders looked in.
+  void TellUnusableLanguage() const;
 
   bool m_running = false;
   bool m_active = true;

@@ -79,20 +79,22 @@ void TxtDataManager::ParseData(std::string_view data, IHasLoadableTxtData& targe
   std::string_view::size_type start = 0;
   for (;;) {
     const auto end = data.find_first_of(kLineEnds, start);
-    std::string_view line = data.substr(start, end == std::string_view::npos ? data.npos : end - start);
+    const std::string_view whole =
+        data.substr(start, end == std::string_view::npos ? data.npos : end - start);
+    std::string_view line = whole;
     if (line.size() > kMaxLineLength) {
       Qel::Trace("WARN: TxtDataManager: a line of %zu characters was cut to %zu\n", line.size(),
                  kMaxLineLength);
       line = line.substr(0, kMaxLineLength);
     }
-    ParseLine(line, target);
+    ParseLine(line, whole, target);
     // The last line needs no line end.
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
 }
 
-void TxtDataManager::ParseLine(std::string_view text, IHasLoadableTxtData& target) {
+void TxtDataManager::ParseLine(std::string_view text, std::string_view whole, IHasLoadableTxtData& target) {
   const std::string written(text.substr(0, text.find(';')));
   const auto equals = written.find('=');
   if (equals == std::string::npos) return;
@@ -113,5 +115,18 @@ void TxtDataManager::ParseLine(std::string_view text, IHasLoadableTxtData& targe
   // Lowering changes no length, so the same span of the line as written is the value as written.
   const std::string writtenValue(written.substr(equals + 1 + valueStart, value.size()));
 
+  // The value as the whole line has it, comment and trailing blanks left out as above: longer only
+  // when the cut fell inside it.
+  if (whole.size() > text.size()) {
+    const size_t valueBegin = equals + 1 + valueStart;
+    const size_t comment = whole.find(';');  // past the value's start, when there is one
+    const std::string_view wholeValue =
+        whole.substr(valueBegin, comment == std::string_view::npos ? comment : comment - valueBegin);
+    const size_t wholeLength = wholeValue.find_last_not_of(kTrailingSpace) + 1;
+    if (wholeLength > value.size()) {
+      target.SetCutTxtValue(key.c_str(), value.c_str(), writtenValue.c_str(), wholeLength);
+      return;
+    }
+  }
   target.SetTxtValueWritten(key.c_str(), value.c_str(), writtenValue.c_str());
 }

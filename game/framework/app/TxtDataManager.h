@@ -12,7 +12,8 @@
 // are non-empty. Section headers, blank lines and comments are therefore skipped.
 class TxtDataManager {
 public:
-  // Longer lines keep their first kMaxLineLength characters; the rest of the line is dropped.
+  // Longer lines keep their first kMaxLineLength characters; the rest of the line is dropped. A value
+  // that the cut shortened goes to the target's SetCutTxtValue with the length it had.
   static constexpr size_t kMaxLineLength = 1023;
 
   static TxtDataManager& Instance();
@@ -31,5 +32,6 @@ private:
   TxtDataManager() = default;
 
   void ParseData(std::string_view data, IHasLoadableTxtData& target);
-  void ParseLine(std::string_view line, IHasLoadableTxtData& target);
+  // whole is the line before any cut, line what was kept of it.
+  void ParseLine(std::string_view line, std::string_view whole, IHasLoadableTxtData& target);
 };

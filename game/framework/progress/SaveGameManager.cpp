@@ -2,7 +2,6 @@
 #include "framework/progress/SaveGameManager.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "core/Trace.h"
 #include "core/WinFileSpec.h"
 #include "framework/app/MainApp.h"
+#include "framework/app/TellPlayer.h"
 #include "framework/progress/CurrentPlayer.h"
 #include "framework/progress/SaveInputStream.h"
 #include "framework/progress/SaveOutputStream.h"
@@ -66,13 +66,6 @@ void TraceException(const char* operation, const char* name) {
   Qel::Trace("ERROR: SaveGameManager: %s %s failed: %s\n", operation, name, ExceptionText().c_str());
 }
 
-// A line for the player, on stderr whether or not the trace is on, as the missing sound device is
-// told: progress that is not kept, or a player who cannot be played, must not pass in silence.
-void Tell(const std::string& line) {
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
-}
-
 }  // namespace
 
 SaveGameManager& SaveGameManager::Instance() {
@@ -114,7 +107,7 @@ bool SaveGameManager::SaveCurrentSlot() {
     if (!m_failureShown && GetApp().ShowMessageOverGame(kFailureCaption, text.c_str())) {
       m_failureShown = true;
     } else {
-      Tell(std::string(kFailureCaption) + ": " + text + "\n");
+      TellPlayer(std::string(kFailureCaption) + ": " + text + "\n");
     }
   } catch (...) {
     // No memory for the line: the save's own failure is what counts.
@@ -159,8 +152,8 @@ bool SaveGameManager::Load(uint32_t slot, bool tell) {
     } else {
       return true;
     }
-    Tell("ERROR: The saved game " + ShownSavePath(name) + " cannot be played: " + failure +
-         "; the file is kept as it is.\n");
+    TellPlayer("ERROR: The saved game " + ShownSavePath(name) + " cannot be played: " + failure +
+               "; the file is kept as it is.\n");
     return false;
   } catch (...) {
     TraceException("loading", name);

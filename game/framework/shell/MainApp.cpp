@@ -5,9 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 #include "core/Color.h"
 #include "core/DatabaseManager.h"
@@ -27,11 +26,14 @@
 #include "framework/app/MoviePlayer.h"
 #include "framework/app/NodeId.h"
 #include "framework/app/RunSeams.h"
+#include "framework/app/TellPlayer.h"
 #include "framework/app/TxtDataManager.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/objects/GameSpriteLoader.h"
 #include "framework/sound/MusicManager.h"
 #include "graphics/surfaces/SurfaceRegistry.h"
+#include "platform/win/kernel/CodePage.h"
+#include "platform/win/kernel/Files.h"
 #include "platform/win/kernel/Path.h"
 #include "platform/win/kernel/Timer.h"
 #include "sound/SoundRegistry.h"
@@ -58,30 +60,23 @@ std::shared_ptr<Qel::Stream> OpenForReading(const char* path, const char* fallba
   return stream;
 }
 
-bool IsFolder(const char* path) {
-  std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
-  if (!spec) return false;
-  spec->SetPath(path);
-  return Qel::FileExists(spec) && Qel::IsDirectory(spec);
-}
-
-// Something other than a folder (a file, a pipe, a device) stands at the path.
-bool IsThereButNoFolder(const char* path) {
-  std::string linuxPath;
-  std::error_code error;
-  return plat::win::ToLinuxPath(path, linuxPath) && std::filesystem::exists(linuxPath, error) &&
-         !std::filesystem::is_directory(linuxPath, error);
-}
-
 // Where the settings sent the game for its data, when not one database was found there. The paths
 // are named as the settings wrote them; the lowered ones are what was looked in.
 std::string MissingGameData(const AppOptions& options, const std::string& settingsNote) {
   std::string text = std::string("the hdpath folder ") +
                      plat::win::LinuxPathAsWritten(options.GetHdPathAsWritten()) + " holds no game data";
-  if (IsThereButNoFolder(options.GetHdPath())) {
-    text += " (it is not a folder)";
-  } else if (!IsFolder(options.GetHdPath())) {
-    text += " (there is no such folder)";
+  switch (plat::win::WhyFileCannotBeRead(options.GetHdPath())) {
+    case plat::win::ReadObstacle::kFolder:
+      break;
+    case plat::win::ReadObstacle::kMissing:
+      text += " (there is no such folder)";
+      break;
+    case plat::win::ReadObstacle::kLinkLoop:
+      text += std::string(" (") + plat::win::ReadObstacleText(plat::win::ReadObstacle::kLinkLoop) + ")";
+      break;
+    default:  // a file, a pipe or a device
+      text += " (it is not a folder)";
+      break;
   }
   if (*options.GetCdPath()) {
     text += std::string(", nor does the cdpath folder ") +
@@ -94,11 +89,11 @@ std::string MissingGameData(const AppOptions& options, const std::string& settin
 
 // Whether the stream starts with a UTF-16 byte-order mark; the stream is back at its start after.
 bool StartsWithUtf16Mark(Qel::Stream& stream) {
-  uint8_t mark[2] = {};
+  char mark[2] = {};
   uint32_t size = sizeof mark;
   const bool read = stream.Read(mark, size) && size == sizeof mark;
   stream.Seek(0, Qel::kSeekStart);
-  return read && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF));
+  return read && plat::win::StartsWithUtf16Mark(std::string_view(mark, sizeof mark));
 }
 
 void PostKeyEvent(int id, uint16_t code) {
@@ -138,9 +133,9 @@ bool MainApp::Init() {
     }
   }
 
-  // Data without the language's folder: everything in that language is missing alike, which is said
-  // here once rather than by each sound that cannot be found.
-  if (m_missingGameData.empty() && Qel::DatabaseManager::IsLanguageFolderMissing()) TraceMissingLanguage();
+  // A language the game cannot use leaves it without its voice: said once here, trace or not, rather
+  // than by each sound that cannot be found. Without any game data the fatal message says it.
+  if (m_missingGameData.empty()) TellUnusableLanguage();
 
   if (!OpenDisplay()) return false;
   if (!RegisterSurfaceKinds()) return false;
@@ -158,16 +153,22 @@ bool MainApp::Init() {
   return true;
 }
 
-void MainApp::TraceMissingLanguage() const {
+void MainApp::TellUnusableLanguage() const {
+  std::string refused = m_options.GetRefusedLanguage();
+  if (!refused.empty()) {
+    refused[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(refused[0])));
+    TellPlayer("WARN: " + refused + "; the language folder " + m_options.GetLanguage() +
+               " is used instead.\n");
+  }
+  if (!Qel::DatabaseManager::IsLanguageFolderMissing()) return;
   const std::string hd = plat::win::LinuxPathAsWritten(m_options.GetHdPathAsWritten());
   const std::string where = *m_options.GetCdPath()
                                 ? "in neither the hdpath folder " + hd + " nor the cdpath folder " +
                                       plat::win::LinuxPathAsWritten(m_options.GetCdPathAsWritten())
                                 : "not in the hdpath folder " + hd;
-  Qel::Trace(
-      "WARN: The language folder %s is %s; what the game has in that language cannot be found, and of "
-      "its sounds only the first is told.\n",
-      m_options.GetLanguage(), where.c_str());
+  TellPlayer(std::string("WARN: The language folder ") + m_options.GetLanguage() + " is " + where +
+             "; what the game has in that language cannot be found, so it has no voice (the trace names "
+             "only the first sound missing).\n");
 }
 
 void MainApp::ReadSettings() {
@@ -177,14 +178,19 @@ void MainApp::ReadSettings() {
       OpenForReading("Pilo.ini", "the settings keep their defaults", &m_settingsUnread);
   if (!settings) return;
   const uint32_t size = settings->GetSize();
-  const bool utf16 = StartsWithUtf16Mark(*settings);
+  // Read as 8-bit text, a UTF-16 file gives no setting, or only those of an 8-bit section someone
+  // added to it: none of it is taken, as the settings tool writes none of it.
+  if (StartsWithUtf16Mark(*settings)) {
+    m_settingsNote = std::string("Pilo.ini is ") + plat::win::kUtf16SettingsText;
+    Qel::Trace("WARN: %s; the settings keep their defaults.\n", m_settingsNote.c_str());
+    return;
+  }
   const int32_t understoodBefore = m_options.GetUnderstoodCount();
   if (!TxtDataManager::Instance().ParseStream(settings, m_options)) return;
   m_settingsNote = "no line of Pilo.ini sets hdpath";
   // An empty file has nothing to understand.
   if (size == 0 || m_options.GetUnderstoodCount() != understoodBefore) return;
-  m_settingsNote = utf16 ? "Pilo.ini is UTF-16 text, and no line of it was understood as a setting"
-                         : "no line of Pilo.ini was understood as a setting";
+  m_settingsNote = "no line of Pilo.ini was understood as a setting";
   Qel::Trace("WARN: %s; the settings keep their defaults.\n", m_settingsNote.c_str());
 }
 

@@ -231,4 +231,8 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, const char* bytes, int b
   return needed;
 }
 
+bool StartsWithUtf16Mark(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 }  // namespace plat::win

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/win/kernel/WinTypes.h"
 
@@ -44,5 +45,12 @@ std::string CodePageToUtf8(UINT codePage, const char* text);
 // for an unknown code page).
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* bytes, int byteCount, WCHAR* wide,
                         int wideSize);
+
+// Linux extra: whether text begins with a UTF-16 byte-order mark, in either byte order. The settings
+// file is 8-bit text, and the game and the settings tool both know one they must not read by this
+// one test, so that neither takes a file the other refuses.
+bool StartsWithUtf16Mark(std::string_view bytes);
+// What both say of such a file, after "it is" or the file's name and "is".
+inline constexpr const char* kUtf16SettingsText = "UTF-16 text, not the 8-bit text a settings file holds";
 
 }  // namespace plat::win

@@ -146,3 +146,77 @@ TEST(AppOptions, ReadsTheSettingsFileInTheWorkingFolder) {
   EXPECT_EQ(options.GetGraphicsLevel(), 1);
   EXPECT_EQ(options.GetMemoryMb(), 256);
 }
+
+// A path or language that its line's length cut short is refused with the length the file gave it:
+// what was kept would name some other folder. Every other key takes what was kept, as before.
+TEST(AppOptions, RefusesATextCutWithItsLineAndTellsTheLengthItHad) {
+  const std::string farKey = "hdpath" + std::string(900, ' ') + "= /data/" + std::string(200, 'x');
+  const struct {
+    std::string text;
+    const char* hdPath;
+    const char* refused;
+  } cases[] = {
+      {"hdpath = /" + std::string(3999, 'p') + "\n", "resources",
+       "the hdpath in Pilo.ini was ignored: it is 4000 characters long, more than the 259 the game reads"},
+      {"cdpath = " + std::string(2000, 'c'), "resources",
+       "the cdpath in Pilo.ini was ignored: it is 2000 characters long, more than the 259 the game reads"},
+      {"language = " + std::string(1500, 'l') + "   ; and a comment", "resources",
+       "the language in Pilo.ini was ignored: it is 1500 characters long, more than the 31 the game reads"},
+      // the part kept (115 characters) would fit: the line is what was too long
+      {farKey, "resources",
+       "the hdpath in Pilo.ini was ignored: its line is longer than the 1023 characters the game reads"},
+      // the cut fell in the comment: nothing of the value was lost
+      {"hdpath = /data ;" + std::string(3000, '#'), "/data", ""},
+      {"hdpath = /" + std::string(3999, 'p') + "\nhdpath = /data\n", "/data", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    const AppOptions options = ReadSettings(c.text);
+    EXPECT_STREQ(options.GetHdPath(), c.hdPath);
+    EXPECT_STREQ(options.GetCdPath(), "");
+    EXPECT_STREQ(options.GetLanguage(), "eng_usa");
+    EXPECT_EQ(options.GetRefusedValues(), c.refused);
+    EXPECT_EQ(options.GetUnderstoodCount(), c.text.find("\nhdpath") == std::string::npos ? 1 : 2);
+  }
+  // A setting of another kind takes the part its line kept.
+  EXPECT_EQ(ReadSettings("graphics = 2" + std::string(2000, ' ') + "x\n").GetGraphicsLevel(), 2);
+  EXPECT_TRUE(ReadSettings("hdpath = /" + std::string(3999, 'p')).IsHdPathGiven());
+}
+
+// A language names one folder in the data folders; anything else is refused, as written, and the
+// language before it stays.
+TEST(AppOptions, RefusesALanguageThatIsNotTheNameOfOneFolder) {
+  const struct {
+    const char* value;
+    const char* language;  // what the options hold after it
+    const char* refused;   // GetRefusedLanguage; empty: taken
+  } cases[] = {
+      {"fra_fra", "fra_fra", ""},
+      {"Eng USA", "eng usa", ""},
+      {"eng.usa", "eng.usa", ""},
+      {"...", "...", ""},
+      {"..", "eng_usa", "the language in Pilo.ini was ignored: \"..\" is not the name of one folder"},
+      {".", "eng_usa", "the language in Pilo.ini was ignored: \".\" is not the name of one folder"},
+      {"../..", "eng_usa", "the language in Pilo.ini was ignored: \"../..\" is not the name of one folder"},
+      {"ENG_USA/Sub", "eng_usa",
+       "the language in Pilo.ini was ignored: \"ENG_USA/Sub\" is not the name of one folder"},
+      {"..\\Other", "eng_usa",
+       "the language in Pilo.ini was ignored: \"..\\Other\" is not the name of one folder"},
+      {"/tmp", "eng_usa", "the language in Pilo.ini was ignored: \"/tmp\" is not the name of one folder"},
+      {"eng_usa/", "eng_usa",
+       "the language in Pilo.ini was ignored: \"eng_usa/\" is not the name of one folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const AppOptions options = ReadSettings(std::string("language = ") + c.value + "\n");
+    EXPECT_STREQ(options.GetLanguage(), c.language);
+    EXPECT_EQ(options.GetRefusedLanguage(), c.refused);
+    EXPECT_EQ(options.GetRefusedValues(), c.refused);
+    EXPECT_EQ(options.GetUnderstoodCount(), 1);
+  }
+  // The language given before a refused one stays; one given after it is taken and clears it.
+  EXPECT_STREQ(ReadSettings("language = fra_fra\nlanguage = ..\n").GetLanguage(), "fra_fra");
+  const AppOptions again = ReadSettings("language = ..\nlanguage = fra_fra\n");
+  EXPECT_STREQ(again.GetLanguage(), "fra_fra");
+  EXPECT_EQ(again.GetRefusedLanguage(), "");
+}

@@ -116,6 +116,39 @@ TEST(SettingsTool, TheGameReadsTheFileTheToolMadeWhereThereWasNone) {
   app.Shutdown();
 }
 
+// A UTF-16 settings file, here with the 8-bit section an earlier tool added to one, is read by
+// neither: the tool refuses to write it and leaves it as it was, the game takes none of its settings,
+// and both say why in the same words.
+TEST(SettingsTool, TheToolAndTheGameBothRefuseAUtf16SettingsFile) {
+  unsetenv("DISPLAY");
+  NodeManager::Instance().SetNodeFactoryForTesting(test::LoggingNode::Create);
+  std::string bytes = "\xFF\xFE";
+  for (const char c : std::string("[Config]\r\nwindowed = 1\r\n")) bytes += {c, '\0'};
+  bytes += "[Config]\r\ngraphics= 0\r\ncpu= 500\r\nmem= 256\r\n";
+  test::WriteFile("Pilo.ini", bytes);
+  const std::string why = "UTF-16 text, not the 8-bit text a settings file holds";
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(test::RunTool({"/q"}, 500, 256), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: Can't write the settings file Pilo.ini: it is " + why + ".\n");
+  EXPECT_EQ(test::ReadFile("Pilo.ini"), bytes);
+
+  setenv("PILO_TRACE", "1", 1);
+  WinApp& app = GetWinApp();
+  testing::internal::CaptureStderr();
+  const bool started = app.Init(plat::win::GetModuleHandleA(nullptr), nullptr, "", 10);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(started);
+  EXPECT_NE(trace.find("WARN: Pilo.ini is " + why + "; the settings keep their defaults.\n"),
+            std::string::npos)
+      << trace;
+  EXPECT_EQ(app.GetOptions().GetGraphicsLevel(), 3);
+  EXPECT_EQ(app.GetOptions().GetCpuMhz(), 0);
+  EXPECT_FALSE(app.GetOptions().IsWindowed());
+  app.Shutdown();
+}
+
 namespace {
 std::function<void(plat::mfc::CDialog&)> gWhileShown;
 }

@@ -140,6 +140,40 @@ TEST(TxtDataManager, CutsOverlongLinesAndDropsTheirRest) {
   }
 }
 
+// A value that the cut shortened reaches the target as cut, with the length it had in the line,
+// comment and trailing blanks left out; a cut that spared the value is an ordinary line.
+TEST(TxtDataManager, TellsTheTargetTheLengthOfAValueTheCutShortened) {
+  struct CutRecorder : RecordingTarget {
+    void SetCutTxtValue(const char* key, const char* value, const char*, size_t writtenLength) override {
+      m_cuts.push_back(std::string(key) + " " + std::to_string(std::strlen(value)) + " of " +
+                       std::to_string(writtenLength));
+    }
+    std::vector<std::string> m_cuts;
+  };
+  const size_t max = TxtDataManager::kMaxLineLength;
+  const struct {
+    std::string text;
+    std::vector<std::string> cuts;
+    Pairs pairs;  // the lines that were not cut
+  } cases[] = {
+      {"hdpath = " + std::string(4000, 'P') + "\nnext=1",
+       {"hdpath " + std::to_string(max - 9) + " of 4000"},
+       {{"next", "1"}}},
+      {"k=" + std::string(3000, 'v') + "  \t ; a comment", {"k " + std::to_string(max - 2) + " of 3000"}, {}},
+      {"c=1" + std::string(max - 3, ' ') + "b=2", {"c 1 of " + std::to_string(max + 1)}, {}},
+      {"k=" + std::string(max - 2, 'v'), {}, {{"k", std::string(max - 2, 'v')}}},
+      {"k=v ;" + std::string(3000, '#'), {}, {{"k", "v"}}},
+      {"k=v" + std::string(3000, ' '), {}, {{"k", "v"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    CutRecorder target;
+    EXPECT_TRUE(TxtDataManager::Instance().ParseStream(StreamOver(c.text), target));
+    EXPECT_EQ(target.m_cuts, c.cuts);
+    EXPECT_EQ(target.m_pairs, c.pairs);
+  }
+}
+
 TEST(TxtDataManager, ReadsStreamsThatDeliverLittleAtATimeWithoutASize) {
   RecordingTarget target;
   const auto stream = std::make_shared<TrickleStream>("alpha = 1\nbeta = two words\ngamma=3", false);

@@ -270,6 +270,7 @@ TEST_P(MissingData, FoldersWithoutGameDataAreNamedWhenTheFirstSpriteIsMissing) {
   std::filesystem::create_directories(base / "game");
   test::WriteFile(base / "data" / "universal" / "Global" / "thing.txt", "x");
   ASSERT_EQ(mkfifo((base / "Pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink(base / "Loop", base / "Loop");
   ASSERT_EQ(chdir("game"), 0);
   test::WriteFile("Pilo.ini",
                   WithBase(std::string("graphics = 0\nwindowed = 1\n") + c.settings, base.string()));
@@ -302,6 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
             "a file", "hdpath = <base>/data/universal/Global/thing.txt\n",
             "the hdpath folder <base>/data/universal/Global/thing.txt holds no game data (it is not "
             "a folder)"},
+        MissingDataCase{"a loop of links", "hdpath = <base>/Loop\n",
+                        "the hdpath folder <base>/Loop holds no game data (it is a loop of symbolic links)"},
         MissingDataCase{"an empty folder", "hdpath = <base>/empty/\n",
                         "the hdpath folder <base>/empty/ holds no game data"},
         MissingDataCase{"relative paths, the cdpath too", "hdpath = ../nosuch\ncdpath = ../empty\n",
@@ -319,7 +322,7 @@ namespace {
 struct LanguageCase {
   const char* what;
   const char* settings;  // lines of "Pilo.ini"; <base> stands for the test's folder
-  const char* line;      // the one line start-up traces about the language; empty: none
+  const char* lines;     // the lines start-up writes about the language; empty: none
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* out) {
@@ -328,11 +331,24 @@ void PrintTo(const LanguageCase& c, std::ostream* out) {
 
 class MissingLanguage : public App, public testing::WithParamInterface<LanguageCase> {};
 
+// The lines of text that speak of the language.
+std::string LanguageLines(const std::string& printed) {
+  std::string lines;
+  size_t begin = 0;
+  for (size_t end; (end = printed.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    const std::string line = printed.substr(begin, end + 1 - begin);
+    if (line.find("anguage") != std::string::npos) lines += line;
+  }
+  return lines;
+}
+
 }  // namespace
 
-// Data folders without the language's folder: start-up says so in one line, naming the folders as
-// the settings wrote them; with the folder there, or with no game data at all (which the first missing
-// resource's message names), it says nothing of the language.
+// A language the game cannot use leaves it without its voice: start-up says so once, on stderr with
+// the trace off, naming the folders as the settings wrote them. A language that is not one folder
+// name (a path, ".", "..") is refused, as one too long is, and the default is used instead. With the
+// folder there, or with no game data at all (which the first missing resource's message names), it
+// says nothing of the language.
 TEST_P(MissingLanguage, IsNamedInOneLineAtStartUp) {
   const LanguageCase& c = GetParam();
   const std::filesystem::path base = std::filesystem::current_path();
@@ -341,18 +357,12 @@ TEST_P(MissingLanguage, IsNamedInOneLineAtStartUp) {
   std::filesystem::create_directories(base / "Empty");
   test::WriteFile("Pilo.ini",
                   WithBase(std::string("graphics = 0\nwindowed = 1\n") + c.settings, base.string()));
-  setenv("PILO_TRACE", "1", 1);
+  unsetenv("PILO_TRACE");
   testing::internal::CaptureStderr();
   const bool started = Start();
-  const std::string trace = testing::internal::GetCapturedStderr();
+  const std::string printed = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(started);
-  const size_t first = trace.find("language folder");
-  if (*c.line) {
-    EXPECT_NE(trace.find(WithBase(c.line, base.string())), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("language folder", first + 1), std::string::npos) << trace;
-  } else {
-    EXPECT_EQ(first, std::string::npos) << trace;
-  }
+  EXPECT_EQ(LanguageLines(printed), WithBase(c.lines, base.string())) << printed;
   m_app.Shutdown();
 }
 
@@ -362,13 +372,40 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{
             "no such folder", "hdpath = <base>/Data\nlanguage = fra_fra\n",
             "WARN: The language folder fra_fra is not in the hdpath folder <base>/Data; what the game "
-            "has in that language cannot be found, and of its sounds only the first is told.\n"},
+            "has in that language cannot be found, so it has no voice (the trace names only the "
+            "first sound missing).\n"},
         LanguageCase{"nor on the cdpath", "hdpath = <base>/Data\ncdpath = <base>/Empty\nlanguage = fra_fra\n",
                      "WARN: The language folder fra_fra is in neither the hdpath folder <base>/Data nor the "
-                     "cdpath folder <base>/Empty; "},
+                     "cdpath folder <base>/Empty; what the game has in that language cannot be found, so it "
+                     "has no voice (the trace names only the first sound missing).\n"},
         LanguageCase{"the folder there", "hdpath = <base>/Data\nlanguage = eng_usa\n", ""},
         LanguageCase{"the folder on the cdpath", "hdpath = <base>/Empty\ncdpath = <base>/Data\n", ""},
-        LanguageCase{"no game data at all", "hdpath = <base>/Empty\nlanguage = fra_fra\n", ""}));
+        LanguageCase{"no game data at all", "hdpath = <base>/Empty\nlanguage = fra_fra\n", ""},
+        LanguageCase{"the data folder's parent", "hdpath = <base>/Data\nlanguage = ..\n",
+                     "WARN: The language in Pilo.ini was ignored: \"..\" is not the name of one folder; the "
+                     "language folder eng_usa is used instead.\n"},
+        LanguageCase{"a path up and up", "hdpath = <base>/Data\nlanguage = ../..\n",
+                     "WARN: The language in Pilo.ini was ignored: \"../..\" is not the name of one folder; "
+                     "the language folder eng_usa is used instead.\n"},
+        LanguageCase{"the data folder itself", "hdpath = <base>/Data\nlanguage = .\n",
+                     "WARN: The language in Pilo.ini was ignored: \".\" is not the name of one folder; the "
+                     "language folder eng_usa is used instead.\n"},
+        LanguageCase{"a folder within one, as written", "hdpath = <base>/Data\nlanguage = Eng_USA\\Sub\n",
+                     "WARN: The language in Pilo.ini was ignored: \"Eng_USA\\Sub\" is not the name of one "
+                     "folder; the language folder eng_usa is used instead.\n"},
+        LanguageCase{"too long", "hdpath = <base>/Data\nlanguage = llllllllllllllllllllllllllllllll\n",
+                     "WARN: The language in Pilo.ini was ignored: it is 32 characters long, more than the 31 "
+                     "the game reads; the language folder eng_usa is used instead.\n"},
+        LanguageCase{
+            "refused, and the one kept not there either",
+            "hdpath = <base>/Data\nlanguage = fra_fra\nlanguage = ../fra_fra\n",
+            "WARN: The language in Pilo.ini was ignored: \"../fra_fra\" is not the name of one "
+            "folder; the language folder fra_fra is used instead.\n"
+            "WARN: The language folder fra_fra is not in the hdpath folder <base>/Data; what the game "
+            "has in that language cannot be found, so it has no voice (the trace names only the "
+            "first sound missing).\n"},
+        LanguageCase{"refused, then given again as one folder",
+                     "hdpath = <base>/Data\nlanguage = ..\nlanguage = eng_usa\n", ""}));
 
 namespace {
 
@@ -401,9 +438,10 @@ std::string BinarySettings() {
 
 }  // namespace
 
-// A settings file of which no line is a setting (UTF-16 text, binary bytes, keys mistyped) is said to
-// be so on the trace, and the message about the data folder says why it was the default one; a file
-// that gives settings but no hdpath (its value cut off by a zero byte) says that instead.
+// A settings file of which no line is a setting (UTF-16 text, which is not read at all, binary bytes,
+// keys mistyped) is said to be so on the trace, and the message about the data folder says why it was
+// the default one; a file that gives settings but no hdpath (its value cut off by a zero byte) says
+// that instead.
 TEST_P(UnderstoodSettings, AFileWithoutASettingOrAnHdpathIsSaidToBe) {
   const UnderstoodSettingsCase& c = GetParam();
   test::WriteFile("Pilo.ini", c.bytes);
@@ -424,8 +462,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, UnderstoodSettings,
     testing::Values(
         UnderstoodSettingsCase{"UTF-16 text", Utf16Settings(),
-                               "Pilo.ini is UTF-16 text, and no line of it was understood as a setting",
-                               true},
+                               "Pilo.ini is UTF-16 text, not the 8-bit text a settings file holds", true},
+        // as an earlier settings tool left such a file: none of it is taken, as the tool takes none
+        UnderstoodSettingsCase{"UTF-16 text with an 8-bit section after it",
+                               Utf16Settings() + "[Config]\r\nhdpath = /data\r\nwindowed = 1\r\n",
+                               "Pilo.ini is UTF-16 text, not the 8-bit text a settings file holds", true},
         UnderstoodSettingsCase{"binary bytes", BinarySettings(),
                                "no line of Pilo.ini was understood as a setting", true},
         UnderstoodSettingsCase{"mistyped keys", "[Config]\nhd_path = /data\nwindwed = 1\n",
@@ -893,6 +934,15 @@ INSTANTIATE_TEST_SUITE_P(
             "The hdpath in Pilo.ini was ignored: it is 300 characters long, more than the 259 the "
             "game reads.",
             "resources"},
+        // longer than a line the game reads: the length it had, not what was kept of it
+        SettingsFaultCase{"an hdpath of 4,000 characters",
+                          [] {
+                            test::WriteFile("Pilo.ini", "graphics = 0\nwindowed = 1\nhdpath = /" +
+                                                            std::string(3999, 'p') + "\n");
+                          },
+                          "The hdpath in Pilo.ini was ignored: it is 4000 characters long, more than the 259 "
+                          "the game reads.",
+                          "resources"},
         SettingsFaultCase{"an hdpath of 300 characters given again in 259",
                           [] {
                             test::WriteFile("Pilo.ini", "graphics = 0\nwindowed = 1\nhdpath = " + kLongPath +
@@ -908,6 +958,10 @@ INSTANTIATE_TEST_SUITE_P(
             "The language in Pilo.ini was ignored: it is 32 characters long, more than the 31 the "
             "game reads.",
             "resources", "; no line of Pilo.ini sets hdpath"},
+        SettingsFaultCase{"a language that is the data folder's parent",
+                          [] { test::WriteFile("Pilo.ini", "graphics = 0\nwindowed = 1\nlanguage = ..\n"); },
+                          "The language in Pilo.ini was ignored: \"..\" is not the name of one folder.",
+                          "resources", "; no line of Pilo.ini sets hdpath"},
         SettingsFaultCase{"Pilo.ini a folder", [] { std::filesystem::create_directory("Pilo.ini"); },
                           "Pilo.ini cannot be read: it is a folder; the settings keep their defaults.",
                           "resources"}));

@@ -121,3 +121,53 @@ TEST(Profile, APipeInTheFilesPlaceGivesTheDefaultsAtOnceAndIsLeftAsItWas) {
   EXPECT_TRUE(fs::is_fifo("Pilo.ini"));
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
+
+// What stands in the file's place is said in words, the thing itself is left as it was, and no
+// temporary file stays behind; reads of it give the defaults.
+TEST(Profile, AFileThatCannotBeWrittenSaysWhy) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    void (*make)();
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a folder", [] { test::WriteFile("Pilo.ini/inside", "kept"); }, "it is a folder"},
+      {"a pipe", [] { ASSERT_EQ(mkfifo("Pilo.ini", 0644), 0); }, "it is not a regular file"},
+      {"a link to a device", [] { fs::create_symlink("/dev/zero", "Pilo.ini"); }, "it is not a regular file"},
+      {"a loop of links", [] { fs::create_symlink("Pilo.ini", "Pilo.ini"); },
+       "it is a loop of symbolic links"},
+      {"UTF-16 text", [] { test::WriteFile("Pilo.ini", "\xFF\xFE[\0C\0o\0n\0f\0i\0g\0]\0\r\0\n\0"s); },
+       "it is UTF-16 text, not the 8-bit text a settings file holds"},
+      {"big-endian UTF-16 text", [] { test::WriteFile("Pilo.ini", "\xFE\xFF\0[\0C"s); },
+       "it is UTF-16 text, not the 8-bit text a settings file holds"},
+  };
+  alarm(30);  // a pipe that held a read would otherwise end the case only at the suite's timeout
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("Pilo.ini");
+    c.make();
+    std::error_code error;
+    const std::string before = fs::is_regular_file("Pilo.ini", error) ? test::ReadFile("Pilo.ini") : "";
+    EXPECT_FALSE(WritePrivateProfileStringA("Config", "graphics", " 2", kFile));
+    EXPECT_STREQ(WhyLastWriteFailed(), c.why);
+    EXPECT_EQ(GetPrivateProfileIntA("Config", "graphics", 7, kFile), 7u);
+    EXPECT_EQ(ReadString("streammusic", "true"), "true");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+    if (fs::is_regular_file("Pilo.ini", error)) {
+      EXPECT_EQ(test::ReadFile("Pilo.ini"), before);
+    }
+  }
+  alarm(0);
+  // The next write that succeeds leaves no reason behind.
+  fs::remove_all("Pilo.ini");
+  ASSERT_TRUE(WritePrivateProfileStringA("Config", "graphics", " 2", kFile));
+  EXPECT_STREQ(WhyLastWriteFailed(), "");
+}
+
+TEST(Profile, AFolderThatHoldsNoNewFileSaysWhy) {
+  EXPECT_FALSE(WritePrivateProfileStringA("Config", "graphics", " 2", ".\\missing\\Pilo.ini"));
+  EXPECT_STREQ(WhyLastWriteFailed(), "no file can be made in its folder (No such file or directory)");
+  EXPECT_FALSE(WritePrivateProfileStringA("Config", "graphics", nullptr, kFile));
+  EXPECT_STREQ(WhyLastWriteFailed(), "no section, key or value was given");
+}

@@ -125,3 +125,26 @@ TEST(CodePage, ConvertsCodePageBytesIntoUtf16AndBack) {
   EXPECT_EQ(MultiByteToWideChar(7777, 0, "abc", 3, wide, 8), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
+
+TEST(CodePage, KnowsUtf16TextByItsByteOrderMarkInEitherOrder) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    bool utf16;
+  };
+  const Case cases[] = {
+      {"\xFF\xFE[\0C\0"s, true},
+      {"\xFE\xFF\0[\0C"s, true},
+      {"\xFF\xFE"s, true},
+      {"\xFF"s, false},  // half a mark
+      {""s, false},
+      {"[Config]\r\n"s, false},
+      {"\xEF\xBB\xBF[Config]"s, false},  // UTF-8's mark: 8-bit text all the same
+      {"\xFE\xFE"s, false},
+      {"x\xFF\xFE"s, false},  // only at the start
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(StartsWithUtf16Mark(c.bytes), c.utf16);
+  }
+}
