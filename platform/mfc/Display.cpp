@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win/kernel/CodePage.h"
+#include "platform/win/kernel/DisplayReach.h"
 
 namespace plat::mfc::detail {
 
@@ -21,8 +22,14 @@ bool OpenDisplay() {
   if (opened) return true;
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return false;
-  Display* display = XOpenDisplay(name);
-  if (!display) return false;
+  // A server that has just lost its last client resets, and turns away whoever connects meanwhile.
+  Display* display = nullptr;
+  if (!plat::win::OpenDisplayRetryingRefused(name, [&] {
+        display = XOpenDisplay(name);
+        return display != nullptr;
+      })) {
+    return false;
+  }
   fl_open_display(display);  // FLTK keeps it to the end of the process
   opened = true;
   return true;

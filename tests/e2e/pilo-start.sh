@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts the game as a new user would, in an empty temporary folder, and checks how it ends.
-# Usage: pilo-start.sh <pilo> <second-copy|no-display|first-frame|error-box-return|error-box-escape|
-#                              error-box-sigterm|error-box-sigint|quiet-start <content>>
-# The error-box scenarios and quiet-start need an X display (run them under xvfb-run) and xdotool;
-# quiet-start plays the generated content set named after it.
+# Usage: pilo-start.sh <pilo> <second-copy|no-display|no-server|first-frame|error-box-return|
+#                              error-box-escape|error-box-sigterm|error-box-sigint|quiet-start <content>|
+#                              server-resets <content>>
+# The error-box scenarios, quiet-start and server-resets need an X display (run them under xvfb-run)
+# and xdotool; server-resets needs one started without -noreset. quiet-start and server-resets play
+# the generated content set named after them.
 set -uo pipefail
 pilo=$1
 scenario=$2
@@ -97,6 +99,19 @@ case $scenario in
     [ ! -s "$work/stdout" ] || fail "something was written to the terminal"
     ! grep -q $'\e' "$work/stderr" || fail "escape codes on stderr"
     ;;
+  no-server)
+    # DISPLAY names a display where no server listens: the same error as without DISPLAY, and the trace
+    # says why (no waiting on a server that is not there).
+    number=4000
+    while [ -e "/tmp/.X11-unix/X$number" ] || grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix; do
+      number=$((number + 1))
+    done
+    env -u SDL_VIDEODRIVER DISPLAY=":$number" PILO_TRACE=1 timeout 20 "$pilo" >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    expect_fatal_end
+    grep -qx 'Error: No display could be created.' "$work/stderr" || fail "no display error on stderr"
+    grep -q "^ERROR: .*no X server answers on DISPLAY \":$number\"" "$work/stderr" || fail "the trace does not say why"
+    ;;
   first-frame)
     SDL_VIDEODRIVER=dummy timeout 20 "$pilo" 2>"$work/stderr"
     status=$?
@@ -156,6 +171,30 @@ case $scenario in
     else
       [ "$(cat "$work/stderr")" = "$no_sound" ] || fail "expected exactly the line '$no_sound' on stderr"
     fi
+    ;;
+  server-resets)
+    # An X server whose only client is the game resets each time the game ends, and turns away whoever
+    # connects while it does: a kiosk session, an Xvfb without -noreset. Start after start, with no
+    # other client between them, every start opens its display on the renderer the settings choose.
+    content=$3
+    starts=16
+    printf '[Config]\r\nhdpath = %s\r\nwindowed = true\r\n' "$content" >Pilo.ini
+    for ((start = 1; start <= starts; start++)); do
+      env -u SDL_VIDEODRIVER PILO_TRACE=1 "$pilo" >"$work/stdout" 2>"$work/stderr" &
+      pid=$!
+      for ((i = 0; i < 300; i++)); do
+        grep -q 'Node 3 (TitleScreen) active' "$work/stderr" && break
+        running "$pid" || break
+        sleep 0.1
+      done
+      running "$pid" || fail "start $start: the game ended before its first node"
+      grep -q 'Node 3 (TitleScreen) active' "$work/stderr" || fail "start $start: no first node within 30 s"
+      grep -q '^INFO: Renderer: DirectX 8 - ' "$work/stderr" || fail "start $start: not on the Direct3D renderer"
+      ! grep -q 'Could not create window' "$work/stderr" || fail "start $start: the window was refused"
+      kill -TERM "$pid"
+      wait_for_exit 100 || fail "start $start: the terminate signal did not end the game within 10 s"
+      [ "$status" -eq 0 ] || fail "start $start: status $status after the terminate signal, expected 0"
+    done
     ;;
   *)
     echo "unknown scenario $scenario"

@@ -196,16 +196,28 @@ bool WinApp::IsLowSpec() const {
 }
 
 bool WinApp::CreateDisplay() {
+  bool created = false;
   switch (GetOptions().GetGraphicsLevel()) {
     case 0:
-      return CreateSDLDisplay(false);
+      created = CreateSDLDisplay(false);
+      break;
     case 1:
-      return CreateSDLDisplay(true) || CreateSDLDisplay(false);
+      created = CreateSDLDisplay(true) || CreateSDLDisplay(false);
+      break;
     case 2:
-      return CreateDirect3DDisplay() || CreateSDLDisplay(true) || CreateSDLDisplay(false);
+      created = CreateDirect3DDisplay() || CreateSDLDisplay(true) || CreateSDLDisplay(false);
+      break;
     default:
-      return CreateDirect3DDisplay() || CreateSDLDisplay(false);
+      created = CreateDirect3DDisplay() || CreateSDLDisplay(false);
+      break;
   }
+  // A fall-back to a plainer renderer is otherwise seen only in the art.
+  if (created) {
+    std::string renderer;
+    GetRendererText(renderer);
+    Qel::Trace("INFO: %s", renderer.c_str());
+  }
+  return created;
 }
 
 bool WinApp::CreateDirect3DDisplay() {

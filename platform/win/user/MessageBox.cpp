@@ -6,6 +6,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 #include <SDL.h>
 #include <signal.h>
 
@@ -16,6 +17,7 @@
 #include <cstring>
 
 #include "platform/win/kernel/CodePage.h"
+#include "platform/win/user/DisplayConnection.h"
 #include "platform/win/user/WindowRecord.h"
 
 namespace plat::win {
@@ -62,10 +64,19 @@ void CloseWindowOf(Fl_Widget* widget, void*) {
   widget->window()->hide();
 }
 
+// FLTK ends the process itself on a display it cannot open, so it is handed one that opened, and
+// the box is not shown (its text is on stderr already) when none does.
+bool OpenBoxDisplay() {
+  if (fl_display) return true;
+  Display* display = OpenXDisplay();
+  if (!display) return false;
+  fl_open_display(display);  // FLTK keeps it to the end of the process
+  return true;
+}
+
 // Return presses OK (the return button's own key); Escape and the close box reach the window's
 // default callback, which closes it too.
 void ShowBox(const char* caption, const char* text) {
-  fl_open_display();
   fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
   const std::string label = detail::MessageBoxLabel(text);
   const std::string title = CodePageToUtf8(CP_ACP, caption);
@@ -139,7 +150,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT /*type*/
   pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
 
   if (gHook) gHook(owner, shownText, shownCaption);
-  if (CanShowDialogs() && !gInterrupted) ShowBox(shownCaption, shownText);
+  if (CanShowDialogs() && !gInterrupted && OpenBoxDisplay()) ShowBox(shownCaption, shownText);
 
   sigaction(SIGINT, &previousInterrupt, nullptr);
   sigaction(SIGTERM, &previousTerminate, nullptr);

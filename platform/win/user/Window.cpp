@@ -10,7 +10,9 @@
 
 #include "platform/win/kernel/AsciiCase.h"
 #include "platform/win/kernel/CodePage.h"
+#include "platform/win/kernel/DisplayReach.h"
 #include "platform/win/kernel/LastError.h"
+#include "platform/win/user/DisplayConnection.h"
 #include "platform/win/user/Messages.h"
 #include "platform/win/user/WindowRecord.h"
 
@@ -142,6 +144,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD /*style*/, BOOL /*menu*/, DWORD /*exSt
 
 void QuitSDLForTesting() {
   SDL_Quit();
+  ReleaseXDisplayForTesting();
 }
 
 BOOL StartSDLVideo() {
@@ -150,9 +153,16 @@ BOOL StartSDLVideo() {
   const bool hasVariable = named != nullptr;
   const bool chosenHere = !named || !*named;
   const std::string driver = chosenHere ? "x11" : named;
+  const bool onX = driver == "x11";
   const char* display = std::getenv("DISPLAY");
-  if (driver == "x11" && (!display || !*display)) {
+  if (onX && (!display || !*display)) {
     SDL_SetError("No X display: DISPLAY is not set (SDL_VIDEODRIVER may name another video driver)");
+    return FALSE;
+  }
+  // SDL looks at the X display and lets go of it before it connects for good, which a server with no
+  // other client answers by resetting and turning the second connection away.
+  if (onX && !HoldXDisplay()) {
+    SDL_SetError("The video driver \"x11\" did not start: no X server answers on DISPLAY \"%s\"", display);
     return FALSE;
   }
   // A full-screen mode grabs the pointer, and with the game's own cursor shown instead of SDL's, SDL
@@ -163,9 +173,10 @@ BOOL StartSDLVideo() {
   // SDL reads its driver from the environment; a driver that the user did not name is set there
   // only while video starts.
   if (chosenHere) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  const auto start = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; };
+  const bool started = onX ? OpenDisplayRetryingRefused(display, start) : start();
   if (chosenHere) hasVariable ? setenv("SDL_VIDEODRIVER", "", 1) : unsetenv("SDL_VIDEODRIVER");
-  if (result != 0) {
+  if (!started) {
     const std::string reason = SDL_GetError();
     SDL_SetError("The video driver \"%s\" did not start: %s", driver.c_str(), reason.c_str());
     return FALSE;

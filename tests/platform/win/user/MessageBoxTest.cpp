@@ -88,6 +88,23 @@ TEST(MessageBox, TheGameWindowGoesBeforeTheBoxShows) {
   }
 }
 
+// A box that may show but finds no server on the display prints its text and returns, without a wait
+// on a server that is not there; the toolkit would otherwise end the process on the spot.
+TEST(MessageBox, WithNoServerOnTheDisplayTheBoxOnlyPrints) {
+  unsetenv("PILO_NO_DIALOGS");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  for (const char* display : {":59000", ":59000.0", "bogus"}) {
+    SCOPED_TRACE(display);
+    setenv("DISPLAY", display, 1);
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(MessageBoxA(nullptr, "No display could be created.", "Error", MB_OK), IDOK);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: No display could be created.\n");
+    EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+  }
+}
+
 namespace {
 
 // The screen and the window as the box found them when it was about to show.

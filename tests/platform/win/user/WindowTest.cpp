@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -53,6 +54,9 @@ TEST(Window, VideoStartsOnlyOnTheDriverNamedOrX11) {
       {"", nullptr, false, "DISPLAY is not set"},
       {nullptr, ":bogus", false, "\"x11\" did not start"},
       {"", ":bogus", false, "\"x11\" did not start"},
+      // A display number where no server listens fails without the pauses of a refused open.
+      {nullptr, ":59000", false, "no X server answers on DISPLAY \":59000\""},
+      {"x11", ":59000.0", false, "no X server answers on DISPLAY \":59000.0\""},
       {"x11", nullptr, false, "DISPLAY is not set"},
       {"nosuch", nullptr, false, "\"nosuch\" did not start"},
       {"dummy", nullptr, true, nullptr},
@@ -64,7 +68,9 @@ TEST(Window, VideoStartsOnlyOnTheDriverNamedOrX11) {
     c.driver ? setenv("SDL_VIDEODRIVER", c.driver, 1) : unsetenv("SDL_VIDEODRIVER");
     c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
     SDL_ClearError();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(StartSDLVideo() != FALSE, c.starts);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO) != 0, c.starts);
     if (c.starts) {
       char name[16] = {};
