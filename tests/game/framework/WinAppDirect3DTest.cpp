@@ -40,7 +40,12 @@ protected:
     NodeManager::Instance().SetNodeFactoryForTesting(test::LoggingNode::Create);
     Settings("windowed = 1\n");
   }
-  void TearDown() override { plat::win::SetTimeSourceForTesting(nullptr); }
+  // A case that failed a check leaves the adapter as it found it: the next case in the same process
+  // expects the default renderer.
+  void TearDown() override {
+    d3d::ResetAdapterProfile();
+    plat::win::SetTimeSourceForTesting(nullptr);
+  }
 
   static void Settings(const std::string& extra) {
     test::WriteFile("Pilo.ini", "[settings]\ngraphics = 3\ncpu = 0\nmem = 0\n" + extra);
