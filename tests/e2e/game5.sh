@@ -41,7 +41,7 @@ look() {
 }
 
 # Each door's pointer x, as a player reads it from the screen: the middle of the door's aim mark, the
-# bar that the room's picture shows in the door's colour above the fish's arc.
+# bar that the room's picture shows in the open door's colour above the fish's arc.
 read -r -a door_x < <("$harness_python" -c 'import json, sys
 for database in json.load(open(sys.argv[1]))["databases"].values():
     sprites = database.get("sprites", {})
@@ -49,7 +49,7 @@ for database in json.load(open(sys.argv[1]))["databases"].values():
         marks = sprites["FF_Background"]["animations"][0].get("insets", [])
         xs = []
         for door in ("FF_left_door", "FF_midl_door", "FF_rght_door"):
-            colour = sprites[door]["animations"][0]["colour"].upper()
+            colour = sprites[door]["animations"][2]["colour"].upper()
             xs += [x + w // 2 for x, y, w, h, c in marks if c.upper() == colour]
         print(" ".join(map(str, xs)))
         break' "$manifest")

@@ -29,6 +29,8 @@ constexpr DoorPlace kDoors[] = {
     {"FF_midl_door", 364, 26, 94, 92, 300, 348},
     {"FF_rght_door", 600, 110, 98, 70, 468, 524},
 };
+// A door's open animation, the one it shows with the shark in it (see Door below).
+constexpr int kDoorOpen = 2;
 
 // The fish's block stands with its top-left corner on this circle, under the pointer's column.
 constexpr int32_t kArcCentreX = 352, kArcCentreY = 1164, kArcRadius = 736;
@@ -42,13 +44,14 @@ int32_t ArcY(int32_t x) {
 
 // The room's picture with the aim marks: the aim is not drawn in the room, and the synthetic fish
 // shows no mouth, so without them a player cannot learn where to stand for a door. Each mark is a bar
-// along the arc, just above the fish, over the columns that reach its door, in the door's colour.
+// along the arc, just above the fish, over the columns that reach its door, in the colour the door
+// shows open, with the shark in it, when it is the one to aim at.
 SpriteSpec Room() {
   SpriteSpec room = Picture("FF_Background", 800, 600);
   for (const DoorPlace& door : kDoors) {
     const int32_t top = std::min(ArcY(door.aimLeft), ArcY(door.aimRight)) - kAimMarkGap - kAimMarkHeight;
     room.m_animations[0].m_insets.push_back({door.aimLeft, top, door.aimRight - door.aimLeft + 1,
-                                             kAimMarkHeight, AnimationColour(door.sprite, 0)});
+                                             kAimMarkHeight, AnimationColour(door.sprite, kDoorOpen)});
   }
   return room;
 }

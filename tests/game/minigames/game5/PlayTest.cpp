@@ -368,12 +368,13 @@ TEST_F(Play, TheButtonHeldCatchesTheFlyingBallOnlyAndItsReleaseThrowsAtTheNextLo
   EXPECT_EQ(m_game->GetBallForTesting().GetPath().GetHeading(), 270);
 }
 
-// The room's picture carries one aim mark for each door, in the door's colour: wherever along it the
+// The room's picture carries one aim mark for each door, in the open door's colour: wherever along it the
 // pointer stands, the fish, come from the pipe on the right, throws into that door. The jellyfish are
 // parked out of the room so that each flight is the throw's alone; a ball in a door leaves the room
 // before the door counts it, so no goal ends the level between the throws.
 TEST_F(Play, FromAnywhereAlongADoorsAimMarkTheFishThrowsIntoThatDoor) {
   constexpr const char* kDoorSprites[3] = {"FF_left_door", "FF_midl_door", "FF_rght_door"};
+  constexpr int kDoorOpen = 2;  // the door's animation with the shark in it
   const fixture::DatabaseSpec game5 = fixture::Game5Database();
   const auto room = std::find_if(game5.m_sprites.begin(), game5.m_sprites.end(),
                                  [](const fixture::SpriteSpec& s) { return s.m_name == "FF_Background"; });
@@ -386,7 +387,7 @@ TEST_F(Play, FromAnywhereAlongADoorsAimMarkTheFishThrowsIntoThatDoor) {
   const Game5Node::GM5Actor& fish = m_game->GetPlayerForTesting();
   const Game5Node::GM5GarmoDoors& doors = m_game->GetDoorsForTesting();
   for (int32_t door = 0; door < 3; ++door) {
-    const uint32_t colour = fixture::AnimationColour(kDoorSprites[door], 0);
+    const uint32_t colour = fixture::AnimationColour(kDoorSprites[door], kDoorOpen);
     const auto mark = std::find_if(marks.begin(), marks.end(),
                                    [&](const fixture::InsetSpec& inset) { return inset.m_colour == colour; });
     ASSERT_NE(mark, marks.end()) << kDoorSprites[door];
