@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fails on an include that crosses a layer: a library header (SDL, FFmpeg, FreeType, fontconfig, FLTK)
-# outside platform/ and the SDL-bound classes (FreeType also in the text tests' font-file oracle),
-# FLTK anywhere outside platform/, or an include that
+# Fails on an include that crosses a layer: a library header (SDL, FFmpeg, FreeType, fontconfig, FLTK,
+# X11) outside platform/ and the SDL-bound classes (FreeType also in the text tests' font-file oracle),
+# FLTK or X11 anywhere outside platform/, or an include that
 # points up the layers (platform/ into the engine or the game, the engine into the game, the engine
 # core into its other areas, the settings tool into the engine or the game, a folder of the game
 # framework or the engine's graphics into a folder above it), and the movie encoder anywhere but in
@@ -33,9 +33,11 @@ check "these files include a library header that only platform/ and the SDL clas
   "$(include_of 'SDL[^>"]*|libav[a-z]*/[^>"]*|libsw[a-z]*/[^>"]*|ft2build\.h|freetype/[^>"]*|fontconfig/[^>"]*|FL/[^>"]*')" \
   "${portable[@]}"
 
-# FLTK draws only the stand-ins' dialogs and message boxes: nothing above platform/ sees it.
+# FLTK draws only the stand-ins' dialogs and message boxes, and X11 is reached only where a stand-in
+# holds a display connection: nothing above platform/ sees either.
 mapfile -t outside < <(sources '*' | grep -Ev '^(platform/|tests/platform/)')
-check "these files include FLTK, which only platform/ may use" "$(include_of 'FL/[^>"]*')" "${outside[@]}"
+check "these files include FLTK or X11, which only platform/ may use" "$(include_of 'FL/[^>"]*|X11/[^>"]*')" \
+  "${outside[@]}"
 
 engine='core/|graphics/|sound/|movie/|QelSDK/'
 game='framework/|frontend/|minigames/|game/'

@@ -1,5 +1,5 @@
 // The application core: settings, display, frame-rate counter and string table, and the three
-// phases of the program (start-up, one frame, shut-down).
+// phases of the program (start-up, one frame, shut-down); defined in shell/MainApp.cpp.
 #pragma once
 
 #include <cstddef>
