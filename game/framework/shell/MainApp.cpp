@@ -304,6 +304,13 @@ void MainApp::ResumeGame() {
 bool MainApp::OpenDisplay() {
   const bool created = CreateDisplay();
   m_alphaCapable = created && m_display && m_display->HasCapabilities(Qel::DisplayDevice::kCapsAlphaBlending);
+  // A fall-back to a plainer renderer is otherwise seen only in the art. The line waits for the
+  // blending to be known, so that it says what the debug text and the art go by.
+  if (created) {
+    std::string renderer;
+    GetRendererText(renderer);
+    Qel::Trace("INFO: %s", renderer.c_str());
+  }
   return created;
 }
 

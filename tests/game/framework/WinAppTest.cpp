@@ -728,15 +728,22 @@ TEST_F(App, TheDisplayChoiceFollowsTheGraphicsSetting) {
       // since the Direct3D path's window stays until the process ends.
   };
   // Settings stay from one start-up to the next within the process, so every case sets them all.
+  setenv("PILO_TRACE", "1", 1);
   for (const Case& c : cases) {
     test::WriteFile("Pilo.ini", std::string("windowed = 1\n") + c.settings);
-    ASSERT_TRUE(Start()) << c.settings;
+    testing::internal::CaptureStderr();
+    const bool started = Start();
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << c.settings;
     EXPECT_EQ(m_app.IsAlphaCapable(), c.alpha) << c.settings;
     EXPECT_EQ(m_app.IsLowSpec(), c.lowSpec) << c.settings;
     std::string renderer;
     m_app.GetRendererText(renderer);
     EXPECT_EQ(renderer, std::string(c.renderer) + m_app.GetRendererFormatName() + "\n");
     EXPECT_STRNE(m_app.GetRendererFormatName(), "Unknown");
+    // The trace's renderer line is the debug text's, written once the display's blending is known.
+    EXPECT_NE(trace.find("INFO: " + renderer), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("INFO: Renderer:"), trace.rfind("INFO: Renderer:")) << trace;
     m_app.Shutdown();
   }
 }
