@@ -60,27 +60,36 @@ std::shared_ptr<Qel::Stream> OpenForReading(const char* path, const char* fallba
   return stream;
 }
 
+// What stands at a data folder's path in the words of the messages: "there is no such folder", "it
+// is a loop of symbolic links" or "it is not a folder" (a file, a pipe or a device); empty for a folder.
+std::string NoFolderText(plat::win::ReadObstacle obstacle) {
+  switch (obstacle) {
+    case plat::win::ReadObstacle::kFolder:
+      return "";
+    case plat::win::ReadObstacle::kMissing:
+      return "there is no such folder";
+    case plat::win::ReadObstacle::kLinkLoop:
+      return plat::win::ReadObstacleText(obstacle);
+    default:
+      return "it is not a folder";
+  }
+}
+
+// " (why)" after a data folder's name when no folder is at its path, else nothing.
+std::string NoFolderNote(const char* path) {
+  const std::string why = NoFolderText(plat::win::WhyFileCannotBeRead(path));
+  return why.empty() ? why : " (" + why + ")";
+}
+
 // Where the settings sent the game for its data, when not one database was found there. The paths
 // are named as the settings wrote them; the lowered ones are what was looked in.
 std::string MissingGameData(const AppOptions& options, const std::string& settingsNote) {
   std::string text = std::string("the hdpath folder ") +
-                     plat::win::LinuxPathAsWritten(options.GetHdPathAsWritten()) + " holds no game data";
-  switch (plat::win::WhyFileCannotBeRead(options.GetHdPath())) {
-    case plat::win::ReadObstacle::kFolder:
-      break;
-    case plat::win::ReadObstacle::kMissing:
-      text += " (there is no such folder)";
-      break;
-    case plat::win::ReadObstacle::kLinkLoop:
-      text += std::string(" (") + plat::win::ReadObstacleText(plat::win::ReadObstacle::kLinkLoop) + ")";
-      break;
-    default:  // a file, a pipe or a device
-      text += " (it is not a folder)";
-      break;
-  }
+                     plat::win::LinuxPathAsWritten(options.GetHdPathAsWritten()) + " holds no game data" +
+                     NoFolderNote(options.GetHdPath());
   if (*options.GetCdPath()) {
     text += std::string(", nor does the cdpath folder ") +
-            plat::win::LinuxPathAsWritten(options.GetCdPathAsWritten());
+            plat::win::LinuxPathAsWritten(options.GetCdPathAsWritten()) + NoFolderNote(options.GetCdPath());
   }
   // A folder the user never named: what the settings file did not give says why it was looked in.
   if (!options.IsHdPathGiven() && !settingsNote.empty()) text += "; " + settingsNote;

@@ -314,6 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
             "no hdpath", "",
             "the hdpath folder resources holds no game data (there is no such folder); no line of "
             "Pilo.ini sets hdpath"},
+        MissingDataCase{"no hdpath, a cdpath that is a loop of links", "cdpath = <base>/Loop\n",
+                        "the hdpath folder resources holds no game data (there is no such folder), nor does "
+                        "the cdpath folder <base>/Loop (it is a loop of symbolic links); no line of Pilo.ini "
+                        "sets hdpath"},
         MissingDataCase{"data in the folder", "hdpath = <base>/data\n", ""},
         MissingDataCase{"data on the cdpath alone", "hdpath = <base>/empty\ncdpath = <base>/data\n", ""}));
 
