@@ -170,12 +170,26 @@ void MainApp::TellUnusableLanguage() const {
                " is used instead.\n");
   }
   if (!Qel::DatabaseManager::IsLanguageFolderMissing()) return;
-  const std::string hd = plat::win::LinuxPathAsWritten(m_options.GetHdPathAsWritten());
-  const std::string where = *m_options.GetCdPath()
-                                ? "in neither the hdpath folder " + hd + " nor the cdpath folder " +
-                                      plat::win::LinuxPathAsWritten(m_options.GetCdPathAsWritten())
-                                : "not in the hdpath folder " + hd;
-  TellPlayer(std::string("WARN: The language folder ") + m_options.GetLanguage() + " is " + where +
+  const std::string hd = "the hdpath folder " + plat::win::LinuxPathAsWritten(m_options.GetHdPathAsWritten());
+  const std::string cd = "the cdpath folder " + plat::win::LinuxPathAsWritten(m_options.GetCdPathAsWritten());
+  // Something else under the language's name (a pipe, a link to a device, a loop of links) is no
+  // absence: it is named with what it is.
+  const auto inTheWay = [this](const char* root) {
+    const std::string folder = std::string(root) + '\\' + m_options.GetLanguage();
+    const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(folder.c_str());
+    return obstacle == plat::win::ReadObstacle::kMissing ? std::string() : NoFolderText(obstacle);
+  };
+  const std::string hdWhy = inTheWay(m_options.GetHdPath());
+  const std::string cdWhy = *m_options.GetCdPath() ? inTheWay(m_options.GetCdPath()) : std::string();
+  const auto clause = [](const std::string& folder, const std::string& why) {
+    return why.empty() ? "is not in " + folder : "cannot be used from " + folder + " (" + why + ")";
+  };
+  std::string where = clause(hd, hdWhy);
+  if (*m_options.GetCdPath()) {
+    where = hdWhy.empty() && cdWhy.empty() ? "is in neither " + hd + " nor " + cd
+                                           : where + ", and " + clause(cd, cdWhy);
+  }
+  TellPlayer(std::string("WARN: The language folder ") + m_options.GetLanguage() + " " + where +
              "; what the game has in that language cannot be found, so it has no voice (the trace names "
              "only the first sound missing).\n");
 }
