@@ -116,6 +116,7 @@ bool Movie::Init(std::unique_ptr<ByteSource> source, const BinkSoundSystem* soun
 bool Movie::ReadPacket() {
   if (!m_input.Read(m_packet.get())) return false;
   if (m_packet->stream_index == m_videoIndex) {
+    ++m_videoPackets;
     PacketPtr queued(av_packet_alloc());
     if (queued) {
       av_packet_move_ref(queued.get(), m_packet.get());
@@ -158,8 +159,9 @@ S32 Movie::DoFrame() {
   StartClock();
   if (!m_video.Decode(m_decoding.get(), [this] { return ReadPacket(); })) {
     m_finished = true;
-    m_failure = m_input.AtEnd() ? "the file ends there, so it is cut short"
-                                : "frame " + std::to_string(FrameNum + 1) + " cannot be decoded";
+    m_failure = m_input.AtEnd() && m_videoPackets < Frames
+                    ? "the file ends there, so it is cut short"
+                    : "frame " + std::to_string(FrameNum + 1) + " cannot be decoded";
     return -1;
   }
   av_frame_unref(m_picture.get());

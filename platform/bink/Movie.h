@@ -65,6 +65,9 @@ private:
   bool m_decoded = false;
   // No picture is left: the count was reached, or the stream ended or failed before.
   bool m_finished = false;
+  // Pictures' packets the container gave: at its end, fewer than the frames announced is a file cut
+  // short; as many, and a picture that does not come did not decode.
+  U32 m_videoPackets = 0;
   bool m_clockStarted = false;
   uint32_t m_clockStart = 0;
   std::string m_failure;

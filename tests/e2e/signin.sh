@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The sign-in screen on the generated content, played on an X server (run under xvfb-run): the title
 # sequence skipped by keys, then the screen as a player meets it.
-# Usage: signin.sh <pilo> <content folder> <play|captions-off|exit|full-screen|no-alpha|corrupt-save|
-#                                            unreadable-save|no-objects|no-sprite|cut-sprite|cut-archive>
+# Usage: signin.sh <pilo> <content folder> <play|captions-off|exit|full-screen|no-alpha|sdl-alpha|
+#                                            corrupt-save|unreadable-save|no-objects|no-sprite|cut-sprite|
+#                                            cut-archive>
 #   play:         the six unused slot buttons where they stand, in the manifest's colours, and the play
 #                 button in its active look while "0010" speaks; slot 2, then play: the hub becomes the
 #                 node and saves slot 2 on arrival (542 bytes, signed in, slot number 2); a terminate
@@ -12,7 +13,9 @@
 #                 0, writing no save file;
 #   full-screen:  "windowed" off: the 800 x 600 picture in the middle of the display, the slot buttons
 #                 in it, and Escape and yes in the exit dialog end the game with status 0;
-#   no-alpha:     graphics = 0 (SDL without alpha blending): the "_sdl" slot buttons of "SignInObjs_sdl";
+#   no-alpha:     graphics = 0 (SDL without alpha blending): the "_sdl" slot buttons of "SignInObjs_sdl",
+#                 and the trace's renderer line says "[no alpha]";
+#   sdl-alpha:    graphics = 1 (SDL that blends): the slot buttons that blend, and the line says "[alpha]";
 #   corrupt-save: a "SaveGame3.sav" cut short: slot 3 shows as used, play on it stays on the screen with
 #                 an "ERROR:" line naming the file, which is left as it was;
 #   unreadable-save: a pipe as "SaveGame3.sav", which the game never opens: the same, the line saying
@@ -179,12 +182,19 @@ exit)
   ! grep -qxF "$invalid_node" "$work/stderr" || fail "a node was asked for"
   no_saves_written
   ;;
-no-alpha)
-  settings=$'graphics = 0\r\n'
+no-alpha | sdl-alpha)
+  # The art goes by whether the display blends, and the trace's renderer line says the same.
+  if [ "$scenario" = no-alpha ]; then
+    settings=$'graphics = 0\r\n' look=UnUsed_sdl blending='no alpha'
+  else
+    settings=$'graphics = 1\r\n' look=UnUsed blending=alpha
+  fi
   harness_start PILO_FRAME_MS=20
   reach_signin
-  mapfile -t unused < <(slot_sprites UnUsed_sdl UnUsed_sdl UnUsed_sdl UnUsed_sdl UnUsed_sdl UnUsed_sdl)
+  mapfile -t unused < <(slot_sprites $look $look $look $look $look $look)
   wait_screen 20 sprites "$manifest" "${unused[@]}"
+  grep -q "^INFO: Renderer: SDL 1\.2\.4 \[$blending\] - " "$work/stderr" ||
+    fail "the trace's renderer line does not say [$blending]"
   leave_by_the_exit_dialog
   ;;
 corrupt-save)

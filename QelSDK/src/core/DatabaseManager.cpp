@@ -101,6 +101,7 @@ bool DatabaseManager::RemoveDatabase(const std::string& name) {
 
 void DatabaseManager::AddDatabaseInFolder(const std::string& folder, const std::string& name) {
   const std::string keyPath = folder + "\\" + name;
+  ++m_uses[keyPath];
   const uint32_t key = NameHash(keyPath.c_str());
   const auto [first, last] = m_records.equal_range(key);
   if (first != last) {
@@ -219,8 +220,11 @@ void DatabaseManager::AddRecord(uint32_t key, const std::shared_ptr<IResourceFil
 
 bool DatabaseManager::RemoveDatabaseInFolder(const std::string& folder, const std::string& name) {
   const std::string keyPath = folder + "\\" + name;
-  // Its refusals no longer explain what is missing once the name is out of use.
-  std::erase_if(m_refusals, [&keyPath](const auto& refusal) { return refusal.first == keyPath; });
+  // Its refusals no longer explain what is missing once the name is out of use, and not before.
+  const auto uses = m_uses.find(keyPath);
+  if (uses != m_uses.end() && --uses->second == 0) m_uses.erase(uses);
+  if (!m_uses.contains(keyPath))
+    std::erase_if(m_refusals, [&keyPath](const auto& refusal) { return refusal.first == keyPath; });
   const auto [first, last] = m_records.equal_range(NameHash(keyPath.c_str()));
   if (first == last) {
     Trace("INFO: Database %s not found.\n", keyPath.c_str());

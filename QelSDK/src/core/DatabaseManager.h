@@ -69,6 +69,8 @@ private:
   std::set<std::string> m_toldFolders;
   // The refusals of databases whose names are in use, and of folders since Init: key, then text.
   std::vector<std::pair<std::string, std::string>> m_refusals;
+  // The adds of each key path not yet removed, databases found or not: its refusals go with the last.
+  std::map<std::string, int> m_uses;
   bool m_languageMissing = false;
 };
 

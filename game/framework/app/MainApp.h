@@ -65,6 +65,7 @@ public:
 
   void PauseGame();
   void ResumeGame();
+  // Creates the display, records whether it blends, and traces the renderer line.
   bool OpenDisplay();
   // With "showdebuginfo": the renderer line, the current node and the cursor position while the
   // cursor shows; with "showframerate": the frames per second. Each line ends in a line feed, and

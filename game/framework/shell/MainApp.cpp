@@ -60,27 +60,36 @@ std::shared_ptr<Qel::Stream> OpenForReading(const char* path, const char* fallba
   return stream;
 }
 
+// What stands at a data folder's path in the words of the messages: "there is no such folder", "it
+// is a loop of symbolic links" or "it is not a folder" (a file, a pipe or a device); empty for a folder.
+std::string NoFolderText(plat::win::ReadObstacle obstacle) {
+  switch (obstacle) {
+    case plat::win::ReadObstacle::kFolder:
+      return "";
+    case plat::win::ReadObstacle::kMissing:
+      return "there is no such folder";
+    case plat::win::ReadObstacle::kLinkLoop:
+      return plat::win::ReadObstacleText(obstacle);
+    default:
+      return "it is not a folder";
+  }
+}
+
+// " (why)" after a data folder's name when no folder is at its path, else nothing.
+std::string NoFolderNote(const char* path) {
+  const std::string why = NoFolderText(plat::win::WhyFileCannotBeRead(path));
+  return why.empty() ? why : " (" + why + ")";
+}
+
 // Where the settings sent the game for its data, when not one database was found there. The paths
 // are named as the settings wrote them; the lowered ones are what was looked in.
 std::string MissingGameData(const AppOptions& options, const std::string& settingsNote) {
   std::string text = std::string("the hdpath folder ") +
-                     plat::win::LinuxPathAsWritten(options.GetHdPathAsWritten()) + " holds no game data";
-  switch (plat::win::WhyFileCannotBeRead(options.GetHdPath())) {
-    case plat::win::ReadObstacle::kFolder:
-      break;
-    case plat::win::ReadObstacle::kMissing:
-      text += " (there is no such folder)";
-      break;
-    case plat::win::ReadObstacle::kLinkLoop:
-      text += std::string(" (") + plat::win::ReadObstacleText(plat::win::ReadObstacle::kLinkLoop) + ")";
-      break;
-    default:  // a file, a pipe or a device
-      text += " (it is not a folder)";
-      break;
-  }
+                     plat::win::LinuxPathAsWritten(options.GetHdPathAsWritten()) + " holds no game data" +
+                     NoFolderNote(options.GetHdPath());
   if (*options.GetCdPath()) {
     text += std::string(", nor does the cdpath folder ") +
-            plat::win::LinuxPathAsWritten(options.GetCdPathAsWritten());
+            plat::win::LinuxPathAsWritten(options.GetCdPathAsWritten()) + NoFolderNote(options.GetCdPath());
   }
   // A folder the user never named: what the settings file did not give says why it was looked in.
   if (!options.IsHdPathGiven() && !settingsNote.empty()) text += "; " + settingsNote;
@@ -161,12 +170,26 @@ void MainApp::TellUnusableLanguage() const {
                " is used instead.\n");
   }
   if (!Qel::DatabaseManager::IsLanguageFolderMissing()) return;
-  const std::string hd = plat::win::LinuxPathAsWritten(m_options.GetHdPathAsWritten());
-  const std::string where = *m_options.GetCdPath()
-                                ? "in neither the hdpath folder " + hd + " nor the cdpath folder " +
-                                      plat::win::LinuxPathAsWritten(m_options.GetCdPathAsWritten())
-                                : "not in the hdpath folder " + hd;
-  TellPlayer(std::string("WARN: The language folder ") + m_options.GetLanguage() + " is " + where +
+  const std::string hd = "the hdpath folder " + plat::win::LinuxPathAsWritten(m_options.GetHdPathAsWritten());
+  const std::string cd = "the cdpath folder " + plat::win::LinuxPathAsWritten(m_options.GetCdPathAsWritten());
+  // Something else under the language's name (a pipe, a link to a device, a loop of links) is no
+  // absence: it is named with what it is.
+  const auto inTheWay = [this](const char* root) {
+    const std::string folder = std::string(root) + '\\' + m_options.GetLanguage();
+    const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(folder.c_str());
+    return obstacle == plat::win::ReadObstacle::kMissing ? std::string() : NoFolderText(obstacle);
+  };
+  const std::string hdWhy = inTheWay(m_options.GetHdPath());
+  const std::string cdWhy = *m_options.GetCdPath() ? inTheWay(m_options.GetCdPath()) : std::string();
+  const auto clause = [](const std::string& folder, const std::string& why) {
+    return why.empty() ? "is not in " + folder : "cannot be used from " + folder + " (" + why + ")";
+  };
+  std::string where = clause(hd, hdWhy);
+  if (*m_options.GetCdPath()) {
+    where = hdWhy.empty() && cdWhy.empty() ? "is in neither " + hd + " nor " + cd
+                                           : where + ", and " + clause(cd, cdWhy);
+  }
+  TellPlayer(std::string("WARN: The language folder ") + m_options.GetLanguage() + " " + where +
              "; what the game has in that language cannot be found, so it has no voice (the trace names "
              "only the first sound missing).\n");
 }
@@ -304,6 +327,13 @@ void MainApp::ResumeGame() {
 bool MainApp::OpenDisplay() {
   const bool created = CreateDisplay();
   m_alphaCapable = created && m_display && m_display->HasCapabilities(Qel::DisplayDevice::kCapsAlphaBlending);
+  // A fall-back to a plainer renderer is otherwise seen only in the art. The line waits for the
+  // blending to be known, so that it says what the debug text and the art go by.
+  if (created) {
+    std::string renderer;
+    GetRendererText(renderer);
+    Qel::Trace("INFO: %s", renderer.c_str());
+  }
   return created;
 }
 

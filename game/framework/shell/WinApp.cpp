@@ -211,12 +211,6 @@ bool WinApp::CreateDisplay() {
       created = CreateDirect3DDisplay() || CreateSDLDisplay(false);
       break;
   }
-  // A fall-back to a plainer renderer is otherwise seen only in the art.
-  if (created) {
-    std::string renderer;
-    GetRendererText(renderer);
-    Qel::Trace("INFO: %s", renderer.c_str());
-  }
   return created;
 }
 

@@ -225,7 +225,9 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
     // Adding the name again finds the same, and says it once.
     Databases().AddDatabase("Global");
     EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), refused);
+    // The reason stays while the name is still in use, and goes with its last use.
     Databases().RemoveDatabase("Global");
+    EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), refused);
     Databases().RemoveDatabase("Global");
     EXPECT_EQ(Qel::DatabaseManager::RefusedDatabases(), "");
     Qel::DatabaseManager::DestroyInstance();

@@ -314,6 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
             "no hdpath", "",
             "the hdpath folder resources holds no game data (there is no such folder); no line of "
             "Pilo.ini sets hdpath"},
+        MissingDataCase{"no hdpath, a cdpath that is a loop of links", "cdpath = <base>/Loop\n",
+                        "the hdpath folder resources holds no game data (there is no such folder), nor does "
+                        "the cdpath folder <base>/Loop (it is a loop of symbolic links); no line of Pilo.ini "
+                        "sets hdpath"},
         MissingDataCase{"data in the folder", "hdpath = <base>/data\n", ""},
         MissingDataCase{"data on the cdpath alone", "hdpath = <base>/empty\ncdpath = <base>/data\n", ""}));
 
@@ -355,6 +359,11 @@ TEST_P(MissingLanguage, IsNamedInOneLineAtStartUp) {
   test::WriteFile(base / "Data" / "universal" / "Global" / "thing.txt", "x");
   std::filesystem::create_directories(base / "Data" / "eng_usa");
   std::filesystem::create_directories(base / "Empty");
+  // Under a language's name, something else than a folder.
+  ASSERT_EQ(mkfifo((base / "Data" / "pipe_lng").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", base / "Data" / "dev_lng");
+  std::filesystem::create_symlink(base / "Data" / "loop_lng", base / "Data" / "loop_lng");
+  std::filesystem::create_symlink(base / "Data" / "loop_lng", base / "Empty" / "loop_lng");
   test::WriteFile("Pilo.ini",
                   WithBase(std::string("graphics = 0\nwindowed = 1\n") + c.settings, base.string()));
   unsetenv("PILO_TRACE");
@@ -378,6 +387,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "WARN: The language folder fra_fra is in neither the hdpath folder <base>/Data nor the "
                      "cdpath folder <base>/Empty; what the game has in that language cannot be found, so it "
                      "has no voice (the trace names only the first sound missing).\n"},
+        LanguageCase{
+            "a pipe", "hdpath = <base>/Data\nlanguage = pipe_lng\n",
+            "WARN: The language folder pipe_lng cannot be used from the hdpath folder <base>/Data (it "
+            "is not a folder); what the game has in that language cannot be found, so it has no "
+            "voice (the trace names only the first sound missing).\n"},
+        LanguageCase{
+            "a link to a device", "hdpath = <base>/Data\ncdpath = <base>/Empty\nlanguage = dev_lng\n",
+            "WARN: The language folder dev_lng cannot be used from the hdpath folder <base>/Data (it "
+            "is not a folder), and is not in the cdpath folder <base>/Empty; what the game has in "
+            "that language cannot be found, so it has no voice (the trace names only the first sound "
+            "missing).\n"},
+        LanguageCase{
+            "a loop of links on both paths",
+            "hdpath = <base>/Data\ncdpath = <base>/Empty\nlanguage = loop_lng\n",
+            "WARN: The language folder loop_lng cannot be used from the hdpath folder <base>/Data (it "
+            "is a loop of symbolic links), and cannot be used from the cdpath folder <base>/Empty (it "
+            "is a loop of symbolic links); what the game has in that language cannot be found, so it "
+            "has no voice (the trace names only the first sound missing).\n"},
         LanguageCase{"the folder there", "hdpath = <base>/Data\nlanguage = eng_usa\n", ""},
         LanguageCase{"the folder on the cdpath", "hdpath = <base>/Empty\ncdpath = <base>/Data\n", ""},
         LanguageCase{"no game data at all", "hdpath = <base>/Empty\nlanguage = fra_fra\n", ""},
@@ -728,15 +755,22 @@ TEST_F(App, TheDisplayChoiceFollowsTheGraphicsSetting) {
       // since the Direct3D path's window stays until the process ends.
   };
   // Settings stay from one start-up to the next within the process, so every case sets them all.
+  setenv("PILO_TRACE", "1", 1);
   for (const Case& c : cases) {
     test::WriteFile("Pilo.ini", std::string("windowed = 1\n") + c.settings);
-    ASSERT_TRUE(Start()) << c.settings;
+    testing::internal::CaptureStderr();
+    const bool started = Start();
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << c.settings;
     EXPECT_EQ(m_app.IsAlphaCapable(), c.alpha) << c.settings;
     EXPECT_EQ(m_app.IsLowSpec(), c.lowSpec) << c.settings;
     std::string renderer;
     m_app.GetRendererText(renderer);
     EXPECT_EQ(renderer, std::string(c.renderer) + m_app.GetRendererFormatName() + "\n");
     EXPECT_STRNE(m_app.GetRendererFormatName(), "Unknown");
+    // The trace's renderer line is the debug text's, written once the display's blending is known.
+    EXPECT_NE(trace.find("INFO: " + renderer), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("INFO: Renderer:"), trace.rfind("INFO: Renderer:")) << trace;
     m_app.Shutdown();
   }
 }

@@ -152,5 +152,39 @@ TEST_F(BinkTest, AStreamThatStopsDecodingEndsThere) {
   BinkClose(bink);
 }
 
+// Why a movie stops before its count: a file that ends early is cut short; a whole file whose
+// frames do not decode names the frame that stopped it.
+TEST_F(BinkTest, AnEarlyEndSaysWhetherTheFileIsCutShortOrAFrameDoesNotDecode) {
+  test::MovieSpec spec = test::SolidMovie(40, 64, 48);
+  spec.moving = true;
+  test::WriteMovieFile("whole.avi", spec);
+  const std::string whole = test::ReadFile("whole.avi");
+  test::WriteFile("cut.avi", whole.substr(0, whole.size() / 2));
+  // A Bink file with all its frames, each of noise that is no picture at the header's size.
+  std::string noise(64, '\0');
+  uint32_t state = 7;
+  for (char& byte : noise) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 24);
+  }
+  test::WriteFile("noise.bik", test::BinkFile(64, 48, 4, 15, 1, noise));
+  const struct {
+    const char* file;
+    const char* failure;
+  } cases[] = {
+      {"cut.avi", "the file ends there, so it is cut short"},
+      {"noise.bik", "frame 1 cannot be decoded"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    HBINK bink = BinkOpen(c.file, 0);
+    ASSERT_NE(bink, nullptr) << BinkGetError();
+    const std::vector<uint32_t> shown = PlayOut(bink);
+    EXPECT_LT(shown.size(), bink->Frames);
+    EXPECT_EQ(std::string(BinkGetError()), c.failure);
+    BinkClose(bink);
+  }
+}
+
 }  // namespace
 }  // namespace binktest
