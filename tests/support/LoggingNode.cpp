@@ -15,7 +15,7 @@ int32_t gNextRequest = -1;
 }
 
 std::vector<std::string>& NodeLog() {
-  // Never destroyed: the node manager deletes its last node at exit, and that node still logs.
+  // Never destroyed: a node deleted by a static object's destruction at exit would still log.
   static auto* log = new std::vector<std::string>;
   return *log;
 }

@@ -56,12 +56,14 @@ MoviePlayer& MoviePlayer::Instance() {
   return instance;
 }
 
-MoviePlayer::~MoviePlayer() {
-  Stop();
-}
+// Frees the movie and its surface, and nothing more: a movie still open here was not stopped by the
+// quit, so the process ends some other way (a library's exit: Xlib's when the display goes away).
+// Stop would resume the game and post the movie's end, and a listener would play the next movie on
+// objects the end of the process is taking apart.
+MoviePlayer::~MoviePlayer() = default;
 
 void MoviePlayer::PostAppState(int id, const char* name) {
-  // A player that outlives the event manager must not bring it back at exit.
+  // A player stopped once the shut-down has destroyed the event manager must not bring it back.
   if (!Qel::EventManager::Exists()) return;
   // The listeners' own copy: the player's name may change under them when one of them plays a movie.
   char data[kNameCapacity];

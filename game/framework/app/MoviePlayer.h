@@ -16,6 +16,7 @@ public:
   // Made on first use; destroyed at exit.
   static MoviePlayer& Instance();
 
+  // Frees a movie left open without stopping it: nothing is resumed or posted.
   ~MoviePlayer();
   MoviePlayer(const MoviePlayer&) = delete;
   MoviePlayer& operator=(const MoviePlayer&) = delete;

@@ -15,14 +15,14 @@ NodeManager& NodeManager::Instance() {
   return manager;
 }
 
-NodeManager::NodeManager() : m_createNode(&NodeFactory::CreateNode) {
-  // Made first, so that it is destroyed after this manager, whose last node takes the cursor out of
-  // its scene at exit.
-  MouseCursor::Instance();
-}
+NodeManager::NodeManager() : m_createNode(&NodeFactory::CreateNode) {}
 
 NodeManager::~NodeManager() {
-  Shutdown();
+  // A node still here was not shut down by the quit, so the process ends some other way (a library's
+  // exit: Xlib's when the display goes away), and the static objects go in whatever order is left.
+  // Deactivating the node would stop its music and post its events, and deleting it would take the
+  // cursor out of its scene and stop its sounds, each through another static object that may be gone
+  // already: the node is left to the end of the process, still reachable from here.
 }
 
 void NodeManager::RequestNode(int32_t id) {

@@ -12,6 +12,7 @@ public:
 
   static NodeManager& Instance();
 
+  // Leaves a node that the quit did not shut down as it is, neither deactivated nor deleted.
   ~NodeManager();
   NodeManager(const NodeManager&) = delete;
   NodeManager& operator=(const NodeManager&) = delete;

@@ -13,7 +13,15 @@ namespace plat::win {
 // from seeing its last client leave while the game starts, falls back to another display or shows
 // its last box. True when the connection is held (now or already); false without DISPLAY or a
 // server that answers.
+// Held, it also ends the program at once when a connection to the X server breaks (the server killed
+// or reset under the program, a session that ends, a remote display dropped): one line on stderr,
+//   ERROR: The display went away; the game ends.
+// and status kDisplayLostStatus. Xlib's own handler would call exit, whose destructors of static
+// objects would then run in the middle of a frame while the sound thread plays on. SDL's X11 driver
+// chains to the handler it finds when its video starts, and FLTK handed a display puts in none, so
+// this one, installed before either, stays in force.
 bool HoldXDisplay();
+inline constexpr int kDisplayLostStatus = 1;
 
 // A connection of its own for whoever keeps it (the message box's toolkit), a refused open tried
 // again as above; null when DISPLAY is unset or empty or no server answers.
@@ -21,5 +29,11 @@ _XDisplay* OpenXDisplay();
 
 // Test seam: the held connection closed, as a new process finds it.
 void ReleaseXDisplayForTesting();
+
+namespace detail {
+// The handler HoldXDisplay installs, which Xlib calls with the connection that broke; it does not
+// return.
+int EndOnLostDisplay(_XDisplay* display);
+}  // namespace detail
 
 }  // namespace plat::win

@@ -70,7 +70,10 @@ bool OpenBoxDisplay() {
   if (fl_display) return true;
   Display* display = OpenXDisplay();
   if (!display) return false;
-  fl_open_display(display);  // FLTK keeps it to the end of the process
+  // FLTK keeps it to the end of the process. Handed a display, it puts in no handler for the display's
+  // loss of its own (opening one itself, it would: one that ends the process by exit), so the game's
+  // (HoldXDisplay's) stays in force while the box is up.
+  fl_open_display(display);
   return true;
 }
 

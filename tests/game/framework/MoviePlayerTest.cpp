@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -194,6 +195,25 @@ TEST_F(Movies, EveryFrameIsSeenAndTheMovieIsStoppedInTheFrameItEndsBeforeTheNode
   EXPECT_EQ(m_player.GetMovie(), nullptr);
   EXPECT_FALSE(m_app.IsPaused());
   EXPECT_STREQ(m_player.GetName(), "");
+}
+
+// A process that ends by exit while a movie plays (Xlib's way when the display goes away) destroys the
+// player among the other static objects: it frees the movie without stopping it, for the stop would
+// resume the game and post the movie's end, and a listener (the title screen) would play the next
+// movie while the process is being taken apart.
+TEST_F(Movies, AnExitWhileAMoviePlaysNeitherResumesTheGameNorPostsTheEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  AddMovie("intro", test::SolidMovie(3, 640, 480, 10));
+  EXPECT_EXIT(
+      {
+        Start();
+        m_events->onResume = [](const char* name) { std::fprintf(stderr, "resume %s\n", name); };
+        m_player.Play("intro");
+        Frames(1);
+        if (m_player.IsPlaying() && m_app.IsPaused()) std::fputs("the movie plays\n", stderr);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "^the movie plays\n$");
 }
 
 TEST_F(Movies, NoMusicStartsWhileAMoviePlays) {

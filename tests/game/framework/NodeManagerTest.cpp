@@ -1,6 +1,8 @@
 // Node ids, the node factory and the node manager's switching.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,41 @@ TEST(NodeManager, AfterAShutDownTheNodeThatWasCurrentIsBuiltAgainWhenAskedFor) {
   EXPECT_EQ(test::NodeLog(), std::vector<std::string>({"build 6", "activate 6"}));
   EXPECT_EQ(nodes.GetPreviousId(), kNodeNone);
   nodes.Shutdown();
+}
+
+namespace {
+
+// A node that says on stderr when it is deactivated or deleted: what a process ending by exit does to
+// it reaches no log a test could read afterwards.
+class TellingNode : public test::LoggingNode {
+public:
+  using LoggingNode::LoggingNode;
+  ~TellingNode() override { std::fputs("deleted\n", stderr); }
+  void Deactivate() override {
+    std::fputs("deactivated\n", stderr);
+    LoggingNode::Deactivate();
+  }
+  static GameNode* Create(int32_t id) { return id == kNodeNone ? nullptr : new TellingNode(id); }
+};
+
+}  // namespace
+
+// A process that ends by exit with a node active (Xlib's way when the display goes away) destroys the
+// manager among the other static objects, in whatever order is left: the node's deactivation would
+// stop its music and post its events, its deletion would take the cursor out of its scene, each
+// through objects that may be gone. The node is left as it is.
+TEST(NodeManager, AnExitLeavesTheActiveNodeNeitherDeactivatedNorDeleted) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        NodeManager& nodes = NodeManager::Instance();
+        nodes.SetNodeFactoryForTesting(&TellingNode::Create);
+        nodes.RequestNode(kNodeHub);
+        nodes.SwitchNode();
+        if (nodes.GetCurrentId() == kNodeHub) std::fputs("the hub is active\n", stderr);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "^the hub is active\n$");
 }
 
 TEST(NodeManager, AnInvalidIdThrowsFromTheSwitchAndLeavesNoNode) {

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The X server killed under the running game: the game ends at once and on purpose, whatever screen
+# it shows. The script starts an Xvfb of its own, on the first free display number, since xvfb-run
+# fails when its server is gone before the command ends.
+# Usage: display-lost.sh <pilo> <content folder> <movie|signin|dialog|hub|game>
+#   movie:  the title sequence's second movie plays;
+#   signin: the sign-in screen's greeting has started;
+#   dialog: the sign-in screen's exit dialog is open ("0100" speaks);
+#   hub:    the hub is the node;
+#   game:   the shape game (node 10) has begun its introduction;
+#   error-box: the "Error" box is up (a data folder that holds no game data), the game's window gone.
+# The server goes with SIGKILL, as a crashed server or a dropped connection does. The game then ends
+# with status 1 to 127 (not by a signal), says on stderr that the display went away, leaves the saves
+# as they were, and no sanitizer reports.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=pilo-harness.sh
+. "$here/pilo-harness.sh"
+pilo=$1
+scenario=$3
+harness_init "display-lost ($scenario)"
+harness_content "$2"
+
+lost_line='ERROR: The display went away; the game ends.'
+# The length of every save file.
+save_size=542
+server=
+number=
+
+# A server started with -displayfd makes no lock file; its socket is unlinked by the next server on
+# its number.
+server_cleanup() {
+  [ -z "$server" ] || kill -KILL "$server" 2>/dev/null
+  harness_cleanup
+}
+trap server_cleanup EXIT
+
+# -displayfd: the server takes the first free display number and writes it there once it accepts
+# connections.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+# Its end by the kill below is no news: the shell is not to announce it.
+disown "$server"
+deadline=$((SECONDS + 60))
+until number=$(tr -d ' \n' 2>/dev/null <"$work/display") && [ -n "$number" ]; do
+  [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number within 60 s: $(cat "$work/xvfb.log")"
+  kill -0 "$server" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  poll_pause
+done
+export DISPLAY=:$number
+unset XAUTHORITY
+
+case $scenario in
+movie)
+  harness_start
+  wait_trace "INFO: Movie '${title_movies[1]}' plays." 1 60
+  ;;
+signin)
+  harness_start
+  reach_signin
+  wait_trace "INFO: Sound '0010' starts."
+  ;;
+dialog)
+  harness_start
+  reach_signin
+  wait_trace "INFO: Sound '0010' starts."
+  # Escape does nothing in the screen's first moments: it is pressed again until the dialog speaks.
+  deadline=$((SECONDS + 60))
+  until grep -qxF "INFO: Sound '0100' starts." "$work/stderr"; do
+    [ $SECONDS -lt $deadline ] || fail "Escape opened no exit dialog within 60 s"
+    running || fail "the game ended before its exit dialog opened"
+    press Escape
+    for ((look = 0; look < 20; look++)); do
+      grep -qxF "INFO: Sound '0100' starts." "$work/stderr" && break
+      poll_pause
+    done
+  done
+  ;;
+hub)
+  harness_start
+  reach_hub 0
+  # The hub saves the new player on its arrival.
+  deadline=$((SECONDS + 30))
+  until [ "$(stat -c %s "$work/SaveGame0.sav" 2>/dev/null)" = "$save_size" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the hub saved no slot 0 within 30 s"
+    running || fail "the game ended in the hub"
+    poll_pause
+  done
+  ;;
+game)
+  cp "$content/saves/game4-hub.sav" "$work/SaveGame0.sav" || fail "no prepared save game4-hub.sav"
+  harness_start
+  # The "Moonfish" button's middle; the save's view starts at 2500.
+  enter_game 0 10 2874 108 2500
+  wait_trace "INFO: Game4 state 0 -> 1." 1 60
+  ;;
+error-box)
+  # A data folder with the texts alone: the title screen finds no caption bar, and the "Error" box
+  # comes up with the game's window gone.
+  if ! mkdir "$work/no-data" || ! cp "$content/PiloStr.txt" "$work/no-data/"; then
+    fail "cannot make an empty data folder"
+  fi
+  content=$work/no-data
+  harness_launch PILO_NO_DIALOGS=0
+  deadline=$((SECONDS + 60))
+  until xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || fail "no Error box within 60 s"
+    running || fail "the game ended before its Error box showed"
+    poll_pause
+  done
+  ;;
+*)
+  fail "unknown scenario $scenario"
+  ;;
+esac
+
+# The saves the game wrote on its way here: each stays whole (a save is written to a temporary file
+# and renamed over the old one), whatever the display's loss interrupts.
+saves=$(cd "$work" && find . -maxdepth 1 -name 'SaveGame*.sav' -printf '%f\n' | sort)
+kill -KILL "$server" || fail "could not kill the X server $server"
+server=
+wait_exit 60
+problems=()
+if [ "$status" -gt 128 ]; then
+  problems+=("ended by signal $((status - 128)) ($(kill -l $((status - 128)) 2>/dev/null))")
+elif [ "$status" -lt 1 ] || [ "$status" -gt 127 ]; then
+  problems+=("status $status, expected 1 to 127")
+fi
+grep -qxF "$lost_line" "$work/stderr" || problems+=("no line '$lost_line'")
+report=$(grep -m 1 -E 'ERROR: AddressSanitizer|LeakSanitizer|runtime error:|Segmentation|double free|corrupted' \
+  "$work/stderr")
+[ -z "$report" ] || problems+=("a crash or a sanitizer's report: $report")
+for save in $saves; do
+  [ "$(stat -c %s "$work/$save" 2>/dev/null)" = "$save_size" ] || problems+=("$save is not a whole save")
+done
+leftover=$(cd "$work" && find . -maxdepth 1 -name 'SaveGame*' ! -name 'SaveGame*.sav' -printf '%f ')
+[ -z "$leftover" ] || problems+=("files left beside the saves: $leftover")
+[ ${#problems[@]} -eq 0 ] || fail "when the display went away (status $status): $(printf '%s; ' "${problems[@]}")"
+exit 0
