@@ -206,23 +206,28 @@ TEST_F(HeldImageLimit, AFileWhoseOwnImagesPassTheLimitKeepsNoneOfThem) {
 // Whether a file's images can be held is known from their headers: a file that cannot be held is
 // refused before any of its images is made, so that it costs no inflating, whatever the images before
 // the one that passes would take. Only what reading would charge counts: the bytes other sprites
-// hold, no image refused on its own header, the compressed bytes of images kept compressed.
+// hold, no image refused on its own header, the compressed bytes of images kept compressed. Where
+// others already hold more than a limit a test has lowered, the image named is still the first that
+// reading would charge, not one refused on its own before it.
 TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade) {
   constexpr uint64_t kImage = uint64_t{kSide} * kSide * 4;
   const struct {
     const char* what;
     size_t images;
     uint64_t heldByOthers;
+    int limitMiB;        // set once the others hold theirs
     int twelveBitImage;  // 1-based; 0 for none
     bool keepCompressed;
     const char* passing;  // null: the file reads
     size_t made;          // surfaces asked of the device
   } cases[] = {
-      {"five images", 5, 0, 0, false, "image 5 of 5", 0},
-      {"three images, two MiB held by others", 3, 2u << 20, 0, false, "image 3 of 3", 0},
-      {"four images", 4, 0, 0, false, nullptr, 4},
-      {"five images, the second of 12 bits", 5, 0, 2, false, nullptr, 4},
-      {"five images kept compressed", 5, 0, 0, true, nullptr, 0},
+      {"five images", 5, 0, 4, 0, false, "image 5 of 5", 0},
+      {"three images, two MiB held by others", 3, 2u << 20, 4, 0, false, "image 3 of 3", 0},
+      {"three images, the first of 12 bits, others past the limit", 3, 2u << 20, 1, 1, false, "image 2 of 3",
+       0},
+      {"four images", 4, 0, 4, 0, false, nullptr, 4},
+      {"five images, the second of 12 bits", 5, 0, 4, 2, false, nullptr, 4},
+      {"five images kept compressed", 5, 0, 4, 0, true, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,17 +237,21 @@ TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade)
     memtest::MemoryDisplayDevice memory(800, 600, Qel::kPixelFormatX8R8G8B8, false);
     Qel::ImageCharge others;
     ASSERT_TRUE(others.Take(c.heldByOthers));
+    Qel::SetHeldImageBytesLimitForTesting(m_before + (uint64_t{static_cast<uint32_t>(c.limitMiB)} << 20));
     Qel::SpriteFileReader reader(*stream, &memory, c.keepCompressed, "sprite 'near'");
     Qel::SpriteData data;
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(reader.Read(data)) << reader.GetFailure();
+    const bool read = reader.Read(data);
     const std::string trace = testing::internal::GetCapturedStderr();
+    Qel::SetHeldImageBytesLimitForTesting(m_before + kLimit);
+    ASSERT_TRUE(read) << reader.GetFailure();
     EXPECT_EQ(memory.requests.size(), c.made);
     size_t kept = 0;
     for (const auto& image : data.m_images) kept += image.m_surface != nullptr;
     if (c.passing) {
-      EXPECT_NE(trace.find("ERROR: sprite 'near' refused: the images held together would pass 4 MiB (" +
-                           std::string(c.passing) + " passes the limit): it draws nothing\n"),
+      EXPECT_NE(trace.find("ERROR: sprite 'near' refused: the images held together would pass " +
+                           std::to_string(c.limitMiB) + " MiB (" + c.passing +
+                           " passes the limit): it draws nothing\n"),
                 std::string::npos)
           << trace;
       EXPECT_EQ(kept, 0u);
