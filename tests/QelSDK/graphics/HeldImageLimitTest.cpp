@@ -16,7 +16,12 @@
 #include "SpriteFileTestSupport.h"
 #include "core/Box3.h"
 #include "core/Color.h"
+#include "core/LittleEndian.h"
+#include "core/ReadAheadStream.h"
 #include "core/ResourceAddress.h"
+#include "core/ResourceZipfile.h"
+#include "core/Stream.h"
+#include "fixture-content/QelArchiveWriter.h"
 #include "graphics/scene/Scene.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteData.h"
@@ -64,6 +69,35 @@ fixture::SpriteFile Blocks(int32_t version, const std::vector<uint32_t>& colours
   }
   return file;
 }
+
+// An archive that counts the bytes read from it, its clones' with its own.
+class CountingStream : public Qel::Stream {
+public:
+  CountingStream(std::shared_ptr<Qel::Stream> inner, std::shared_ptr<uint64_t> read)
+      : m_inner(std::move(inner)), m_read(std::move(read)) {}
+
+  bool Read(void* buffer, uint32_t& size) override {
+    const bool read = m_inner->Read(buffer, size);
+    *m_read += size;
+    return read;
+  }
+  bool Write(const void* buffer, uint32_t size) override { return m_inner->Write(buffer, size); }
+  bool Seek(int32_t offset, int origin) override { return m_inner->Seek(offset, origin); }
+  uint32_t Tell() override { return m_inner->Tell(); }
+  bool Flush() override { return m_inner->Flush(); }
+  bool SetError(int code) override { return m_inner->SetError(code); }
+  int TakeError() override { return m_inner->TakeError(); }
+  uint32_t GetSize() override { return m_inner->GetSize(); }
+  void Clone(std::shared_ptr<Qel::Stream>& out) override {
+    std::shared_ptr<Qel::Stream> inner;
+    m_inner->Clone(inner);
+    out = inner ? std::make_shared<CountingStream>(inner, m_read) : nullptr;
+  }
+
+private:
+  std::shared_ptr<Qel::Stream> m_inner;
+  std::shared_ptr<uint64_t> m_read;
+};
 
 std::string Named(const char* name) {
   char hash[9];
@@ -266,5 +300,38 @@ TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade)
     } else {
       EXPECT_EQ(Held() - c.heldByOthers, c.made * kImage);
     }
+  }
+}
+
+// A file whose bytes could make more than the account has room for is checked from its records'
+// headers, and read once all the same: from a deflated archive member, which inflates as it is read
+// and can go back only by inflating again from its start, each byte of the archive is read once.
+TEST_F(HeldImageLimit, AnArchivedFileThatIsCheckedIsInflatedOnce) {
+  const std::string archive = fixture::WriteQelArchive(
+      {{"Checked.qela",
+        fixture::WriteSpriteFile(Blocks(7, {kColours[0], kColours[1], kColours[2], kColours[3]}))}});
+  // The member is deflated (its local header's method), and this many bytes of the archive hold it.
+  ASSERT_EQ(archive[8], 8);
+  const uint32_t compressed = Qel::ReadLE32(reinterpret_cast<const uint8_t*>(archive.data()) + 18);
+  for (const bool keepCompressed : {false, true}) {
+    SCOPED_TRACE(keepCompressed ? "kept compressed" : "decompressed at load");
+    auto read = std::make_shared<uint64_t>(0);
+    Qel::ResourceZipfile zip;
+    ASSERT_TRUE(zip.OpenArchive(std::make_shared<CountingStream>(spritetest::StreamOver(archive), read)));
+    std::shared_ptr<Qel::Stream> member;
+    zip.OpenStream(Qel::NameHash("Checked"), Qel::kTypeSprite, member);
+    ASSERT_NE(member, nullptr);
+    *read = 0;
+    Qel::ReadAheadStream buffered(*member);
+    Qel::SpriteFileReader reader(buffered, &device, keepCompressed, "sprite 'Checked'");
+    Qel::SpriteData data;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reader.Read(data)) << reader.GetFailure();
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(trace.find("ERROR:"), std::string::npos) << trace;
+    size_t made = 0;
+    for (const auto& image : data.m_images) made += image.m_surface != nullptr;
+    EXPECT_EQ(made, 4u);
+    EXPECT_LE(*read, compressed);
   }
 }
