@@ -1,5 +1,6 @@
-// Fuzzes the sprite image readers: version-7 frame image records read eagerly and kept compressed, and
-// stored-image sets, each image drawn onto the headless SDL display with and without tiling.
+// Fuzzes the sprite image readers: version-7 frame image records read eagerly and kept compressed, at
+// once and in two steps, and stored-image sets, each image drawn onto the headless SDL display with and
+// without tiling.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,13 +47,30 @@ void Draw(Qel::DrawingSurface& image) {
   if (image.Lock(pitch, Qel::DrawingSurface::kLockRead)) image.Unlock();
 }
 
+// Each record is read at once, and again in two steps (its data, then its image), as a sprite file's
+// reader reads records to their ends before it makes any: the two must end at the same byte and give
+// the same image or the same failure.
 void ReadFrameImages(const uint8_t* data, size_t size, bool keepCompressed) {
   const std::shared_ptr<Qel::MemStream> stream = StreamOf(data, size);
-  if (!stream) return;
+  const std::shared_ptr<Qel::MemStream> inTwoSteps = StreamOf(data, size);
+  if (!stream || !inTwoSteps) return;
   for (int i = 0; i < kMaxImages && stream->Tell() < size; ++i) {
     const uint32_t before = stream->Tell();
     std::shared_ptr<Qel::DrawingSurface> image;
-    if (Qel::ReadFrameImage(7, image, gDisplay, *stream, keepCompressed) && image) Draw(*image);
+    const char* failure = nullptr;
+    const bool made = Qel::ReadFrameImage(7, image, gDisplay, *stream, keepCompressed, &failure);
+    if (made && image) Draw(*image);
+    // Given back first, so that both meet the account of held images as it was.
+    image.reset();
+
+    Qel::FrameImageData record;
+    uint64_t charges = 0;
+    const char* twoStepFailure =
+        Qel::ReadFrameImageData(*inTwoSteps, true, keepCompressed, nullptr, &charges, record);
+    const bool madeInTwoSteps =
+        !twoStepFailure && Qel::MakeFrameImage(record, image, gDisplay, &twoStepFailure);
+    if (inTwoSteps->Tell() != stream->Tell() || madeInTwoSteps != made || twoStepFailure != failure)
+      std::abort();
     if (stream->Tell() == before) break;
   }
 }

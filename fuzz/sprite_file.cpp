@@ -110,8 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     made = Made(read);
   }
 
-  // Under a limit that a few kilobytes of records can pass, the reader first passes over the records'
-  // headers: it then makes the images the reading above made, or none, and the limit holds.
+  // Under a limit that a few kilobytes of records can pass, the reader reads the records to their ends
+  // before it makes any image: it then makes the images the reading above made, or none, and the limit
+  // holds.
   Qel::SetHeldImageBytesLimitForTesting(kLowHeldLimit);
   if (auto stream = StreamOver(data, size)) {
     Qel::SpriteData read;

@@ -402,11 +402,11 @@ TEST_F(FrameImageTest, AKeptImageWhoseDataDoesNotInflateDrawsNothingAndStaysComp
   }
 }
 
-// A reader learns from the headers alone whether a file's images can be held: passing over a record
-// must end where reading it ends and name what reading it charges, or say that its end is unknown
-// where reading finds no end either. A record whose data fails to inflate counts as its header
-// declares; every other refusal costs nothing.
-TEST_F(FrameImageTest, PassingOverARecordEndsWhereReadingEndsAndNamesItsCharge) {
+// A reader of several records reads each to its end before it makes any image: reading a record's data
+// and then making it must end where reading it at once ends, give what that gives (the same image or
+// the same failure, charged the same), and charge nothing in between. The charge the data names is
+// what making it takes; a record whose data fails to inflate counts as its header declares.
+TEST_F(FrameImageTest, ReadingARecordsDataThenMakingItIsReadingItAtOnce) {
   std::vector<Corruption> cases = Corruptions();
   const test::FrameImageRecord sound = RecordOf(Qel::kPixelFormatA8R8G8B8, 6, 4, 24);
   test::FrameImageRecord raw = sound;
@@ -418,36 +418,49 @@ TEST_F(FrameImageTest, PassingOverARecordEndsWhereReadingEndsAndNamesItsCharge) 
       for (const bool withDevice : {true, false}) {
         SCOPED_TRACE(testing::Message()
                      << c.what << (keep ? ", kept" : ", eager") << (withDevice ? "" : ", no device"));
-        auto read = StreamOf(c.bytes);
-        std::shared_ptr<Qel::DrawingSurface> out;
+        Qel::DisplayDevice* device = withDevice ? &display : nullptr;
         const uint64_t before = Qel::GetHeldImageBytes();
-        const char* readFailure = nullptr;
-        const bool made =
-            Qel::ReadFrameImage(7, out, withDevice ? &display : nullptr, *read, keep, &readFailure);
-        const uint64_t taken = Qel::GetHeldImageBytes() - before;
-        out.reset();
+        auto once = StreamOf(c.bytes);
+        std::shared_ptr<Qel::DrawingSurface> atOnce;
+        const char* onceFailure = nullptr;
+        const bool madeAtOnce = Qel::ReadFrameImage(7, atOnce, device, *once, keep, &onceFailure);
+        const uint64_t takenAtOnce = Qel::GetHeldImageBytes() - before;
+        atOnce.reset();
 
-        auto passed = StreamOf(c.bytes);
-        uint64_t charge = 99;
-        const char* passFailure = nullptr;
-        const bool known = Qel::PassFrameImage(*passed, withDevice, keep, charge, &passFailure);
-        const std::string what = c.what;
-        const bool foundByInflating = what == "not a zlib stream" || what.rfind("inflates", 0) == 0;
-        if (!known) {
-          EXPECT_FALSE(made);
-          EXPECT_EQ(charge, 0u);
-          EXPECT_NE(passFailure, Qel::kRowsPastBudget);
+        auto twice = StreamOf(c.bytes);
+        Qel::FrameImageData data;
+        uint64_t charges = 0;
+        const char* unknown = Qel::ReadFrameImageData(*twice, withDevice, keep, nullptr, &charges, data);
+        EXPECT_EQ(twice->Tell(), once->Tell());
+        EXPECT_EQ(Qel::GetHeldImageBytes(), before);
+        if (unknown) {
+          EXPECT_FALSE(madeAtOnce);
+          EXPECT_EQ(unknown, onceFailure);
+          EXPECT_EQ(charges, 0u);
           continue;
         }
-        EXPECT_EQ(passFailure, nullptr);
-        EXPECT_EQ(passed->Tell(), read->Tell());
-        if (made || !foundByInflating || !withDevice) {
-          EXPECT_EQ(charge, taken);
+        EXPECT_EQ(charges, data.charge);
+        std::shared_ptr<Qel::DrawingSurface> inTwo;
+        const char* twoFailure = nullptr;
+        EXPECT_EQ(Qel::MakeFrameImage(data, inTwo, device, &twoFailure), madeAtOnce);
+        EXPECT_EQ(twoFailure, onceFailure);
+        EXPECT_EQ(Qel::GetHeldImageBytes() - before, takenAtOnce);
+        EXPECT_EQ(data.data, nullptr);
+        if (madeAtOnce) {
+          ASSERT_NE(inTwo, nullptr);
+          EXPECT_EQ(inTwo->GetWidth(), 6);
+          EXPECT_EQ(dynamic_cast<Qel::CompressedSurface*>(inTwo.get()) != nullptr,
+                    keep && Qel::ReadLE32(c.bytes.data() + 32) == 1);
+        }
+        inTwo.reset();
+        const std::string what = c.what;
+        const bool foundByInflating = what == "not a zlib stream" || what.rfind("inflates", 0) == 0;
+        if (madeAtOnce || !foundByInflating || !withDevice) {
+          EXPECT_EQ(data.charge, takenAtOnce);
         } else {
           // Inflated at load and found wanting there: its charge was taken, then given back.
           EXPECT_FALSE(keep);
-          EXPECT_EQ(taken, 0u);
-          EXPECT_EQ(charge,
+          EXPECT_EQ(data.charge,
                     uint64_t{Qel::ReadLE32(c.bytes.data() + 24)} * Qel::ReadLE32(c.bytes.data() + 28));
         }
       }
@@ -455,25 +468,58 @@ TEST_F(FrameImageTest, PassingOverARecordEndsWhereReadingEndsAndNamesItsCharge) 
   }
 }
 
-// The file's budget of rows is met in the pass as in the reading: a record past it is told apart from
-// one whose end is unknown, and one within it takes its rows from it.
-TEST_F(FrameImageTest, PassingOverARecordSpendsTheFilesBudgetOfRows) {
+// The file's budget of rows and the room of the account of held images are met as each record's data
+// is read: a record past either is refused with its own failure, its data passed over and its end
+// reached; one within both takes its rows from the budget and adds its charge to the others'. A record
+// refused on its own header asks nothing of either, even when the account is already past its limit.
+TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
   const std::vector<uint8_t> bytes = test::WriteFrameImage(RecordOf(Qel::kPixelFormatA8R8G8B8, 6, 4, 24));
+  const std::vector<uint8_t> twelveBits = [&] {
+    test::FrameImageRecord record = RecordOf(Qel::kPixelFormatA8R8G8B8, 6, 4, 24);
+    record.bitsPerPixel = 12;
+    return test::WriteFrameImage(record);
+  }();
+  const uint64_t held = Qel::GetHeldImageBytes();
   const struct {
+    const char* what;
+    const std::vector<uint8_t>& bytes;
     uint64_t budget;
-    bool known;
-    uint64_t left;
-  } cases[] = {{96, true, 0}, {200, true, 104}, {95, false, 95}};
+    uint64_t room;     // the limit beyond what is held; 0 for one already passed
+    uint64_t charges;  // what the records before it charge
+    const char* refusal;
+    uint64_t budgetLeft;
+    uint64_t chargesAfter;
+  } cases[] = {
+      {"within both", bytes, 200, 1000, 100, nullptr, 104, 196},
+      {"the budget met exactly", bytes, 96, 1000, 0, nullptr, 0, 96},
+      {"the room met exactly", bytes, 200, 196, 100, nullptr, 104, 196},
+      {"past the budget", bytes, 95, 1000, 0, Qel::kRowsPastBudget, 95, 0},
+      {"past the room beside the others", bytes, 200, 195, 100, Qel::kPastHeldImages, 104, 100},
+      {"of 12 bits, the account past its limit", twelveBits, 200, 0, 0,
+       "depth other than 8, 16, 24 or 32 bits", 200, 0},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "budget " << c.budget);
-    auto stream = StreamOf(bytes);
+    SCOPED_TRACE(c.what);
+    Qel::ImageCharge others;
+    if (c.room == 0) {
+      ASSERT_TRUE(others.Take(2));
+    }
+    Qel::SetHeldImageBytesLimitForTesting(held + (c.room ? c.room : 1));
+    auto stream = StreamOf(c.bytes);
     uint64_t budget = c.budget;
-    uint64_t charge = 0;
-    const char* failure = nullptr;
-    EXPECT_EQ(Qel::PassFrameImage(*stream, true, false, charge, &failure, &budget), c.known);
-    EXPECT_EQ(failure, c.known ? nullptr : Qel::kRowsPastBudget);
-    EXPECT_EQ(budget, c.left);
-    EXPECT_EQ(charge, c.known ? 96u : 0u);
+    uint64_t charges = c.charges;
+    Qel::FrameImageData data;
+    EXPECT_EQ(Qel::ReadFrameImageData(*stream, true, false, &budget, &charges, data), nullptr);
+    Qel::SetHeldImageBytesLimitForTesting(0);
+    if (c.refusal) {
+      EXPECT_STREQ(data.refusal, c.refusal);
+    } else {
+      EXPECT_EQ(data.refusal, nullptr);
+    }
+    EXPECT_EQ(data.data != nullptr, c.refusal == nullptr);
+    EXPECT_EQ(stream->Tell(), c.bytes.size());
+    EXPECT_EQ(budget, c.budgetLeft);
+    EXPECT_EQ(charges, c.chargesAfter);
   }
 }
 

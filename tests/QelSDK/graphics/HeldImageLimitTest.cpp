@@ -16,7 +16,12 @@
 #include "SpriteFileTestSupport.h"
 #include "core/Box3.h"
 #include "core/Color.h"
+#include "core/LittleEndian.h"
+#include "core/ReadAheadStream.h"
 #include "core/ResourceAddress.h"
+#include "core/ResourceZipfile.h"
+#include "core/Stream.h"
+#include "fixture-content/QelArchiveWriter.h"
 #include "graphics/scene/Scene.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteData.h"
@@ -64,6 +69,35 @@ fixture::SpriteFile Blocks(int32_t version, const std::vector<uint32_t>& colours
   }
   return file;
 }
+
+// An archive that counts the bytes read from it, its clones' with its own.
+class CountingStream : public Qel::Stream {
+public:
+  CountingStream(std::shared_ptr<Qel::Stream> inner, std::shared_ptr<uint64_t> read)
+      : m_inner(std::move(inner)), m_read(std::move(read)) {}
+
+  bool Read(void* buffer, uint32_t& size) override {
+    const bool read = m_inner->Read(buffer, size);
+    *m_read += size;
+    return read;
+  }
+  bool Write(const void* buffer, uint32_t size) override { return m_inner->Write(buffer, size); }
+  bool Seek(int32_t offset, int origin) override { return m_inner->Seek(offset, origin); }
+  uint32_t Tell() override { return m_inner->Tell(); }
+  bool Flush() override { return m_inner->Flush(); }
+  bool SetError(int code) override { return m_inner->SetError(code); }
+  int TakeError() override { return m_inner->TakeError(); }
+  uint32_t GetSize() override { return m_inner->GetSize(); }
+  void Clone(std::shared_ptr<Qel::Stream>& out) override {
+    std::shared_ptr<Qel::Stream> inner;
+    m_inner->Clone(inner);
+    out = inner ? std::make_shared<CountingStream>(inner, m_read) : nullptr;
+  }
+
+private:
+  std::shared_ptr<Qel::Stream> m_inner;
+  std::shared_ptr<uint64_t> m_read;
+};
 
 std::string Named(const char* name) {
   char hash[9];
@@ -206,23 +240,28 @@ TEST_F(HeldImageLimit, AFileWhoseOwnImagesPassTheLimitKeepsNoneOfThem) {
 // Whether a file's images can be held is known from their headers: a file that cannot be held is
 // refused before any of its images is made, so that it costs no inflating, whatever the images before
 // the one that passes would take. Only what reading would charge counts: the bytes other sprites
-// hold, no image refused on its own header, the compressed bytes of images kept compressed.
+// hold, no image refused on its own header, the compressed bytes of images kept compressed. Where
+// others already hold more than a limit a test has lowered, the image named is still the first that
+// reading would charge, not one refused on its own before it.
 TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade) {
   constexpr uint64_t kImage = uint64_t{kSide} * kSide * 4;
   const struct {
     const char* what;
     size_t images;
     uint64_t heldByOthers;
+    int limitMiB;        // set once the others hold theirs
     int twelveBitImage;  // 1-based; 0 for none
     bool keepCompressed;
     const char* passing;  // null: the file reads
     size_t made;          // surfaces asked of the device
   } cases[] = {
-      {"five images", 5, 0, 0, false, "image 5 of 5", 0},
-      {"three images, two MiB held by others", 3, 2u << 20, 0, false, "image 3 of 3", 0},
-      {"four images", 4, 0, 0, false, nullptr, 4},
-      {"five images, the second of 12 bits", 5, 0, 2, false, nullptr, 4},
-      {"five images kept compressed", 5, 0, 0, true, nullptr, 0},
+      {"five images", 5, 0, 4, 0, false, "image 5 of 5", 0},
+      {"three images, two MiB held by others", 3, 2u << 20, 4, 0, false, "image 3 of 3", 0},
+      {"three images, the first of 12 bits, others past the limit", 3, 2u << 20, 1, 1, false, "image 2 of 3",
+       0},
+      {"four images", 4, 0, 4, 0, false, nullptr, 4},
+      {"five images, the second of 12 bits", 5, 0, 4, 2, false, nullptr, 4},
+      {"five images kept compressed", 5, 0, 4, 0, true, nullptr, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,17 +271,21 @@ TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade)
     memtest::MemoryDisplayDevice memory(800, 600, Qel::kPixelFormatX8R8G8B8, false);
     Qel::ImageCharge others;
     ASSERT_TRUE(others.Take(c.heldByOthers));
+    Qel::SetHeldImageBytesLimitForTesting(m_before + (uint64_t{static_cast<uint32_t>(c.limitMiB)} << 20));
     Qel::SpriteFileReader reader(*stream, &memory, c.keepCompressed, "sprite 'near'");
     Qel::SpriteData data;
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(reader.Read(data)) << reader.GetFailure();
+    const bool read = reader.Read(data);
     const std::string trace = testing::internal::GetCapturedStderr();
+    Qel::SetHeldImageBytesLimitForTesting(m_before + kLimit);
+    ASSERT_TRUE(read) << reader.GetFailure();
     EXPECT_EQ(memory.requests.size(), c.made);
     size_t kept = 0;
     for (const auto& image : data.m_images) kept += image.m_surface != nullptr;
     if (c.passing) {
-      EXPECT_NE(trace.find("ERROR: sprite 'near' refused: the images held together would pass 4 MiB (" +
-                           std::string(c.passing) + " passes the limit): it draws nothing\n"),
+      EXPECT_NE(trace.find("ERROR: sprite 'near' refused: the images held together would pass " +
+                           std::to_string(c.limitMiB) + " MiB (" + c.passing +
+                           " passes the limit): it draws nothing\n"),
                 std::string::npos)
           << trace;
       EXPECT_EQ(kept, 0u);
@@ -257,5 +300,38 @@ TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade)
     } else {
       EXPECT_EQ(Held() - c.heldByOthers, c.made * kImage);
     }
+  }
+}
+
+// A file whose bytes could make more than the account has room for is checked from its records'
+// headers, and read once all the same: from a deflated archive member, which inflates as it is read
+// and can go back only by inflating again from its start, each byte of the archive is read once.
+TEST_F(HeldImageLimit, AnArchivedFileThatIsCheckedIsInflatedOnce) {
+  const std::string archive = fixture::WriteQelArchive(
+      {{"Checked.qela",
+        fixture::WriteSpriteFile(Blocks(7, {kColours[0], kColours[1], kColours[2], kColours[3]}))}});
+  // The member is deflated (its local header's method), and this many bytes of the archive hold it.
+  ASSERT_EQ(archive[8], 8);
+  const uint32_t compressed = Qel::ReadLE32(reinterpret_cast<const uint8_t*>(archive.data()) + 18);
+  for (const bool keepCompressed : {false, true}) {
+    SCOPED_TRACE(keepCompressed ? "kept compressed" : "decompressed at load");
+    auto read = std::make_shared<uint64_t>(0);
+    Qel::ResourceZipfile zip;
+    ASSERT_TRUE(zip.OpenArchive(std::make_shared<CountingStream>(spritetest::StreamOver(archive), read)));
+    std::shared_ptr<Qel::Stream> member;
+    zip.OpenStream(Qel::NameHash("Checked"), Qel::kTypeSprite, member);
+    ASSERT_NE(member, nullptr);
+    *read = 0;
+    Qel::ReadAheadStream buffered(*member);
+    Qel::SpriteFileReader reader(buffered, &device, keepCompressed, "sprite 'Checked'");
+    Qel::SpriteData data;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reader.Read(data)) << reader.GetFailure();
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(trace.find("ERROR:"), std::string::npos) << trace;
+    size_t made = 0;
+    for (const auto& image : data.m_images) made += image.m_surface != nullptr;
+    EXPECT_EQ(made, 4u);
+    EXPECT_LE(*read, compressed);
   }
 }

@@ -35,16 +35,7 @@ constexpr uint64_t kMaxSide = 4096;
 constexpr uint64_t kMaxPixels = kMaxSide * kMaxSide;
 constexpr uint64_t kMaxRowBytes = kMaxPixels * 4;
 
-struct Record {
-  PixelFormat format;
-  uint32_t width = 0;
-  uint32_t height = 0;
-  uint32_t pitch = 0;
-  uint32_t compression = 0;
-  uint64_t rowBytes = 0;
-};
-
-const char* Refusal(const Record& r) {
+const char* Refusal(const FrameImageData& r) {
   const int bytesPerPixel = r.format.GetBytesPerPixel();
   if (bytesPerPixel == 0) return "depth other than 8, 16, 24 or 32 bits";
   if (r.width < 1 || r.height < 1) return "empty image";
@@ -79,7 +70,7 @@ std::unique_ptr<uint8_t[]> Allocate(uint64_t size) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[static_cast<size_t>(size ? size : 1)]);
 }
 
-bool FitsOneSurface(const Record& r) {
+bool FitsOneSurface(const FrameImageData& r) {
   int32_t maxWidth = 0;
   int32_t maxHeight = 0;
   GetMaxSurfaceSize(maxWidth, maxHeight);
@@ -87,7 +78,7 @@ bool FitsOneSurface(const Record& r) {
 }
 
 // One device surface, or tiles of the largest device surface beyond it.
-DrawingSurface* MakeSurface(DisplayDevice* device, const uint8_t* pixels, const Record& r) {
+DrawingSurface* MakeSurface(DisplayDevice* device, const uint8_t* pixels, const FrameImageData& r) {
   const Color& key = Color::TransparentMagenta(kPixelFormatA8R8G8B8);
   int32_t maxWidth = 0;
   int32_t maxHeight = 0;
@@ -112,118 +103,114 @@ const char* Deliver(std::shared_ptr<DrawingSurface>& out, DrawingSurface* surfac
 }
 
 // Null when the record's rows fit the budget, which then loses them; there is no budget without one.
-const char* TakeFromBudget(const Record& r, uint64_t* rowBudget) {
+const char* TakeFromBudget(const FrameImageData& r, uint64_t* rowBudget) {
   if (!rowBudget) return nullptr;
   if (r.rowBytes > *rowBudget) return kRowsPastBudget;
   *rowBudget -= r.rowBytes;
   return nullptr;
 }
 
-// What a record's header says of it, before its data: where the data ends, and what taking it costs.
-struct Plan {
-  Record r;
-  // The bytes after the header: its rows when raw, its compressed bytes else.
-  uint64_t dataBytes = 0;
-  // What the account of held images is charged for it once it is taken.
-  uint64_t charge = 0;
-  // Why it is not taken (its data is then passed over); null when it is.
-  const char* refusal = nullptr;
-};
-
 // Reads the header and decides on the record as far as the header can, the account aside: the stream
-// is then at the record's data. Null once plan is filled; else why the data's end cannot be known.
-const char* ReadPlan(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t* rowBudget, Plan& plan) {
+// is then at the record's data. Null once d is filled; else why the data's end cannot be known.
+const char* ReadPlan(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t* rowBudget,
+                     FrameImageData& d) {
   uint8_t header[kHeaderBytes];
   if (!ReadExactly(stream, header, sizeof header)) return "truncated header";
-  Record& r = plan.r;
   const uint32_t bits = ReadLE32(header);
-  r.format = PixelFormat(bits <= 32 ? static_cast<int32_t>(bits) : 0, ReadLE32(header + 4),
+  d.format = PixelFormat(bits <= 32 ? static_cast<int32_t>(bits) : 0, ReadLE32(header + 4),
                          ReadLE32(header + 8), ReadLE32(header + 12), ReadLE32(header + 16));
-  r.width = ReadLE32(header + 20);
-  r.height = ReadLE32(header + 24);
-  r.pitch = ReadLE32(header + 28);
-  r.compression = ReadLE32(header + 32);
-  r.rowBytes = uint64_t{r.height} * r.pitch;
-  plan.refusal = Refusal(r);
+  d.width = ReadLE32(header + 20);
+  d.height = ReadLE32(header + 24);
+  d.pitch = ReadLE32(header + 28);
+  d.compressed = ReadLE32(header + 32) == kZlib;
+  d.keepCompressed = keepCompressed;
+  d.rowBytes = uint64_t{d.height} * d.pitch;
+  d.refusal = Refusal(d);
 
-  if (r.compression != kZlib) {
+  if (!d.compressed) {
     // Raw rows follow the flag directly.
-    if (r.rowBytes > BytesLeft(stream)) return "rows beyond the stream";
-    plan.dataBytes = r.rowBytes;
-    plan.charge = r.rowBytes;
+    if (d.rowBytes > BytesLeft(stream)) return "rows beyond the stream";
+    d.dataBytes = d.rowBytes;
+    d.charge = d.rowBytes;
   } else {
     uint8_t lengthBytes[4];
     if (!ReadExactly(stream, lengthBytes, sizeof lengthBytes)) return "truncated header";
     const uint32_t length = ReadLE32(lengthBytes);
     if (length > BytesLeft(stream)) return "compressed length beyond the stream";
-    if (!plan.refusal && r.rowBytes > length * kMaxInflateRatio)
-      plan.refusal = "rows beyond what the compressed length holds";
-    plan.dataBytes = length;
+    if (!d.refusal && d.rowBytes > length * kMaxInflateRatio)
+      d.refusal = "rows beyond what the compressed length holds";
+    d.dataBytes = length;
     // A record kept compressed holds its compressed bytes until it is drawn, and is charged for its
     // rows only when it inflates them; the others hold their rows from now on.
-    plan.charge = keepCompressed ? length : r.rowBytes;
+    d.charge = keepCompressed ? length : d.rowBytes;
   }
-  if (!plan.refusal) plan.refusal = TakeFromBudget(r, rowBudget);
+  if (!d.refusal) d.refusal = TakeFromBudget(d, rowBudget);
   // Without a device nothing would be made of the data: it is not read, and not charged.
-  if (!plan.refusal && !hasDevice) plan.refusal = "no device";
-  if (plan.refusal) plan.charge = 0;
+  if (!d.refusal && !hasDevice) d.refusal = "no device";
+  if (d.refusal) d.charge = 0;
   return nullptr;
+}
+
+// Reads the data the header announced. Null once d.data holds it; else why not.
+const char* ReadData(Stream& stream, FrameImageData& d) {
+  d.data = Allocate(d.dataBytes);
+  if (!d.data) return "out of memory";
+  if (!ReadExactly(stream, d.data.get(), static_cast<uint32_t>(d.dataBytes)))
+    return d.compressed ? "truncated data" : "truncated rows";
+  return nullptr;
+}
+
+// Makes the image of a record whose data is read, which keeps the charge. Null once out is set; else
+// why the record gives no image.
+const char* Make(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, FrameImageData& d,
+                 ImageCharge charge) {
+  if (!d.compressed) return Deliver(out, MakeSurface(device, d.data.get(), d), std::move(charge));
+
+  const auto length = static_cast<uint32_t>(d.dataBytes);
+  if (d.keepCompressed) {
+    out = std::make_shared<CompressedSurface>(
+        device, std::move(d.data), length, static_cast<int>(d.width), static_cast<int>(d.height),
+        static_cast<int>(d.pitch), d.format, DisplayDevice::kSurfaceDefault,
+        Color::TransparentMagenta(kPixelFormatA8R8G8B8), std::move(charge));
+    return nullptr;
+  }
+  if (FitsOneSurface(d)) {
+    // Inflated straight into the device surface when its rows are laid out as the record's.
+    bool tried = false;
+    DrawingSurface* surface =
+        CreateFilledSurface(*device, static_cast<int>(d.width), static_cast<int>(d.height), d.format,
+                            DisplayDevice::kSurfaceDefault, &Color::TransparentMagenta(kPixelFormatA8R8G8B8),
+                            [&](uint8_t* rows, int pitch) {
+                              if (static_cast<uint32_t>(pitch) != d.pitch) return false;
+                              tried = true;
+                              return InflateExactly(d.data.get(), length, rows, d.rowBytes);
+                            });
+    if (surface) return Deliver(out, surface, std::move(charge));
+    if (tried) return "data does not inflate to height x pitch bytes";
+  }
+  std::unique_ptr<uint8_t[]> rows = Allocate(d.rowBytes);
+  if (!rows) return "out of memory";
+  if (!InflateExactly(d.data.get(), length, rows.get(), d.rowBytes)) {
+    return "data does not inflate to height x pitch bytes";
+  }
+  d.data.reset();
+  return Deliver(out, MakeSurface(device, rows.get(), d), std::move(charge));
 }
 
 // Null when out was set; else why the record was refused.
 const char* ReadRecord(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
                        bool keepCompressed, uint64_t* rowBudget) {
-  Plan plan;
-  if (const char* unknown = ReadPlan(stream, device != nullptr, keepCompressed, rowBudget, plan))
-    return unknown;
-  const Record& r = plan.r;
+  FrameImageData d;
+  if (const char* unknown = ReadPlan(stream, device != nullptr, keepCompressed, rowBudget, d)) return unknown;
+  // Charged before its data is allocated.
   ImageCharge charge;
-  if (!plan.refusal && !charge.Take(plan.charge)) plan.refusal = kPastHeldImages;
-  if (plan.refusal) {
-    Skip(stream, plan.dataBytes);
-    return plan.refusal;
+  if (!d.refusal && !charge.Take(d.charge)) d.refusal = kPastHeldImages;
+  if (d.refusal) {
+    Skip(stream, d.dataBytes);
+    return d.refusal;
   }
-
-  if (r.compression != kZlib) {
-    std::unique_ptr<uint8_t[]> rows = Allocate(r.rowBytes);
-    if (!rows) return "out of memory";
-    if (!ReadExactly(stream, rows.get(), static_cast<uint32_t>(r.rowBytes))) return "truncated rows";
-    return Deliver(out, MakeSurface(device, rows.get(), r), std::move(charge));
-  }
-
-  const auto length = static_cast<uint32_t>(plan.dataBytes);
-  std::unique_ptr<uint8_t[]> compressed = Allocate(length);
-  if (!compressed) return "out of memory";
-  if (!ReadExactly(stream, compressed.get(), length)) return "truncated data";
-
-  if (keepCompressed) {
-    out = std::make_shared<CompressedSurface>(
-        device, std::move(compressed), length, static_cast<int>(r.width), static_cast<int>(r.height),
-        static_cast<int>(r.pitch), r.format, DisplayDevice::kSurfaceDefault,
-        Color::TransparentMagenta(kPixelFormatA8R8G8B8), std::move(charge));
-    return nullptr;
-  }
-  if (FitsOneSurface(r)) {
-    // Inflated straight into the device surface when its rows are laid out as the record's.
-    bool tried = false;
-    DrawingSurface* surface =
-        CreateFilledSurface(*device, static_cast<int>(r.width), static_cast<int>(r.height), r.format,
-                            DisplayDevice::kSurfaceDefault, &Color::TransparentMagenta(kPixelFormatA8R8G8B8),
-                            [&](uint8_t* rows, int pitch) {
-                              if (static_cast<uint32_t>(pitch) != r.pitch) return false;
-                              tried = true;
-                              return InflateExactly(compressed.get(), length, rows, r.rowBytes);
-                            });
-    if (surface) return Deliver(out, surface, std::move(charge));
-    if (tried) return "data does not inflate to height x pitch bytes";
-  }
-  std::unique_ptr<uint8_t[]> rows = Allocate(r.rowBytes);
-  if (!rows) return "out of memory";
-  if (!InflateExactly(compressed.get(), length, rows.get(), r.rowBytes)) {
-    return "data does not inflate to height x pitch bytes";
-  }
-  compressed.reset();
-  return Deliver(out, MakeSurface(device, rows.get(), r), std::move(charge));
+  if (const char* failure = ReadData(stream, d)) return failure;
+  return Make(out, device, d, std::move(charge));
 }
 
 }  // namespace
@@ -241,17 +228,35 @@ uint64_t MostFrameImagesCharge(uint64_t bytes, bool keepCompressed) {
   return keepCompressed ? bytes : bytes * kMaxInflateRatio;
 }
 
-bool PassFrameImage(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t& charge,
-                    const char** failure, uint64_t* rowBudget) {
-  charge = 0;
-  Plan plan;
-  const char* refusal = ReadPlan(stream, hasDevice, keepCompressed, rowBudget, plan);
-  if (!refusal && !Skip(stream, plan.dataBytes)) refusal = "data beyond the stream";
-  if (!refusal && plan.refusal == kRowsPastBudget) refusal = kRowsPastBudget;
+const char* ReadFrameImageData(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t* rowBudget,
+                               uint64_t* charges, FrameImageData& data) {
+  data = FrameImageData();
+  if (const char* unknown = ReadPlan(stream, hasDevice, keepCompressed, rowBudget, data)) return unknown;
+  // A record refused on its own asks nothing of the account, so it never meets the limit.
+  if (!data.refusal && charges) {
+    if (HeldImagesHaveRoomFor(*charges + data.charge)) {
+      *charges += data.charge;
+    } else {
+      data.refusal = kPastHeldImages;
+      data.charge = 0;
+    }
+  }
+  if (data.refusal) {
+    Skip(stream, data.dataBytes);
+    return nullptr;
+  }
+  return ReadData(stream, data);
+}
+
+bool MakeFrameImage(FrameImageData& data, std::shared_ptr<DrawingSurface>& out, DisplayDevice* device,
+                    const char** failure) {
+  const char* refusal = data.refusal;
+  ImageCharge charge;
+  if (!refusal && !charge.Take(data.charge)) refusal = kPastHeldImages;
+  if (!refusal) refusal = Make(out, device, data, std::move(charge));
+  data.data.reset();
   if (failure) *failure = refusal;
-  if (refusal) return false;
-  charge = plan.charge;
-  return true;
+  return !refusal;
 }
 
 }  // namespace Qel

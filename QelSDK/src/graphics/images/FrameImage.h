@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/PixelFormat.h"
+
 namespace Qel {
 
 class DisplayDevice;
@@ -35,14 +37,44 @@ bool ReadFrameImage(int32_t version, std::shared_ptr<DrawingSurface>& out, Displ
                     Stream& stream, bool keepCompressed, const char** failure = nullptr,
                     uint64_t* rowBudget = nullptr);
 
-// Passes over one record as ReadFrameImage would read it, from its header alone: nothing is inflated,
-// allocated or charged, and the stream is left at the record's end. charge receives what reading it
-// would charge to the account of held images (0 for a record that would be refused on its own), and
-// rowBudget loses its rows as there. False, charge 0, when the record's end cannot be known or reached,
-// or its rows pass the budget (failure, when given, is then kRowsPastBudget). A reader of several
-// records learns from this whether the account can hold them all before it makes any.
-bool PassFrameImage(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t& charge,
-                    const char** failure = nullptr, uint64_t* rowBudget = nullptr);
+// One record read as far as its bytes by ReadFrameImageData: nothing is made of it and nothing charged
+// until MakeFrameImage. A reader of several records holds them so while the headers that follow tell
+// whether the account of held images can take them all.
+struct FrameImageData {
+  PixelFormat format;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t pitch = 0;
+  bool compressed = false;
+  bool keepCompressed = false;
+  uint64_t rowBytes = 0;
+  // The bytes after the header: its rows when raw, its compressed bytes else.
+  uint64_t dataBytes = 0;
+  // What the account of held images is charged once its image is made: 0 when it is refused.
+  uint64_t charge = 0;
+  // Why no image is made of it (its data was then passed over, not read); null when one is.
+  const char* refusal = nullptr;
+  // Its data, read when it is not refused.
+  std::unique_ptr<uint8_t[]> data;
+};
+
+// The first half of ReadFrameImage: reads one record's header and, unless the header refuses it, its
+// data, leaving the stream at the record's end; nothing is inflated, made or charged. Null once data
+// is filled (data.refusal then says whether an image can be made of it); else why the record's end
+// cannot be known or its data cannot be read, as ReadFrameImage would say.
+//
+// rowBudget is met as there. charges, when given, is what the records before this one would charge
+// together: a record whose charge the account has no room for beside them is refused with
+// kPastHeldImages, its data passed over; else its charge is added. A record refused on its own header
+// charges nothing and meets no limit.
+const char* ReadFrameImageData(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t* rowBudget,
+                               uint64_t* charges, FrameImageData& data);
+
+// The second half: makes the image of data as ReadFrameImage makes it, taking its charge then, on the
+// device that was present when it was read. False, with why in failure when given, as there; its data
+// is freed or handed to the image either way.
+bool MakeFrameImage(FrameImageData& data, std::shared_ptr<DrawingSurface>& out, DisplayDevice* device,
+                    const char** failure = nullptr);
 
 // The most that records in this many bytes of a stream can charge to the account of held images
 // together, however their headers read.

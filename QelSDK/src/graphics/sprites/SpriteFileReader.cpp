@@ -2,6 +2,7 @@
 #include "graphics/sprites/SpriteFileReader.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/LittleEndian.h"
 #include "core/ResourceLimits.h"
@@ -207,40 +208,29 @@ bool SpriteFileReader::RefuseForHeldImages(SpriteData& out, size_t image, size_t
   return true;
 }
 
-bool SpriteFileReader::FindImagePastLimits(size_t count, size_t& image, const char*& why) {
-  why = nullptr;
-  const uint32_t start = m_stream.Tell();
+bool SpriteFileReader::ReadsRecordsFirst() {
+  // Kept compressed, the records' data is what their images keep: reading it before making them costs
+  // nothing more, and finds either limit before any image is made.
+  if (m_keepCompressed) return true;
+  const uint32_t position = m_stream.Tell();
   const uint32_t size = m_stream.GetSize();
-  if (start == kInvalidStreamValue || start > INT32_MAX || size == kInvalidStreamValue || size < start) {
-    return true;
-  }
-  // A file whose bytes cannot make more than the account has room for is read at once: most are so,
-  // and passing over their records first would read them twice.
-  if (HeldImagesHaveRoomFor(MostFrameImagesCharge(size - start, m_keepCompressed))) return true;
-  uint64_t budget = kMaxSpriteImageBytes;
+  if (position == kInvalidStreamValue || size == kInvalidStreamValue || size < position) return false;
+  // Inflated at load, the records' data is held beside their rows until they are made: only a file
+  // whose bytes could make more than the account has room for is read so. Most are not.
+  return !HeldImagesHaveRoomFor(MostFrameImagesCharge(size - position, false));
+}
+
+const char* SpriteFileReader::ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read) {
   uint64_t charges = 0;
-  for (image = 0; image < count; ++image) {
-    uint64_t charge = 0;
-    const char* failure = nullptr;
-    if (!PassFrameImage(m_stream, m_device != nullptr, m_keepCompressed, charge, &failure, &budget)) {
-      // Past a record whose end is unknown the headers say nothing sure: the images are read as they
-      // come, and the limits are met, if at all, while reading them.
-      if (failure == kRowsPastBudget) why = kRowsPastBudget;
-      break;
-    }
-    charges += charge;
-    // A record with no charge is one that reading refuses on its own, and asks nothing of the account.
-    if (charge != 0 && !HeldImagesHaveRoomFor(charges)) {
-      why = kPastHeldImages;
-      break;
-    }
+  while (read.size() < count) {
+    FrameImageData data;
+    const char* why =
+        ReadFrameImageData(m_stream, m_device != nullptr, m_keepCompressed, &budget, &charges, data);
+    if (!why && (data.refusal == kRowsPastBudget || data.refusal == kPastHeldImages)) why = data.refusal;
+    if (why) return why;
+    read.push_back(std::move(data));
   }
-  // Either refusal ends the file, since the image table is its last part: nothing is read again.
-  if (why) return true;
-  if (!m_stream.Seek(static_cast<int32_t>(start), kSeekStart)) return FailInside("the image table");
-  // What the pass met at a record it could not pass over is met again, and told, by the reading.
-  m_stream.TakeError();
-  return true;
+  return nullptr;
 }
 
 bool SpriteFileReader::ReadImages(SpriteData& out) {
@@ -248,15 +238,25 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
   // Shared by every image of the file, so that the file as a whole cannot ask for more.
   uint64_t budget = kMaxSpriteImageBytes;
   if (m_version >= 7) {
-    size_t passing = count;
-    const char* past = nullptr;
-    if (!FindImagePastLimits(count, passing, past)) return false;
-    if (past == kRowsPastBudget) return FailPastBudget(passing, count);
-    if (past == kPastHeldImages) return RefuseForHeldImages(out, passing, count);
+    std::vector<FrameImageData> read;
+    const char* stopped = ReadsRecordsFirst() ? ReadRecords(count, budget, read) : nullptr;
+    // A file past either limit is refused at the record that passes, before any image is made.
+    if (stopped == kRowsPastBudget) return FailPastBudget(read.size(), count);
+    if (stopped == kPastHeldImages) return RefuseForHeldImages(out, read.size(), count);
     for (size_t i = 0; i < count; ++i) {
       const char* why = nullptr;
       std::shared_ptr<DrawingSurface>& surface = out.m_images[i].m_surface;
-      if (ReadFrameImage(m_version, surface, m_device, m_stream, m_keepCompressed, &why, &budget)) {
+      bool made = false;
+      if (i < read.size()) {
+        made = MakeFrameImage(read[i], surface, m_device, &why);
+      } else if (stopped) {
+        // The record the reading above could not read to its end: it is told, and the records after it
+        // are read as they come, the limits met while reading them.
+        why = std::exchange(stopped, nullptr);
+      } else {
+        made = ReadFrameImage(m_version, surface, m_device, m_stream, m_keepCompressed, &why, &budget);
+      }
+      if (made) {
         if (auto* compressed = dynamic_cast<CompressedSurface*>(surface.get())) {
           compressed->SetName(m_label + ": image " + std::to_string(i + 1));
         }

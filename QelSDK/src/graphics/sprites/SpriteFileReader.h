@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "graphics/images/FrameImage.h"
 #include "graphics/sprites/SpriteData.h"
 
 namespace Qel {
@@ -26,15 +28,23 @@ public:
   // cannot be made only leaves its surface null, with a warning that names the file, the image and why, and a
   // stored-image set cut short in its pixels still gives what it holds. Images that together declare
   // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
-  // allocated (from version 7, where the records' headers tell their sizes, before any image's are).
+  // allocated.
   //
   // An image that would take the images the program holds together past their limit (ImageCharge)
   // refuses the sprite without failing the file: an "ERROR:" line names the sprite, the limit and the
   // image, and the sprite reads with no image at all, so that it draws nothing and its screen goes on.
-  // From version 7 this is found from the records' headers before any image is made, so that a file
-  // that cannot be held costs no inflating; an image whose data would fail to inflate counts there as
-  // its header declares. An image kept compressed counts for its compressed bytes, and is named in the
-  // warning of an inflation the limit refuses later.
+  // An image kept compressed counts for its compressed bytes, and is named in the warning of an
+  // inflation the limit refuses later.
+  //
+  // From version 7 each record's header tells its size. The records are then read to their ends, each
+  // header checked against both limits as it comes, and the images made only after the last: always when
+  // they are kept compressed (their data is what they keep), and when decoded at load whenever the file's
+  // bytes could make more than the account of held images has room for (under the program's own limits,
+  // every file that could pass its rows' limit can), their data held meanwhile. A file past either limit
+  // then fails or is refused before any of its images is made, so that a file that cannot be held costs
+  // no inflating, and nothing is read twice (an archive member would inflate again from its start). An
+  // image whose data would fail to inflate counts there as its header declares. Past a record whose end
+  // cannot be read the records after it are read as they come, and the limits met, if at all, then.
   bool Read(SpriteData& out);
 
   const std::string& GetFailure() const { return m_failure; }
@@ -47,12 +57,13 @@ private:
   bool ReadImageTable(SpriteData& out);
   bool ReadImages(SpriteData& out);
   bool CheckImageNumbers(const SpriteData& data);
-  // From the headers of the frame image records alone, before any is made: the image that would pass
-  // the file's own limit (why kRowsPastBudget) or, with the images before it, the limit of held images
-  // (kPastHeldImages), so that a file that cannot be held is refused without inflating what the
-  // images before it hold. why is null when the headers show neither; the stream is then back at the
-  // first record. False when it cannot go back.
-  bool FindImagePastLimits(size_t count, size_t& image, const char*& why);
+  // Whether the version-7 records are read to their ends before any image is made (see Read).
+  bool ReadsRecordsFirst();
+  // Reads up to count records into read, no image made, each header checked against the budget of
+  // rows and the room of the account of held images as it comes. Null when all were read; else why the
+  // record after the last one read stops the reading: kRowsPastBudget or kPastHeldImages, or why its
+  // end could not be read.
+  const char* ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read);
   // The file's images together ask for more than a sprite may hold; image is the one that passed.
   bool FailPastBudget(size_t image, size_t count);
   // The images held together would pass their limit at image: the sprite keeps none. True.
