@@ -133,6 +133,10 @@ harness_launch() {
   cp "$content/PiloStr.txt" "$work/PiloStr.txt"
   # The window's title is the string table's first line.
   title=$(iconv -f UTF-16 -t UTF-8 "$work/PiloStr.txt" | head -n 1 | tr -d '\r')
+  # A start after another begins on an empty trace and no screenshot: the redirection below empties
+  # the trace only once the new process runs, and a look before that would read the last start's lines.
+  rm -f "$work/shot.xwd"
+  : >"$work/stderr"
   env PILO_TRACE=1 PILO_NO_DIALOGS=1 PILO_LOCK_DIR="$work" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$@" \
     "$pilo" 2>"$work/stderr" &
   pid=$!
