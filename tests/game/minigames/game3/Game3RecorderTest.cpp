@@ -171,13 +171,13 @@ TEST_F(Game3Recording, AReplayBringsEachSnapshotBackInTurnAndEndsOnTheLast) {
   for (int i = 0; i < 8; ++i)
     Sprite(("sets_objects0" + std::to_string(i)).c_str())->SetAnimation((last[i] + 1) % 3, 0);
 
+  // The replay's frames fall elsewhere than the recording's did, as they do on a real clock.
   PressAndRelease("rec_play");
   ASSERT_TRUE(m_recorder->IsReplaying());
-  // Between the two shuffles' times the first one's set shows; the replayed clicks shuffle anew, and
-  // each snapshot puts the recorded set back.
-  Frames(24, 20);
+  // Between the two shuffles' times the first one's set shows, and the last one's at the end.
+  Frames(16, 30);
   EXPECT_EQ(SetLooks(), second);
-  ASSERT_TRUE(FramesUntil([this] { return m_recorder->IsIdle(); }, 200, 20));
+  ASSERT_TRUE(FramesUntil([this] { return m_recorder->IsIdle(); }, 200, 30));
   EXPECT_EQ(SetLooks(), last);
 }
 
