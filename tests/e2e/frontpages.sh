@@ -117,7 +117,6 @@ ends_well() {
   wait_exit 30
   [ "$status" -eq 0 ] || fail "status $status, expected 0"
   no_saves_written
-  rm -f "$work/stderr" "$work/shot.xwd"
 }
 
 case $scenario in

@@ -23,12 +23,6 @@ harness_content "$2"
 # level played (4), a second word (4), the five prize bytes.
 entry=$(save_entry 13)
 
-# One look at the screen: whether screen_check.py <args> passes on it.
-screen_shows() {
-  xwd -id "$wid" -silent >"$work/shot.xwd" 2>/dev/null &&
-    "$harness_python" "$here/screen_check.py" "$1" "$work/shot.xwd" "${@:2}" >"$work/check.txt"
-}
-
 # The score's digits, right-aligned with the ones at x 684 and 19 pixels apart.
 score_checks() {
   local score=$1 i

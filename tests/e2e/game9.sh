@@ -34,11 +34,6 @@ click_card() {
   wait_screen 10 pixels "$x,$y=$rollover" "$((x + 4)),$((y + 4))=$rollover"
   click "$x" "$y"
 }
-# One look at the screen: whether screen_check.py <args> passes on it.
-screen_shows() {
-  xwd -id "$wid" -silent >"$work/shot.xwd" 2>/dev/null &&
-    "$harness_python" "$here/screen_check.py" "$1" "$work/shot.xwd" "${@:2}" >"$work/check.txt"
-}
 # The first card of a try (its rock, its point), clicked again should the click come while the
 # banner, which leaves no trace of its end, was still going: until it lies face up.
 turn_first() {

@@ -21,6 +21,8 @@
 #                                 waits until the trace holds the whole line count times (1)
 #   wait_trace_re <pattern> [seconds]
 #                                 waits until a line of the trace matches the extended regex
+#   screen_shows <check args>...  one screenshot ($work/shot.xwd), and whether screen_check.py <args>
+#                                 passes on it (why not in $work/check.txt)
 #   wait_screen <seconds> <check args>...
 #                                 polls screenshots until screen_check.py <args> passes on one
 #   hold_game                     stops the game where it is (input sent meanwhile waits for it)
@@ -133,6 +135,10 @@ harness_launch() {
   cp "$content/PiloStr.txt" "$work/PiloStr.txt"
   # The window's title is the string table's first line.
   title=$(iconv -f UTF-16 -t UTF-8 "$work/PiloStr.txt" | head -n 1 | tr -d '\r')
+  # A start after another begins on an empty trace and no screenshot: the redirection below empties
+  # the trace only once the new process runs, and a look before that would read the last start's lines.
+  rm -f "$work/shot.xwd"
+  : >"$work/stderr"
   env PILO_TRACE=1 PILO_NO_DIALOGS=1 PILO_LOCK_DIR="$work" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$@" \
     "$pilo" 2>"$work/stderr" &
   pid=$!
@@ -184,12 +190,18 @@ wait_trace_re() {
   done
 }
 
+# Each look says in check.txt why it failed, so that a failure never quotes an earlier look's reason:
+# xwd's own words when no screenshot could be taken.
+screen_shows() {
+  xwd -id "$wid" -silent >"$work/shot.xwd" 2>"$work/check.txt" &&
+    "$harness_python" "$harness_dir/screen_check.py" "$1" "$work/shot.xwd" "${@:2}" >"$work/check.txt"
+}
+
 wait_screen() {
   local seconds=$1
   shift
   local deadline=$((SECONDS + seconds))
-  until xwd -id "$wid" -silent >"$work/shot.xwd" 2>/dev/null &&
-    "$harness_python" "$harness_dir/screen_check.py" "$1" "$work/shot.xwd" "${@:2}" >"$work/check.txt"; do
+  until screen_shows "$@"; do
     if [ $SECONDS -ge $deadline ]; then
       fail "the screen did not show $* within $seconds s: $(cat "$work/check.txt")"
     fi
@@ -208,8 +220,7 @@ step_until_screen() {
   for ((step = 0; step < steps; step++)); do
     running || fail "the game ended while the screen was awaited ($*)"
     kill -STOP "$pid" 2>/dev/null || fail "the game ended while the screen was awaited ($*)"
-    if xwd -id "$wid" -silent >"$work/shot.xwd" 2>/dev/null &&
-      "$harness_python" "$harness_dir/screen_check.py" "$1" "$work/shot.xwd" "${@:2}" >"$work/check.txt"; then
+    if screen_shows "$@"; then
       kill -CONT "$pid" 2>/dev/null
       return 0
     fi
@@ -245,6 +256,8 @@ title_movies=(tolvane_logo VantroLogo OvnLogo Tzlogo PlaceholderLegal splash)
 signin_slot_x=(278 286 155 157 278 154)
 signin_slot_y=(75 201 199 338 325 54)
 invalid_node='Error: Invalid node ID in NodeFactory::CreateNode()'
+# The trace's line for the start of the sign-in buttons' click sound, under whatever name it plays.
+button_down="^INFO: Sound '[^']*' starts \\(file 'ButtonDown'\\)\\.\$"
 
 skip_title() {
   local name stopped
@@ -267,7 +280,7 @@ reach_signin() {
 }
 
 reach_hub() {
-  local slot=$1
+  local slot=$1 pressed deadline
   reach_signin
   # The greeting chain is over before a slot is chosen: the returning players' last line (the delete
   # hint: "0050" after the greeting of a player who has played, "0060" after the other), or the new
@@ -277,8 +290,17 @@ reach_hub() {
   else
     wait_trace "INFO: Sound '0012' starts."
   fi
+  # The slot button's click sound says that the screen took the click; only then is the portrait
+  # awaited, so that a click not taken is told apart from a portrait drawn late or wrong.
+  pressed=$(grep -cE -- "$button_down" "$work/stderr")
   click $((signin_slot_x[slot] + 50)) $((signin_slot_y[slot] + 50))
-  wait_screen 20 sprites "$manifest" "SignIn_portrait:$slot@494,114"
+  deadline=$((SECONDS + 30))
+  until [ "$(grep -cE -- "$button_down" "$work/stderr")" -gt "$pressed" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the sign-in screen took no click on slot $slot within 30 s"
+    running || fail "the game ended before it took the click on slot $slot"
+    poll_pause
+  done
+  wait_screen 30 sprites "$manifest" "SignIn_portrait:$slot@494,114"
   # The play button.
   click 620 420
   wait_trace "INFO: Node 6 (Unnamed Node) active" 1 120

@@ -180,6 +180,9 @@ case $scenario in
     starts=16
     printf '[Config]\r\nhdpath = %s\r\nwindowed = true\r\n' "$content" >Pilo.ini
     for ((start = 1; start <= starts; start++)); do
+      # Emptied before the start: the redirection below empties it only once the new process runs, and
+      # a look before that would read the last start's lines.
+      : >"$work/stderr"
       env -u SDL_VIDEODRIVER PILO_TRACE=1 "$pilo" >"$work/stdout" 2>"$work/stderr" &
       pid=$!
       for ((i = 0; i < 300; i++)); do

@@ -39,6 +39,9 @@ fail() {
 # Runs run.sh once (which becomes the game); a game that reaches the sign-in screen is ended there by
 # a terminate signal. Sets status.
 run() {
+  # Emptied before the run: the redirection below empties it only once the new process runs, and a
+  # look before that would read the last run's lines.
+  : >"$home/out"
   "$run_sh" >"$home/out" 2>&1 &
   pid=$!
   local deadline=$((SECONDS + 240))

@@ -779,9 +779,13 @@ void Game3Node::OnObjectClicked(GenericObject* object) {
     MouseCursor::Instance().Hide();
     if (m_recorder) m_recorder->Stop();
   } else if (Is(name, "sets_randomize")) {
-    RandomizeSetObjects();
-    if (m_recorder && m_recorder->IsRecording())
-      m_recorder->RecordState(CaptureTraceState(TraceState::kSetObjects | TraceState::kCaptured));
+    // In a replay the set comes from the recording's snapshot of the one drawn: a replayed shuffle
+    // would draw anew, before or after that snapshot as the replay's frames fall.
+    if (!m_recorder || !m_recorder->IsReplaying()) {
+      RandomizeSetObjects();
+      if (m_recorder && m_recorder->IsRecording())
+        m_recorder->RecordState(CaptureTraceState(TraceState::kSetObjects | TraceState::kCaptured));
+    }
   } else if (startsWith("rec_")) {
     ClickRecorderButton(name);
   }

@@ -159,6 +159,10 @@ int Game3Node::InputTraceList::Update() {
     if (m_state == State::kReplaying) m_states->PollAt(now);
   } else if (m_state == State::kRecording && now - m_startTime >= kLongestRecording) {
     Stop();
+    // The one more event is the release of the click on the stop button, which reaches the
+    // recorder after the node has stopped it; a recording that ends by itself has none to wait for,
+    // and the player's next click, however much later, would become its end.
+    m_oneMoreEvent = false;
   }
   return 0;
 }

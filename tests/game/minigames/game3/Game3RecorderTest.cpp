@@ -1,6 +1,7 @@
 // The music game's recorder on the generated content: what a recording keeps (not the help button's
-// clicks), its snapshots and its bar, its two-minute end, a replay that presses what was recorded
-// and brings the start state back, and leaving the game in the middle of a replay.
+// clicks), its snapshots and its bar, its two-minute end, a replay that presses what was recorded,
+// brings each snapshot back in turn and ends with the stop button's release, and leaving the game in
+// the middle of a replay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,12 @@ protected:
     for (GenericObject* segment : Segments(bar)) shown += Shown(segment);
     return shown;
   }
+  // The looks of the eight shells of the set, which only the recorder's snapshots bring back.
+  std::vector<uint32_t> SetLooks() const {
+    std::vector<uint32_t> looks;
+    for (int i = 0; i < 8; ++i) looks.push_back(AnimationOf(("sets_objects0" + std::to_string(i)).c_str()));
+    return looks;
+  }
 
   Game3Node::InputTraceList* m_recorder = nullptr;
 };
@@ -96,8 +103,10 @@ TEST_F(Game3Recording, ARecordingKeepsTheInputButTheHelpButtonsAndShowsASegmentP
   // A second recording button while recording does nothing; "rec_play" with nothing goes back.
 }
 
-TEST_F(Game3Recording, ARecordingEndsByItselfAfterTwoMinutes) {
+TEST_F(Game3Recording, ARecordingEndsByItselfAfterTwoMinutesAndTakesNothingAfter) {
   ClickObject("rec_record");
+  PressAndRelease("clam3_button");
+  const uint32_t kept = m_recorder->Count();
   Frames(30, 2000);
   EXPECT_TRUE(m_recorder->IsRecording());
   EXPECT_EQ(ShownSegments(kRecordBar), 30u);
@@ -110,11 +119,15 @@ TEST_F(Game3Recording, ARecordingEndsByItselfAfterTwoMinutes) {
   EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
   // The bar is put away with the recording.
   EXPECT_EQ(ShownSegments(kRecordBar), 0u);
+  // A click a while later is not the end of a click that stopped it: the recording keeps nothing more,
+  // and its replay would not wait for it.
+  Frames(5, 2000);
+  PressAndRelease("clam1_button");
+  EXPECT_EQ(m_recorder->Count(), kept);
 }
 
 TEST_F(Game3Recording, AReplayPressesWhatWasRecordedAndBringsTheStartStateBack) {
-  std::vector<uint32_t> recorded;
-  for (int i = 0; i < 8; ++i) recorded.push_back(AnimationOf(("sets_objects0" + std::to_string(i)).c_str()));
+  const std::vector<uint32_t> recorded = SetLooks();
   ClickObject("rec_record");
   Frames(10, 20);
   PressAndRelease("clam3_button");
@@ -129,11 +142,67 @@ TEST_F(Game3Recording, AReplayPressesWhatWasRecordedAndBringsTheStartStateBack) 
   EXPECT_TRUE(m_recorder->IsReplaying());
   ClearSounds();
   ASSERT_TRUE(FramesUntil([this] { return m_recorder->IsIdle(); }, 200, 20));
-  std::vector<uint32_t> replayed;
-  for (int i = 0; i < 8; ++i) replayed.push_back(AnimationOf(("sets_objects0" + std::to_string(i)).c_str()));
-  EXPECT_EQ(replayed, recorded);
+  EXPECT_EQ(SetLooks(), recorded);
   const Names started = Started();
   EXPECT_NE(std::find(started.begin(), started.end(), "clam3_sound_attack"), started.end());
+  Frame();
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
+}
+
+TEST_F(Game3Recording, AReplayBringsEachSnapshotBackInTurnAndEndsOnTheLast) {
+  // Everything through the mouse: the set shuffled twice while recording, then the stop button.
+  PressAndRelease("rec_record");
+  ASSERT_TRUE(m_recorder->IsRecording());
+  const std::vector<uint32_t> first = SetLooks();
+  Frames(10, 20);
+  PressAndRelease("sets_randomize");
+  const std::vector<uint32_t> second = SetLooks();
+  Frames(25, 20);
+  PressAndRelease("sets_randomize");
+  const std::vector<uint32_t> last = SetLooks();
+  Frames(25, 20);
+  PressAndRelease("rec_stop");
+  ASSERT_TRUE(m_recorder->IsIdle());
+  ASSERT_EQ(m_recorder->GetStatesForTesting().size(), 3u);
+  // Three sets apart, or the replay could not show which snapshot it brought back.
+  ASSERT_NE(second, first);
+  ASSERT_NE(last, second);
+  ASSERT_NE(last, first);
+  for (int i = 0; i < 8; ++i)
+    Sprite(("sets_objects0" + std::to_string(i)).c_str())->SetAnimation((last[i] + 1) % 3, 0);
+
+  // The replay's frames fall elsewhere than the recording's did, as they do on a real clock.
+  PressAndRelease("rec_play");
+  ASSERT_TRUE(m_recorder->IsReplaying());
+  // Between the two shuffles' times the first one's set shows, and the last one's at the end.
+  Frames(16, 30);
+  EXPECT_EQ(SetLooks(), second);
+  ASSERT_TRUE(FramesUntil([this] { return m_recorder->IsIdle(); }, 200, 30));
+  EXPECT_EQ(SetLooks(), last);
+}
+
+TEST_F(Game3Recording, TheReleaseOnTheStopButtonEndsTheRecordingAndItsReplay) {
+  PressAndRelease("rec_record");
+  Frames(10, 20);
+  PressAndRelease("clam3_button");
+  Frames(10, 20);
+  // The stop button held down for two seconds: the recording goes on until it is let go.
+  const Qel::Point2 stop = CentreOf("rec_stop");
+  MouseAt(EventId::MouseDown, stop.X(), stop.Y());
+  Frames(50, 40);
+  EXPECT_TRUE(m_recorder->IsRecording());
+  MouseAt(EventId::MouseUp, stop.X(), stop.Y());
+  Frame(20);
+  ASSERT_TRUE(m_recorder->IsIdle());
+  EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
+
+  // The replay presses the stop button 0.46 s in, holds it as the player did, and ends with its
+  // release 2.46 s in, where the stop button ended the recording.
+  PressAndRelease("rec_play");
+  ASSERT_TRUE(m_recorder->IsReplaying());
+  Frames(119, 20);
+  EXPECT_TRUE(m_recorder->IsReplaying());
+  ASSERT_TRUE(FramesUntil([this] { return m_recorder->IsIdle(); }, 10, 20));
   Frame();
   EXPECT_EQ(m_node->GetModeForTesting(), Game3Node::kFreePlay);
 }
