@@ -11,28 +11,31 @@ namespace plat::win {
 namespace {
 
 Display* gHeld = nullptr;
+DisplayOpenResult gHeldResult = DisplayOpenResult::kNoServer;
 
 }  // namespace
 
-Display* OpenXDisplay() {
+Display* OpenXDisplay(DisplayOpenResult* result) {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return nullptr;
   Display* display = nullptr;
-  OpenDisplayRetryingRefused(name, [&] {
-    display = XOpenDisplay(name);
-    return display != nullptr;
-  });
+  const DisplayOpenResult opened =
+      !name || !*name ? DisplayOpenResult::kNoServer : OpenDisplayRetryingRefused(name, [&] {
+        display = XOpenDisplay(name);
+        return display != nullptr;
+      });
+  if (result) *result = opened;
   return display;
 }
 
-bool HoldXDisplay() {
-  if (!gHeld) gHeld = OpenXDisplay();
-  return gHeld != nullptr;
+DisplayOpenResult HoldXDisplay() {
+  if (!gHeld) gHeld = OpenXDisplay(&gHeldResult);
+  return gHeldResult;
 }
 
 void ReleaseXDisplayForTesting() {
   if (gHeld) XCloseDisplay(gHeld);
   gHeld = nullptr;
+  gHeldResult = DisplayOpenResult::kNoServer;
 }
 
 }  // namespace plat::win
