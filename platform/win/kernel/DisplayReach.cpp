@@ -82,7 +82,7 @@ Wait WaitFor(int fd, short events) {
 
 // A connected stream socket, or -1. A TCP connection is given kDisplayProbeLimitMs to be made: a
 // host that drops the packets would otherwise hold the caller for the system's two minutes. A local
-// one is made or refused at once.
+// one is made or refused at once, or waits for room in a full queue as the X library's own does.
 int ConnectWithin(const sockaddr* socketAddress, socklen_t length, int family) {
   const bool local = family == AF_UNIX;
   const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | (local ? 0 : SOCK_NONBLOCK), 0);
