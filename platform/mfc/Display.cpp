@@ -24,10 +24,10 @@ bool OpenDisplay() {
   if (!name || !*name) return false;
   // A server that has just lost its last client resets, and turns away whoever connects meanwhile.
   Display* display = nullptr;
-  if (!plat::win::OpenDisplayRetryingRefused(name, [&] {
+  if (plat::win::OpenDisplayRetryingRefused(name, [&] {
         display = XOpenDisplay(name);
         return display != nullptr;
-      })) {
+      }) != plat::win::DisplayOpenResult::kOpened) {
     return false;
   }
   fl_open_display(display);  // FLTK keeps it to the end of the process

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts the game as a new user would, in an empty temporary folder, and checks how it ends.
-# Usage: pilo-start.sh <pilo> <second-copy|no-display|no-server|first-frame|error-box-return|
+# Usage: pilo-start.sh <pilo> <second-copy|no-display|no-server|server-refuses|first-frame|error-box-return|
 #                              error-box-escape|error-box-sigterm|error-box-sigint|quiet-start <content>|
 #                              server-resets <content>>
-# The error-box scenarios, quiet-start and server-resets need an X display (run them under xvfb-run)
-# and xdotool; server-resets needs one started without -noreset. quiet-start and server-resets play
-# the generated content set named after them.
+# The error-box scenarios, server-refuses, quiet-start and server-resets need an X display (run them
+# under xvfb-run, which gives its server an authorisation file) and xdotool; server-resets needs one
+# started without -noreset. quiet-start and server-resets play the generated content set named
+# after them.
 set -uo pipefail
 pilo=$1
 scenario=$2
@@ -111,6 +112,22 @@ case $scenario in
     expect_fatal_end
     grep -qx 'Error: No display could be created.' "$work/stderr" || fail "no display error on stderr"
     grep -q "^ERROR: .*no X server answers on DISPLAY \":$number\"" "$work/stderr" || fail "the trace does not say why"
+    ;;
+  server-refuses)
+    # The server answers, but refuses a client without its authorisation: the game says so in the
+    # trace, and asks once per display it tries (the Direct3D window, the SDL one, the box), instead
+    # of waiting out the retries meant for a server that resets.
+    : >"$work/no-cookie"
+    env -u SDL_VIDEODRIVER XAUTHORITY="$work/no-cookie" PILO_TRACE=1 timeout 20 "$pilo" >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    expect_fatal_end
+    grep -qx 'Error: No display could be created.' "$work/stderr" || fail "no display error on stderr"
+    grep -q "^ERROR: .*the X server on DISPLAY \"$DISPLAY\" refused the connection" "$work/stderr" ||
+      fail "the trace does not say that the server refused"
+    ! grep -q 'no X server answers' "$work/stderr" || fail "the server was said to be absent"
+    # The X library prints the server's reason once per refused connection.
+    refusals=$(grep -c '^Authorization required' "$work/stderr")
+    [ "$refusals" -le 3 ] || fail "$refusals connections refused, expected one per display tried"
     ;;
   first-frame)
     SDL_VIDEODRIVER=dummy timeout 20 "$pilo" 2>"$work/stderr"

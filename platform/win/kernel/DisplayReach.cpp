@@ -1,11 +1,13 @@
-// Whether an X server listens where a display name points, and the short retry a refused open gets.
+// Whether an X server listens where a display name points, and the retry a refused open gets.
 #include "platform/win/kernel/DisplayReach.h"
 
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -65,16 +67,39 @@ DisplayAddress ParseDisplay(const char* display) {
   return address;
 }
 
-bool ConnectsTo(const sockaddr* socketAddress, socklen_t length, int family) {
-  const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const bool connected = connect(fd, socketAddress, length) == 0;
-  close(fd);
-  return connected;
+enum class Wait { kReady, kTimedOut, kFailed };
+
+// Waits for the socket to be ready for `events`, kDisplayProbeLimitMs at most.
+Wait WaitFor(int fd, short events) {
+  pollfd entry{fd, events, 0};
+  for (;;) {
+    const int ready = poll(&entry, 1, kDisplayProbeLimitMs);
+    if (ready > 0) return Wait::kReady;
+    if (ready == 0) return Wait::kTimedOut;
+    if (errno != EINTR) return Wait::kFailed;
+  }
 }
 
-// The X library tries Linux's abstract socket first, then the socket file, and so does this.
-bool LocalServerListening(int number) {
+// A connected stream socket, or -1. A TCP connection is given kDisplayProbeLimitMs to be made: a
+// host that drops the packets would otherwise hold the caller for the system's two minutes. A local
+// one is made or refused at once, or waits for room in a full queue as the X library's own does.
+int ConnectWithin(const sockaddr* socketAddress, socklen_t length, int family) {
+  const bool local = family == AF_UNIX;
+  const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | (local ? 0 : SOCK_NONBLOCK), 0);
+  if (fd < 0) return -1;
+  if (connect(fd, socketAddress, length) == 0) return fd;
+  if (!local && errno == EINPROGRESS && WaitFor(fd, POLLOUT) == Wait::kReady) {
+    int error = 0;
+    socklen_t size = sizeof(error);
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+// The X library tries Linux's abstract socket first, then the socket file, and so does this, so that
+// the probe's connection waits in the same queue as the open's.
+int ConnectToLocalServer(int number) {
   const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
   for (const bool abstract : {true, false}) {
     sockaddr_un address{};
@@ -82,48 +107,81 @@ bool LocalServerListening(int number) {
     const size_t offset = abstract ? 1 : 0;  // an abstract name starts with a zero byte
     std::memcpy(address.sun_path + offset, path.data(), path.size());
     const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-    if (ConnectsTo(reinterpret_cast<const sockaddr*>(&address), length, AF_UNIX)) return true;
+    const int fd = ConnectWithin(reinterpret_cast<const sockaddr*>(&address), length, AF_UNIX);
+    if (fd >= 0) return fd;
   }
-  return false;
+  return -1;
 }
 
-bool RemoteServerListening(const std::string& host, int number) {
+int ConnectToRemoteServer(const std::string& host, int number) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   if (getaddrinfo(host.c_str(), std::to_string(kFirstDisplayPort + number).c_str(), &hints, &found) != 0)
-    return false;
-  bool listening = false;
-  for (const addrinfo* each = found; each && !listening; each = each->ai_next) {
-    listening = ConnectsTo(each->ai_addr, each->ai_addrlen, each->ai_family);
+    return -1;
+  int fd = -1;
+  for (const addrinfo* each = found; each && fd < 0; each = each->ai_next) {
+    fd = ConnectWithin(each->ai_addr, each->ai_addrlen, each->ai_family);
   }
   freeaddrinfo(found);
-  return listening;
+  return fd;
+}
+
+// A connection to the server of a local or remote display, or -1 when nothing listens there.
+int ConnectToServer(const DisplayAddress& address) {
+  if (address.where == Where::kLocal) return ConnectToLocalServer(address.number);
+  if (address.where == Where::kRemote) return ConnectToRemoteServer(address.host, address.number);
+  return -1;
+}
+
+enum class Answer { kAnswered, kDropped, kSilent };
+
+// Sends a connection setup for protocol version 0, which every X server refuses without looking at
+// authorisation and without taking the connection as a client, and waits for the first byte back. A
+// server with no room for another client says so as it takes the connection and closes it, so the
+// answer is looked for even when the setup could not be sent.
+Answer AskForSetup(int fd) {
+  const unsigned char setup[12] = {'l'};  // byte order, then version 0.0 and no authorisation
+  send(fd, setup, sizeof(setup), MSG_NOSIGNAL);
+  const Wait wait = WaitFor(fd, POLLIN);
+  if (wait == Wait::kTimedOut) return Answer::kSilent;
+  unsigned char status = 0;
+  return wait == Wait::kReady && recv(fd, &status, 1, 0) == 1 ? Answer::kAnswered : Answer::kDropped;
 }
 
 }  // namespace
 
 bool IsDisplayServerListening(const char* display) {
   const DisplayAddress address = ParseDisplay(display);
-  switch (address.where) {
-    case Where::kLocal:
-      return LocalServerListening(address.number);
-    case Where::kRemote:
-      return RemoteServerListening(address.host, address.number);
-    case Where::kUnknown:
-      return true;
-    case Where::kNowhere:
-      break;
-  }
-  return false;
+  if (address.where == Where::kUnknown) return true;
+  const int fd = ConnectToServer(address);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
 }
 
-bool OpenDisplayRetryingRefused(const char* display, const std::function<bool()>& open) {
-  for (int retry = 0;; ++retry) {
-    if (open()) return true;
-    if (retry == kRefusedDisplayRetries || !IsDisplayServerListening(display)) return false;
-    Sleep(kRefusedDisplayPauseMs);
+DisplayOpenResult OpenDisplayRetryingRefused(const char* display, const std::function<bool()>& open) {
+  return OpenDisplayRetryingRefused(display, open, [](uint32_t milliseconds) { Sleep(milliseconds); });
+}
+
+DisplayOpenResult OpenDisplayRetryingRefused(const char* display, const std::function<bool()>& open,
+                                             const std::function<void(uint32_t)>& pause) {
+  const DisplayAddress address = ParseDisplay(display);
+  const bool probed = address.where == Where::kLocal || address.where == Where::kRemote;
+  for (size_t retry = 0;; ++retry) {
+    // Made before the open's connection, so that the server takes it first.
+    const int probe = probed ? ConnectToServer(address) : -1;
+    const bool opened = open();
+    const Answer answer = !opened && probe >= 0 ? AskForSetup(probe) : Answer::kSilent;
+    if (probe >= 0) close(probe);
+    if (opened) return DisplayOpenResult::kOpened;
+    if (address.where == Where::kNowhere || (probed && probe < 0)) return DisplayOpenResult::kNoServer;
+    if (answer == Answer::kAnswered) return DisplayOpenResult::kRefused;
+    if (retry == kRefusedDisplayPausesMs.size()) {
+      return probed ? DisplayOpenResult::kRefused : DisplayOpenResult::kNoServer;
+    }
+    pause(kRefusedDisplayPausesMs[retry]);
   }
 }
 

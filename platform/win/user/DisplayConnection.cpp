@@ -12,6 +12,7 @@ namespace plat::win {
 namespace {
 
 Display* gHeld = nullptr;
+DisplayOpenResult gHeldResult = DisplayOpenResult::kNoServer;
 
 }  // namespace
 
@@ -33,26 +34,28 @@ int EndOnLostDisplay(Display*) {
 
 }  // namespace detail
 
-Display* OpenXDisplay() {
+Display* OpenXDisplay(DisplayOpenResult* result) {
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return nullptr;
   Display* display = nullptr;
-  OpenDisplayRetryingRefused(name, [&] {
-    display = XOpenDisplay(name);
-    return display != nullptr;
-  });
+  const DisplayOpenResult opened =
+      !name || !*name ? DisplayOpenResult::kNoServer : OpenDisplayRetryingRefused(name, [&] {
+        display = XOpenDisplay(name);
+        return display != nullptr;
+      });
+  if (result) *result = opened;
   return display;
 }
 
-bool HoldXDisplay() {
-  if (!gHeld) gHeld = OpenXDisplay();
+DisplayOpenResult HoldXDisplay() {
+  if (!gHeld) gHeld = OpenXDisplay(&gHeldResult);
   if (gHeld) XSetIOErrorHandler(&detail::EndOnLostDisplay);
-  return gHeld != nullptr;
+  return gHeldResult;
 }
 
 void ReleaseXDisplayForTesting() {
   if (gHeld) XCloseDisplay(gHeld);
   gHeld = nullptr;
+  gHeldResult = DisplayOpenResult::kNoServer;
 }
 
 }  // namespace plat::win

@@ -1,18 +1,20 @@
 // The program's own connection to the X server, held from its first look at the display on.
 #pragma once
 
+#include "platform/win/kernel/DisplayReach.h"
+
 struct _XDisplay;
 
 namespace plat::win {
 
-// Opens a connection to the X server DISPLAY names, a refused open tried again after a short pause
-// (OpenDisplayRetryingRefused), and keeps it to the end of the process. SDL's X11 start connects,
-// lets go and connects again at once, and an X server whose only client that was resets in between
+// Opens a connection to the X server DISPLAY names, an open turned away by a resetting server tried
+// again after a pause (OpenDisplayRetryingRefused), and keeps it to the end of the process. SDL's X11 start
+// connects, lets go and connects again at once, and an X server whose only client that was resets in between
 // and turns the second connection away: a kiosk session started for the game alone, an Xvfb
 // without -noreset. Held from the first look at the display on, this connection keeps the server
 // from seeing its last client leave while the game starts, falls back to another display or shows
-// its last box. True when the connection is held (now or already); false without DISPLAY or a
-// server that answers.
+// its last box. kOpened when the connection is held (now or already); kNoServer without DISPLAY or
+// a server listening there; kRefused when the server turned the connection away.
 // Held, it also ends the program at once when a connection to the X server breaks (the server killed
 // or reset under the program, a session that ends, a remote display dropped): one line on stderr,
 //   ERROR: The display went away; the game ends.
@@ -20,12 +22,12 @@ namespace plat::win {
 // objects would then run in the middle of a frame while the sound thread plays on. SDL's X11 driver
 // chains to the handler it finds when its video starts, and FLTK handed a display puts in none, so
 // this one, installed before either, stays in force.
-bool HoldXDisplay();
+DisplayOpenResult HoldXDisplay();
 inline constexpr int kDisplayLostStatus = 1;
 
-// A connection of its own for whoever keeps it (the message box's toolkit), a refused open tried
-// again as above; null when DISPLAY is unset or empty or no server answers.
-_XDisplay* OpenXDisplay();
+// A connection of its own for whoever keeps it (the message box's toolkit), tried again as above;
+// null when DISPLAY is unset or empty or no server lets it open, with the reason in `result`.
+_XDisplay* OpenXDisplay(DisplayOpenResult* result = nullptr);
 
 // Test seam: the held connection closed, as a new process finds it.
 void ReleaseXDisplayForTesting();

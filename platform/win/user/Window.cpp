@@ -161,7 +161,14 @@ BOOL StartSDLVideo() {
   }
   // SDL looks at the X display and lets go of it before it connects for good, which a server with no
   // other client answers by resetting and turning the second connection away.
-  if (onX && !HoldXDisplay()) {
+  const DisplayOpenResult held = onX ? HoldXDisplay() : DisplayOpenResult::kOpened;
+  if (held == DisplayOpenResult::kRefused) {
+    SDL_SetError(
+        "The video driver \"x11\" did not start: the X server on DISPLAY \"%s\" refused the connection",
+        display);
+    return FALSE;
+  }
+  if (held == DisplayOpenResult::kNoServer) {
     SDL_SetError("The video driver \"x11\" did not start: no X server answers on DISPLAY \"%s\"", display);
     return FALSE;
   }
@@ -174,7 +181,8 @@ BOOL StartSDLVideo() {
   // only while video starts.
   if (chosenHere) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
   const auto start = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; };
-  const bool started = onX ? OpenDisplayRetryingRefused(display, start) : start();
+  const bool started =
+      onX ? OpenDisplayRetryingRefused(display, start) == DisplayOpenResult::kOpened : start();
   if (chosenHere) hasVariable ? setenv("SDL_VIDEODRIVER", "", 1) : unsetenv("SDL_VIDEODRIVER");
   if (!started) {
     const std::string reason = SDL_GetError();

@@ -1,64 +1,27 @@
 // Whether an X server listens where a display name points, and the retry a refused open gets.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win/kernel/DisplayReach.h"
+#include "support/DisplaySocket.h"
 
 using namespace plat::win;
 
 namespace {
-
-// A socket that listens where a local X display of that number would, under Linux's abstract name,
-// as the X server makes it; closed with the object.
-class AbstractDisplaySocket {
-public:
-  explicit AbstractDisplaySocket(int number) {
-    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, path.data(), path.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-    m_listening = m_fd >= 0 && bind(m_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                  listen(m_fd, 64) == 0;  // never accepted: room for every probe
-  }
-  ~AbstractDisplaySocket() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  AbstractDisplaySocket(const AbstractDisplaySocket&) = delete;
-  AbstractDisplaySocket& operator=(const AbstractDisplaySocket&) = delete;
-  bool Listening() const { return m_listening; }
-
-private:
-  int m_fd = -1;
-  bool m_listening = false;
-};
-
-// A display number whose abstract socket nobody holds, so that the test can listen there itself.
-int FreeDisplayNumber() {
-  for (int number = 4000 + static_cast<int>(getpid() % 1000);; ++number) {
-    AbstractDisplaySocket probe(number);
-    if (probe.Listening()) return number;
-  }
-}
-
-// Fails the first `refusals` calls, then succeeds; counts them all.
-struct RefusingOpen {
-  int refusals;
-  int calls = 0;
-  bool operator()() { return ++calls > refusals; }
-};
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -67,9 +30,9 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 TEST(DisplayReach, ADisplayListensOnlyWhereItsNameAndNumberPoint) {
-  const int number = FreeDisplayNumber();
+  const int number = test::FreeDisplayNumber();
   const int other = number + 1;
-  AbstractDisplaySocket server(number);
+  test::DisplaySocket server(number);
   ASSERT_TRUE(server.Listening());
   const std::string n = std::to_string(number);
   const std::string o = std::to_string(other);
@@ -127,50 +90,183 @@ TEST(DisplayReach, ARemoteDisplayListensOnItsTcpPort) {
   EXPECT_FALSE(IsDisplayServerListening(("127.0.0.1:" + n).c_str()));
 }
 
-// A refused open is made again while the server listens, a bounded number of times, and not at all
-// where nothing listens: a start without a display must fail at once.
-TEST(DisplayReach, ARefusedOpenIsRetriedOnlyWhileAServerListens) {
-  const int number = FreeDisplayNumber();
+TEST(DisplayReach, ATcpProbeGivesUpAfterItsLimit) {
+  // A listener whose queue is full drops every new connection's first packet, as a host that does
+  // not answer does: the probe's connect would wait for the system's two minutes.
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(fd, 0), 0);
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+  if (port <= 6000) GTEST_SKIP() << "the system gave port " << port << ", below the display range";
+  const int filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(connect(filler, reinterpret_cast<const sockaddr*>(&address), length), 0);
+  const std::string display = "127.0.0.1:" + std::to_string(port - 6000);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(IsDisplayServerListening(display.c_str()));
+  const double elapsed = MillisecondsSince(start);
+  EXPECT_GE(elapsed, kDisplayProbeLimitMs * 0.9);
+  EXPECT_LT(elapsed, kDisplayProbeLimitMs * 3.0);
+  close(filler);
+  close(fd);
+}
+
+TEST(DisplayReach, ThePausesDoubleFromTwentyMillisecondsToAboutTwoAndAHalfSeconds) {
+  uint32_t total = 0;
+  uint32_t expected = 20;
+  for (size_t retry = 0; retry < kRefusedDisplayPausesMs.size(); ++retry) {
+    SCOPED_TRACE("retry " + std::to_string(retry));
+    EXPECT_EQ(kRefusedDisplayPausesMs[retry], expected);
+    total += kRefusedDisplayPausesMs[retry];
+    expected *= 2;
+  }
+  EXPECT_GE(total, 2400u);
+  EXPECT_LE(total, 2600u);
+}
+
+namespace {
+
+// What the display's server does while one open is made: the open either succeeds or fails, and
+// the server either answers the probe's connection, drops it or leaves it waiting.
+enum class Server { kOpens, kDrops, kAnswers, kIgnores };
+
+// The opener of a test, also the server: each call plays the next step of `steps` (the last one
+// again past their end) on the connections waiting at the listener, which it takes itself.
+class ScriptedServer {
+public:
+  ScriptedServer(const test::DisplaySocket* listener, std::vector<Server> steps)
+      : m_listener(listener), m_steps(std::move(steps)) {}
+
+  bool operator()() {
+    const Server step = m_steps[std::min(m_calls, m_steps.size() - 1)];
+    ++m_calls;
+    const int probe = m_listener ? TakeNewest() : -1;
+    m_probeWaited.push_back(probe >= 0);
+    if (step == Server::kAnswers && probe >= 0) {
+      const unsigned char refused = 0;  // a connection setup's "Failed"
+      EXPECT_EQ(send(probe, &refused, 1, MSG_NOSIGNAL), 1);
+    }
+    if (step == Server::kIgnores && probe >= 0) {
+      m_ignored.push_back(probe);  // held open, unanswered, until the test ends
+    } else if (probe >= 0) {
+      close(probe);
+    }
+    return step == Server::kOpens;
+  }
+
+  ~ScriptedServer() {
+    for (const int fd : m_ignored) close(fd);
+  }
+  ScriptedServer(const ScriptedServer&) = delete;
+  ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+  size_t Calls() const { return m_calls; }
+  // Whether the probe's connection was already waiting when each open was made.
+  const std::vector<bool>& ProbeWaited() const { return m_probeWaited; }
+
+private:
+  int TakeNewest() {
+    fcntl(m_listener->Fd(), F_SETFL, O_NONBLOCK);  // takes what waits, never waits itself
+    int newest = -1;
+    for (;;) {
+      const int fd = accept4(m_listener->Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd < 0) return newest;
+      if (newest >= 0) close(newest);
+      newest = fd;
+    }
+  }
+
+  const test::DisplaySocket* m_listener;
+  std::vector<Server> m_steps;
+  size_t m_calls = 0;
+  std::vector<bool> m_probeWaited;
+  std::vector<int> m_ignored;
+};
+
+std::vector<uint32_t> FirstPauses(size_t count) {
+  return {kRefusedDisplayPausesMs.begin(), kRefusedDisplayPausesMs.begin() + static_cast<ptrdiff_t>(count)};
+}
+
+}  // namespace
+
+// An open that a resetting server turned away (the probe's connection dropped with it) is made again
+// after growing pauses; one that the server refused while it kept the probe's connection is not, nor
+// is one where nothing listens: a start without a display or with a server that says no must fail at
+// once.
+TEST(DisplayReach, AnOpenIsRetriedOnlyWhileTheServerDropsConnectionsUnanswered) {
+  const int number = test::FreeDisplayNumber();
   const std::string display = ":" + std::to_string(number);
+  const size_t tries = kRefusedDisplayPausesMs.size() + 1;
+  using S = Server;
   struct Case {
     const char* what;
     bool listening;
-    int refusals;
-    bool opens;
-    int calls;
+    std::vector<Server> steps;
+    DisplayOpenResult result;
+    size_t calls;
   };
   const Case cases[] = {
-      {"opens at once", true, 0, true, 1},
-      {"opens after a reset", true, 2, true, 3},
-      {"opens at the last retry", true, kRefusedDisplayRetries, true, kRefusedDisplayRetries + 1},
-      {"refuses for good", true, 1000, false, kRefusedDisplayRetries + 1},
-      {"no server", false, 1000, false, 1},
-      {"no server, but opens", false, 0, true, 1},
+      {"opens at once", true, {S::kOpens}, DisplayOpenResult::kOpened, 1},
+      {"opens after a reset", true, {S::kDrops, S::kDrops, S::kOpens}, DisplayOpenResult::kOpened, 3},
+      {"opens at the last try",
+       true,
+       {S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kOpens},
+       DisplayOpenResult::kOpened,
+       tries},
+      {"resets on every try", true, {S::kDrops}, DisplayOpenResult::kRefused, tries},
+      {"refuses", true, {S::kAnswers}, DisplayOpenResult::kRefused, 1},
+      {"refuses after a reset", true, {S::kDrops, S::kAnswers}, DisplayOpenResult::kRefused, 2},
+      {"too busy to answer the probe", true, {S::kIgnores, S::kOpens}, DisplayOpenResult::kOpened, 2},
+      {"no server", false, {S::kDrops}, DisplayOpenResult::kNoServer, 1},
+      {"no server, but opens", false, {S::kOpens}, DisplayOpenResult::kOpened, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::optional<AbstractDisplaySocket> server;
+    std::optional<test::DisplaySocket> listener;
     if (c.listening) {
-      ASSERT_TRUE(server.emplace(number).Listening());
+      ASSERT_TRUE(listener.emplace(number).Listening());
     }
-    RefusingOpen open{c.refusals};
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(open)), c.opens);
-    const double elapsed = MillisecondsSince(start);
-    EXPECT_EQ(open.calls, c.calls);
-    // Each retry waits its pause first; the failure with nothing listening waits for none.
-    EXPECT_GE(elapsed, (c.calls - 1) * static_cast<double>(kRefusedDisplayPauseMs));
-    if (!c.listening) {
-      EXPECT_LT(elapsed, static_cast<double>(kRefusedDisplayPauseMs));
-    }
+    ScriptedServer server(listener ? &*listener : nullptr, c.steps);
+    std::vector<uint32_t> pauses;
+    EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(server),
+                                         [&](uint32_t milliseconds) { pauses.push_back(milliseconds); }),
+              c.result);
+    EXPECT_EQ(server.Calls(), c.calls);
+    EXPECT_EQ(pauses, FirstPauses(c.calls - 1));
+    // The probe's connection waits in the queue ahead of the open's, so a reset that drops the open's
+    // drops it too.
+    EXPECT_EQ(server.ProbeWaited(), std::vector<bool>(server.Calls(), c.listening));
   }
 }
 
-TEST(DisplayReach, WithoutADisplayNameTheFirstFailureIsTheAnswer) {
-  for (const char* display : {static_cast<const char*>(nullptr), "", ":"}) {
-    SCOPED_TRACE(display ? display : "(null)");
-    RefusingOpen open{1000};
-    EXPECT_FALSE(OpenDisplayRetryingRefused(display, std::ref(open)));
-    EXPECT_EQ(open.calls, 1);
+TEST(DisplayReach, WithoutAServerTheFirstFailureIsTheAnswerAtOnce) {
+  const int number = test::FreeDisplayNumber();
+  for (const std::string& display : {std::string(), std::string(":"), ":" + std::to_string(number)}) {
+    SCOPED_TRACE("DISPLAY=\"" + display + "\"");
+    ScriptedServer server(nullptr, {Server::kDrops});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(server)), DisplayOpenResult::kNoServer);
+    EXPECT_LT(MillisecondsSince(start), static_cast<double>(kRefusedDisplayPausesMs[0]));
+    EXPECT_EQ(server.Calls(), 1u);
   }
+  ScriptedServer server(nullptr, {Server::kDrops});
+  EXPECT_EQ(OpenDisplayRetryingRefused(nullptr, std::ref(server)), DisplayOpenResult::kNoServer);
+  EXPECT_EQ(server.Calls(), 1u);
+}
+
+// A display name the probe cannot reach gets the whole schedule, and is
+// then said to have no server, as before the probe knew better.
+TEST(DisplayReach, ANameOnlyTheXLibraryKnowsGetsEveryPause) {
+  ScriptedServer server(nullptr, {Server::kDrops});
+  std::vector<uint32_t> pauses;
+  EXPECT_EQ(
+      OpenDisplayRetryingRefused("host::0", std::ref(server), [&](uint32_t ms) { pauses.push_back(ms); }),
+      DisplayOpenResult::kNoServer);
+  EXPECT_EQ(server.Calls(), kRefusedDisplayPausesMs.size() + 1);
+  EXPECT_EQ(pauses, FirstPauses(kRefusedDisplayPausesMs.size()));
 }

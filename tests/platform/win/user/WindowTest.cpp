@@ -8,6 +8,7 @@
 
 #include "platform/win/kernel/Module.h"
 #include "platform/win/user/Window.h"
+#include "support/DisplaySocket.h"
 
 using namespace plat::win;
 
@@ -98,4 +99,24 @@ TEST(Window, VideoReadsThePointerAbsolutelyUnlessTheUserChose) {
     EXPECT_STREQ(std::getenv("SDL_MOUSE_RELATIVE"), chosen ? chosen : "0");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+}
+
+// A server that answers the connection with a refusal (no authorisation, no room for another client)
+// is said to have refused it, and is asked once: no pause would change its mind.
+TEST(Window, AServerThatRefusesTheConnectionIsSaidToAndAskedOnce) {
+  const int number = test::FreeDisplayNumber();
+  test::DisplaySocket server(number);
+  ASSERT_TRUE(server.Listening());
+  server.RefuseEveryConnection();
+  const std::string display = ":" + std::to_string(number);
+  setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(StartSDLVideo());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  const std::string said = SDL_GetError();
+  EXPECT_NE(said.find("the X server on DISPLAY \"" + display + "\" refused the connection"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(server.Refused(), 2);  // the probe's connection and the one open
 }
