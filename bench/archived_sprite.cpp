@@ -10,10 +10,9 @@
 #include <utility>
 
 #include "Interleaved.h"
+#include "MemoryStream.h"
 #include "RatioReporter.h"
 #include "core/LittleEndian.h"
-#include "core/MemStream.h"
-#include "core/MemoryBlock.h"
 #include "core/PixelFormat.h"
 #include "core/ReadAheadStream.h"
 #include "core/ResourceAddress.h"
@@ -66,15 +65,6 @@ std::string SpriteOfPatches() {
   return fixture::WriteSpriteFile(file);
 }
 
-std::shared_ptr<Qel::Stream> StreamOver(const std::string& bytes) {
-  auto block = std::make_shared<Qel::MemoryBlock>();
-  block->Allocate(static_cast<uint32_t>(bytes.size()));
-  std::memcpy(block->GetData(), bytes.data(), bytes.size());
-  auto stream = std::make_shared<Qel::MemStream>();
-  stream->SetMemoryBlock(block);
-  return stream;
-}
-
 class Stage {
 public:
   Stage() {
@@ -86,7 +76,7 @@ public:
     const uint16_t method = Qel::ReadLE16(reinterpret_cast<const uint8_t*>(archive.data()) + 8);
     const int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
     if (m_device.Open(800, 600, Qel::kPixelFormatR5G6B5, false, &mode) != 0 ||
-        !m_archive.OpenArchive(StreamOver(archive)) || method != 8) {
+        !m_archive.OpenArchive(bench::StreamOver(archive)) || method != 8) {
       std::fprintf(stderr, "archived_sprite: no video mode, or the member is not deflated\n");
       std::exit(1);
     }

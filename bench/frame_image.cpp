@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "MemoryStream.h"
 #include "core/MemStream.h"
-#include "core/MemoryBlock.h"
 #include "graphics/display/SDLDisplayDevice.h"
 #include "graphics/display/SDLSurface.h"
 #include "graphics/images/FrameImage.h"
@@ -88,15 +88,6 @@ Content& TheContent() {
   return content;
 }
 
-std::shared_ptr<Qel::MemStream> StreamOf(const std::vector<uint8_t>& bytes) {
-  auto block = std::make_shared<Qel::MemoryBlock>();
-  block->Allocate(static_cast<uint32_t>(bytes.size()));
-  std::memcpy(block->GetData(), bytes.data(), bytes.size());
-  auto stream = std::make_shared<Qel::MemStream>();
-  stream->SetMemoryBlock(block);
-  return stream;
-}
-
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -153,12 +144,12 @@ void Measure(benchmark::State& state, Pass pass) {
 }
 
 void BM_ReadEagerly(benchmark::State& state) {
-  const auto stream = StreamOf(TheContent().Records());
+  const auto stream = bench::StreamOver(TheContent().Records());
   Measure(state, [&] { return EagerPass(TheContent(), *stream); });
 }
 
 void BM_FirstDraw(benchmark::State& state) {
-  const auto stream = StreamOf(TheContent().Records());
+  const auto stream = bench::StreamOver(TheContent().Records());
   Measure(state, [&] { return FirstDrawPass(TheContent(), *stream); });
 }
 
@@ -185,12 +176,12 @@ void Interleave(benchmark::State& state, Pass ours) {
 }
 
 void BM_EagerAgainstBare(benchmark::State& state) {
-  const auto stream = StreamOf(TheContent().Records());
+  const auto stream = bench::StreamOver(TheContent().Records());
   Interleave(state, [&] { return EagerPass(TheContent(), *stream); });
 }
 
 void BM_FirstDrawAgainstBare(benchmark::State& state) {
-  const auto stream = StreamOf(TheContent().Records());
+  const auto stream = bench::StreamOver(TheContent().Records());
   Interleave(state, [&] { return FirstDrawPass(TheContent(), *stream); });
 }
 

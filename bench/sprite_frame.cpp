@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -12,11 +11,11 @@
 #include <vector>
 
 #include "Interleaved.h"
+#include "MemoryStream.h"
 #include "RatioReporter.h"
 #include "RleCopy.h"
 #include "core/Box3.h"
 #include "core/IResourceFile.h"
-#include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "core/Periodical.h"
 #include "core/PixelFormat.h"
@@ -61,12 +60,7 @@ public:
   void OpenStream(uint32_t hash, uint32_t type, std::shared_ptr<Qel::Stream>& out) override {
     const auto found = m_files.find(hash);
     if (type != Qel::kTypeSprite || found == m_files.end()) return;
-    auto block = std::make_shared<Qel::MemoryBlock>();
-    block->Allocate(static_cast<uint32_t>(found->second.size()));
-    std::copy(found->second.begin(), found->second.end(), block->GetData());
-    auto stream = std::make_shared<Qel::MemStream>();
-    stream->SetMemoryBlock(block);
-    out = stream;
+    out = bench::StreamOver(found->second);
   }
 
 private:
