@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Interleaved.h"
 #include "MemoryStream.h"
@@ -19,6 +20,7 @@
 #include "core/ResourceZipfile.h"
 #include "core/Stream.h"
 #include "fixture-content/QelArchiveWriter.h"
+#include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
 #include "graphics/display/SDLDisplayDevice.h"
 #include "graphics/display/SDLSurface.h"
@@ -53,16 +55,9 @@ fixture::SpriteFileImage Patches(uint32_t seed) {
 }
 
 std::string SpriteOfPatches() {
-  fixture::SpriteFile file;
-  fixture::SpriteFileAnimation animation;
-  for (int i = 0; i < kImages; ++i) {
-    file.m_images.push_back(Patches(static_cast<uint32_t>(i + 1)));
-    fixture::SpriteFileFrame frame;
-    frame.m_image = static_cast<int16_t>(i + 1);
-    animation.m_frames.push_back(frame);
-  }
-  file.m_animations = {animation};
-  return fixture::WriteSpriteFile(file);
+  std::vector<fixture::SpriteFileImage> images;
+  for (int i = 0; i < kImages; ++i) images.push_back(Patches(static_cast<uint32_t>(i + 1)));
+  return fixture::WriteSpriteFile(fixture::SpriteFile::ShowingInTurn(std::move(images)));
 }
 
 class Stage {

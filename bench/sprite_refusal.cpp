@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Interleaved.h"
 #include "RatioReporter.h"
@@ -14,6 +16,7 @@
 #include "core/MemoryBlock.h"
 #include "core/PixelFormat.h"
 #include "core/ReadAheadStream.h"
+#include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
 #include "graphics/display/SDLDisplayDevice.h"
 #include "graphics/display/SDLSurface.h"
@@ -34,17 +37,10 @@ constexpr uint64_t kHeldByTheScreen = uint64_t{30} << 20;
 
 // One animation showing each image in turn, every image one solid colour.
 std::string FileOf(int32_t side) {
-  fixture::SpriteFile file;
-  fixture::SpriteFileAnimation animation;
-  for (int i = 0; i < kImages; ++i) {
-    file.m_images.push_back(
-        fixture::SpriteFileImage::Solid(side, side, 0xFF203040u + static_cast<uint32_t>(i)));
-    fixture::SpriteFileFrame frame;
-    frame.m_image = static_cast<int16_t>(i + 1);
-    animation.m_frames.push_back(frame);
-  }
-  file.m_animations = {animation};
-  return fixture::WriteSpriteFile(file);
+  std::vector<fixture::SpriteFileImage> images;
+  for (int i = 0; i < kImages; ++i)
+    images.push_back(fixture::SpriteFileImage::Solid(side, side, 0xFF203040u + static_cast<uint32_t>(i)));
+  return fixture::WriteSpriteFile(fixture::SpriteFile::ShowingInTurn(std::move(images)));
 }
 
 class Stage {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "fixture-content/SpriteFileAnimation.h"
@@ -19,6 +20,20 @@ struct SpriteFile {
   std::optional<int16_t> m_animationCountField;
   std::optional<int16_t> m_imageCountField;
   std::optional<int16_t> m_setCountField;
+
+  // One animation that shows each image in turn, a frame each.
+  static SpriteFile ShowingInTurn(std::vector<SpriteFileImage> images) {
+    SpriteFile file;
+    SpriteFileAnimation animation;
+    for (size_t i = 0; i < images.size(); ++i) {
+      SpriteFileFrame frame;
+      frame.m_image = static_cast<int16_t>(i + 1);
+      animation.m_frames.push_back(frame);
+    }
+    file.m_animations = {animation};
+    file.m_images = std::move(images);
+    return file;
+  }
 };
 
 }  // namespace fixture
