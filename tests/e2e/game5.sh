@@ -134,10 +134,12 @@ for database in json.load(open(sys.argv[1]))["databases"].values():
   wait_screen 20 pixels "$ball_at"
 
   # On the real clock a loaded machine spoils aims: beside the other suites a lost game or two may
-  # come before the win.
-  deadline=$((SECONDS + 300))
+  # come before the win, and a jellyfish that swims in between a look and its click spoils a throw on
+  # a quiet machine too (three games lost in 300 s, with six goals, on one such run). The bound is
+  # for a bot that can no longer score at all.
+  deadline=$((SECONDS + 540))
   while [ "$(sound_count bell)" -eq 0 ]; do
-    [ $SECONDS -lt $deadline ] || fail "three goals were not scored within 300 s ($(goals) goals)"
+    [ $SECONDS -lt $deadline ] || fail "three goals were not scored within 540 s ($(goals) goals)"
     throw
   done
   echo "goals $(goals), misses $(sound_count ball_miss), jellyfish $(sound_count ball_hit_jelly_01)"
