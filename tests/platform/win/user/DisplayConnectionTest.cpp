@@ -21,7 +21,9 @@ void SayAnExitHandlerRan() {
 // under the frame and beside the sound thread.
 TEST(DisplayLoss, EndsTheProgramWithItsLineAndStatusAndNoExitHandler) {
   static_assert(kDisplayLostStatus >= 1 && kDisplayLostStatus <= 127, "a status that no signal gives");
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A forked child, not one started anew: a new process would make a case folder of its own, which
+  // the handler's _exit, by design, never removes.
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
         std::atexit(SayAnExitHandlerRan);
