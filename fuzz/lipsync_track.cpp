@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LipSyncTrack track;
   const bool read = track.Read(stream);
   if (read == track.IsEmpty()) __builtin_trap();
-  if (read && track.GetShapeCount() > size) __builtin_trap();
+  if (read && (track.GetShapeCount() > size || track.GetShapeCount() > LipSyncTrack::kMaxEntries))
+    __builtin_trap();
   for (const uint32_t position : {0u, 1u, 24u, 25u, 1000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
     const int shape = track.ShapeAt(position);
     if (shape < 0 || shape >= LipSyncTrack::kShapeLimit) __builtin_trap();

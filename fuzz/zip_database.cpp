@@ -19,6 +19,7 @@
 #include "FuzzRequire.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
+#include "core/ResourceLimits.h"
 #include "core/ResourceZipfile.h"
 #include "core/WinFileSpec.h"
 
@@ -83,17 +84,19 @@ bool StreamInPieces(Qel::Stream& stream, const uint32_t (&pieces)[N], Qel::IMemo
 
 // Loads one member whole and streams it; whole is what the load gave (null when it failed). With a
 // whole load, every stream must give its bytes and reach its end. A load also refuses what a stream
-// does not check (a size above its kind's limit, a wrong checksum), so without one the streams need
-// only agree with each other.
+// does not check (a size above its kind's limit for loads, a wrong checksum), so without one the
+// streams need only agree with each other. A stream is refused only a member that cannot be opened
+// or is larger than its kind's limit for streams.
 void CheckMember(Qel::ResourceZipfile& zip, uint32_t type, uint32_t hash,
                  std::shared_ptr<Qel::IMemoryBlock>& whole) {
   std::shared_ptr<Qel::Stream> stream;
   zip.OpenStream(hash, type, stream);
   if (!stream) {
     zip.Load(hash, type, whole);
-    Require(!whole);
+    Require(!whole || whole->GetSize() > Qel::MaxStreamedResourceSize(type));
     return;
   }
+  Require(stream->GetSize() <= Qel::MaxStreamedResourceSize(type));
   const uint32_t size = stream->GetSize();
   std::vector<uint8_t> buffer(65537);
   // The load, between the stream's opening and its first read, moves the archive's shared position.

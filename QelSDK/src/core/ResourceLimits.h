@@ -28,4 +28,33 @@ inline constexpr uint32_t MaxWholeResourceSize(uint32_t type) {
   return type == kTypeText ? kMaxTextResourceSize : kMaxWholeResourceSize;
 }
 
+// The largest archive member of each kind handed out as a stream, checked against the size it
+// declares when it is opened. A stream's reader bounds what it reads by the bytes left, and a member
+// inflates to as much as a thousand times its archive bytes: a few hundred kilobytes of archive
+// would otherwise hand a reader a gigabyte to read and hold.
+// A sprite file holds the rows of its images (bounded together above, stored or compressed) and
+// tables and palettes of a few megabytes; the largest real one is under 40 MiB.
+inline constexpr uint32_t kMaxSpriteFileSize = 320u << 20;
+// A lip-sync track holds a byte for each entry of a spoken line: a few kilobytes. Its reader caps
+// the entries within this.
+inline constexpr uint32_t kMaxLipSyncTrackSize = 1u << 20;
+// Sounds and movies are opened by their path, not streamed from archives; a long piece of music
+// runs to some 10 MiB a minute, so this is over an hour and a half of it.
+inline constexpr uint32_t kMaxStreamedMediaSize = 1u << 30;
+
+// Kinds read whole are streamed no larger than they load.
+inline constexpr uint32_t MaxStreamedResourceSize(uint32_t type) {
+  switch (type) {
+    case kTypeSprite:
+      return kMaxSpriteFileSize;
+    case kTypeLipSync:
+      return kMaxLipSyncTrackSize;
+    case kTypeWave:
+    case kTypeMovie:
+      return kMaxStreamedMediaSize;
+    default:
+      return MaxWholeResourceSize(type);
+  }
+}
+
 }  // namespace Qel

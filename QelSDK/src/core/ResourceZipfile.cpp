@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <zlib.h>
 
@@ -33,6 +34,11 @@ constexpr uint32_t kMaxArchiveSize = 0x7FFFFFFFu;
 // many times its compressed size (plus a block's worth of slack).
 constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr uint64_t kDeflateSlack = 1032;
+
+std::string LargerThanLimit(uint32_t size, uint32_t limit) {
+  return "it is larger than the limit for its kind (" + std::to_string(size) + " bytes; the limit is " +
+         std::to_string(limit) + ")";
+}
 
 bool ReadExactly(Stream& stream, void* buffer, uint32_t size) {
   uint32_t got = size;
@@ -199,6 +205,12 @@ void ResourceZipfile::OpenStream(uint32_t nameHash, uint32_t type, std::shared_p
   out.reset();
   ZipEntryRecord* record = Find(nameHash, type);
   if (!record) return;
+  // The declared size decides before a byte is inflated: the stream will hold no more than it declares.
+  const uint32_t limit = MaxStreamedResourceSize(type);
+  if (record->uncompressedSize > limit) {
+    RefuseMember(*record, LargerThanLimit(record->uncompressedSize, limit));
+    return;
+  }
   // No memory for the member stream answers like a member that cannot be opened.
   std::shared_ptr<ZipEntry> entry(new (std::nothrow) ZipEntry());
   if (!entry) return;
@@ -217,9 +229,7 @@ void ResourceZipfile::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMe
   const uint32_t limit = MaxWholeResourceSize(type);
   // The declared size decides before a byte is inflated.
   if (record->uncompressedSize > limit) {
-    RefuseMember(*record, "it is larger than the limit for its kind (" +
-                              std::to_string(record->uncompressedSize) + " bytes; the limit is " +
-                              std::to_string(limit) + ")");
+    RefuseMember(*record, LargerThanLimit(record->uncompressedSize, limit));
     return;
   }
   std::shared_ptr<ZipEntry> entry(new (std::nothrow) ZipEntry());

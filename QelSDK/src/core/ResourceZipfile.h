@@ -32,9 +32,10 @@ public:
   bool OpenArchive(const std::shared_ptr<Stream>& archive);
 
   // IResourceFile. A member with an unknown method, or whose data does not lie in the archive,
-  // cannot be opened and is answered like a missing one. A load also refuses, before it inflates
-  // anything, a member that declares more than its kind's limit, and a member whose data is damaged
-  // (inflate fails or makes more or fewer bytes than declared, or the CRC-32 differs); a refusal is
+  // cannot be opened and is answered like a missing one. A load and a stream's opening both refuse,
+  // before they inflate anything, a member that declares more than its kind's limit (a limit for
+  // loads and one for streams: ResourceLimits.h); a load also refuses a member whose data is damaged
+  // (inflate fails or makes more or fewer bytes than declared, or the CRC-32 differs). A refusal is
   // traced once, naming the archive, the member and the reason.
   void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) override;
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) override;

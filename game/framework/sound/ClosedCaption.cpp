@@ -64,9 +64,10 @@ bool SplitLine(Unit* line, Unit* end, CaptionFields<Unit>& out) {
   return true;
 }
 
-// The text holds length units and a zero unit after them, so that no line runs past it.
+// The text holds length units and a zero unit after them, so that no line runs past it. False when
+// append refuses a line: the rest are left unparsed.
 template <typename Unit, typename Append>
-void ParseLines(Unit* text, size_t length, Append append) {
+bool ParseLines(Unit* text, size_t length, Append append) {
   std::replace_if(
       text, text + length, [](Unit u) { return u == Unit('\r') || u == Unit('\n'); }, Unit(0));
   for (size_t position = 0; position < length;) {
@@ -74,9 +75,10 @@ void ParseLines(Unit* text, size_t length, Append append) {
     Unit* const end = std::find(line, text + length, Unit(0));
     const size_t lineLength = static_cast<size_t>(end - line);
     CaptionFields<Unit> fields;
-    if (SplitLine(line, end, fields)) append(fields);
+    if (SplitLine(line, end, fields) && !append(fields)) return false;
     position += lineLength + 1;
   }
+  return true;
 }
 
 // The wide number read by the same rules as the 8-bit one: nothing outside ASCII is a digit, a
@@ -191,6 +193,8 @@ bool ClosedCaption::Load(const char* captionName) {
   }
   if (count < 2) return true;
 
+  const size_t before = m_entries.size();
+  bool whole = false;
   if (bytes[0] == 0xFF && bytes[1] == 0xFE) {
     // A last odd byte is half a unit, and no text.
     const size_t length = (count - 2) / 2;
@@ -198,39 +202,52 @@ bool ClosedCaption::Load(const char* captionName) {
       buffer[i] = static_cast<char16_t>(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8));
     }
     buffer[length] = 0;
-    ParseUtf16(buffer.get(), length);
+    whole = ParseUtf16(buffer.get(), length);
   } else {
     char* const text = reinterpret_cast<char*>(buffer.get());
     std::memcpy(text, bytes, count);
-    Parse8Bit(text, count);
+    whole = Parse8Bit(text, count);
+  }
+  if (!whole) {
+    // Nothing of the file stays: its entries would point into the buffer that goes with it.
+    m_entries.resize(before);
+    m_entries.shrink_to_fit();
+    const std::string file = resources->GetResourceLocation(hash, Qel::kTypeText, captionName);
+    Qel::Trace(
+        "WARN: ClosedCaption: caption file %s is refused: it holds more captions than a caption display "
+        "needs (more than %zu with those loaded before); its captions are not shown\n",
+        plat::win::LinuxPathAsWritten(file.c_str()).c_str(), kMaxEntries);
+    return false;
   }
   m_buffers.push_back(std::move(buffer));
   return true;
 }
 
-void ClosedCaption::Parse8Bit(char* text, size_t length) {
-  ParseLines(text, length, [this](const CaptionFields<char>& fields) {
-    auto entry = std::make_unique<CaptionEntry>();
-    entry->number = ValueTokenizer::DecimalValue(fields.number);
-    entry->name = fields.name;
-    entry->text = fields.text;
-    m_entries.push_back(std::move(entry));
+bool ClosedCaption::Parse8Bit(char* text, size_t length) {
+  return ParseLines(text, length, [this](const CaptionFields<char>& fields) {
+    if (m_entries.size() >= kMaxEntries) return false;
+    CaptionEntry& entry = m_entries.emplace_back();
+    entry.number = ValueTokenizer::DecimalValue(fields.number);
+    entry.name = fields.name;
+    entry.text = fields.text;
+    return true;
   });
 }
 
-void ClosedCaption::ParseUtf16(char16_t* text, size_t length) {
-  ParseLines(text, length, [this](const CaptionFields<char16_t>& fields) {
-    auto entry = std::make_unique<CaptionEntry>();
-    entry->number = WideDecimalValue(fields.number);
-    entry->wideName = fields.name;
-    entry->wideText = fields.text;
-    m_entries.push_back(std::move(entry));
+bool ClosedCaption::ParseUtf16(char16_t* text, size_t length) {
+  return ParseLines(text, length, [this](const CaptionFields<char16_t>& fields) {
+    if (m_entries.size() >= kMaxEntries) return false;
+    CaptionEntry& entry = m_entries.emplace_back();
+    entry.number = WideDecimalValue(fields.number);
+    entry.wideName = fields.name;
+    entry.wideText = fields.text;
+    return true;
   });
 }
 
 const CaptionEntry* ClosedCaption::Find(int32_t number) const {
-  for (const std::unique_ptr<CaptionEntry>& entry : m_entries) {
-    if (entry->number == number) return entry.get();
+  for (const CaptionEntry& entry : m_entries) {
+    if (entry.number == number) return &entry;
   }
   return nullptr;
 }

@@ -33,6 +33,10 @@ class ClosedCaption : public Qel::Periodical {
 public:
   // Each page of a caption stays this much longer than its share of the sound.
   static constexpr uint32_t kPageGraceMs = 500;
+  // The most entries one caption display holds. A screen's caption file holds a line for each of its
+  // spoken lines, a few hundred at most; a file of short lines at the size limit of text would hold
+  // millions, each an entry of its own, some five times the text it comes from.
+  static constexpr size_t kMaxEntries = 65536;
 
   // Empties the name and the text and hides all three objects. useGameClock: pages follow the
   // game clock (node captions, which stop with the game), else the application clock (overlay
@@ -41,8 +45,9 @@ public:
   ~ClosedCaption() override;
 
   // Adds the entries of the caption file (a "txt " resource of that name) after those loaded
-  // before; false, with nothing added, when there is no such resource. A file that begins with
-  // FF FE is UTF-16 little-endian, any other 8-bit text; lines that do not parse are skipped.
+  // before; false, with nothing added, when there is no such resource, or when its entries would
+  // take the display past kMaxEntries (the file is then named on the trace). A file that begins
+  // with FF FE is UTF-16 little-endian, any other 8-bit text; lines that do not parse are skipped.
   bool Load(const char* captionName);
   // The first entry of that number in load order; null when there is none.
   const CaptionEntry* Find(int32_t number) const;
@@ -59,7 +64,7 @@ public:
   int Update() override;
 
   size_t GetEntryCount() const { return m_entries.size(); }
-  const CaptionEntry& GetEntry(size_t index) const { return *m_entries[index]; }
+  const CaptionEntry& GetEntry(size_t index) const { return m_entries[index]; }
   int32_t GetCurrentPage() const { return m_currentPage; }
   int32_t GetPageTime() const { return m_pageTime; }
   uint32_t GetDeadline() const { return m_deadline; }
@@ -67,9 +72,9 @@ public:
 
 private:
   // Both parse a text that ends in a whole zero unit one past its length, and turn its line ends
-  // into zero units.
-  void Parse8Bit(char* text, size_t length);
-  void ParseUtf16(char16_t* text, size_t length);
+  // into zero units; false when they stop at kMaxEntries with lines still to parse.
+  bool Parse8Bit(char* text, size_t length);
+  bool ParseUtf16(char16_t* text, size_t length);
   // The text object's pages; 0 without a text object.
   int32_t PageCount() const;
   uint32_t Now() const;
@@ -81,7 +86,9 @@ private:
   int32_t m_pageTime = 0;
   int32_t m_currentPage = 0;
   bool m_useGameClock;
-  std::vector<std::unique_ptr<CaptionEntry>> m_entries;
+  // Side by side in one block: as many small blocks, freed, stay with the allocator rather than go
+  // back to the system.
+  std::vector<CaptionEntry> m_entries;
   // Kept for as long as the entries that point into them; 16-bit units, so that UTF-16 text is
   // aligned and every file ends in a whole zero unit.
   std::vector<std::unique_ptr<char16_t[]>> m_buffers;

@@ -5,11 +5,18 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "core/LittleEndian.h"
+#include "core/ResourceLimits.h"
 
 namespace {
+
+// The magic, the count and the time per entry.
+constexpr uint32_t kHeaderSize = 12;
+static_assert(kHeaderSize + LipSyncTrack::kMaxEntries <= Qel::kMaxLipSyncTrackSize,
+              "an archive must hand out a stream of any track the reader takes");
 
 bool ReadU32(Qel::Stream& stream, uint32_t& value) {
   uint8_t bytes[4];
@@ -56,6 +63,10 @@ bool LipSyncTrack::Read(Qel::Stream& stream) {
   if (!ReadU32(stream, count) || !ReadU32(stream, msBits)) return refuse("it is cut short inside its header");
   const float msPerShape = std::bit_cast<float>(msBits);
   if (count == 0) return refuse("it holds no entries");
+  if (count > kMaxEntries) {
+    return refuse("it announces " + std::to_string(count) + " entries; a spoken line needs no more than " +
+                  std::to_string(kMaxEntries));
+  }
   if (!std::isfinite(msPerShape) || !(msPerShape > 0.0f))
     return refuse("its time per entry is not a positive number");
   std::vector<uint8_t> shapes;

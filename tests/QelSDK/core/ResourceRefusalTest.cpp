@@ -144,6 +144,75 @@ TEST_F(ResourceRefusal, ArchiveMembersAreRefusedOnceNamingArchiveMemberAndReason
   }
 }
 
+// Members handed out as streams are bounded by their kind's own limit, told by the size they declare
+// when they are opened: nothing is inflated, and the reader never sees the stream.
+TEST_F(ResourceRefusal, StreamedMembersPastTheirKindsLimitAreRefusedAtTheirOpening) {
+  test::TempDir dir;
+  const fs::path archive = dir.Path() / "Data" / "Global.QEL";
+  fs::create_directories(archive.parent_path());
+  // Noise, so that the archive's index takes a declared size of hundreds of megabytes as one deflate
+  // could make from it.
+  const std::string noise = test::Incompressible(1100000, 5);
+  test::WriteZip(archive, {
+                              {"Art/Cursor.qela", noise.substr(0, 330000), 8},
+                              {"Backdrop.qela", noise.substr(0, 330000), 8},
+                              {"Voice/Line.snc", std::string(Qel::kMaxLipSyncTrackSize + 1, '\1'), 8},
+                              {"Longest.snc", std::string(Qel::kMaxLipSyncTrackSize, '\2'), 8},
+                              {"Objs/Large.TXT", kZeros9M, 8},
+                              {"Music.wav", noise, 8},
+                          });
+  std::string bytes = test::ReadFile(archive);
+  const auto declare = [&bytes](int index, uint32_t size) {
+    test::PutU32(bytes, test::CentralRecordOffset(bytes, index) + test::kCentralUncompressedSize, size);
+  };
+  declare(0, Qel::kMaxSpriteFileSize + 1);
+  declare(1, Qel::kMaxSpriteFileSize);
+  declare(5, Qel::kMaxStreamedMediaSize + 1);
+  test::WriteFile(archive, bytes);
+  ASSERT_LT(bytes.size(), 2000000u);
+  const auto zip = test::OpenZipFile(archive);
+  ASSERT_NE(zip, nullptr);
+  Qel::ResourceManager::GetInstance()->AddResourceFile(zip, 1);
+
+  const std::string prefix = "of zip archive " + archive.string() + " refused: ";
+  const struct {
+    const char* file;
+    const char* member;  // as the archive spells it; null when the stream opens
+    std::string reason;
+    uint32_t size;  // of the stream that opens
+  } cases[] = {
+      {"Cursor.qela", "Art/Cursor.qela",
+       "it is larger than the limit for its kind (335544321 bytes; the limit is 335544320)", 0},
+      {"Backdrop.qela", nullptr, "", Qel::kMaxSpriteFileSize},
+      {"Line.snc", "Voice/Line.snc",
+       "it is larger than the limit for its kind (1048577 bytes; the limit is 1048576)", 0},
+      {"Longest.snc", nullptr, "", Qel::kMaxLipSyncTrackSize},
+      {"Large.txt", "Objs/Large.TXT",
+       "it is larger than the limit for its kind (8388609 bytes; the limit is 8388608)", 0},
+      {"Music.wav", "Music.wav",
+       "it is larger than the limit for its kind (1073741825 bytes; the limit is 1073741824)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    setenv("PILO_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
+    const auto stream = test::OpenResource(*Qel::ResourceManager::GetInstance(), c.file);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    if (!c.member) {
+      ASSERT_NE(stream, nullptr);
+      EXPECT_EQ(stream->GetSize(), c.size);
+      EXPECT_EQ(trace, "");
+      continue;
+    }
+    EXPECT_EQ(stream, nullptr);
+    EXPECT_EQ(trace, "WARN: Member " + std::string(c.member) + " " + prefix + c.reason + ".\n");
+  }
+  // The longest track there may be is read whole through its stream.
+  const auto longest = test::OpenResource(*zip, "Longest.snc");
+  ASSERT_NE(longest, nullptr);
+  EXPECT_EQ(test::ReadToEnd(*longest, 65536), std::string(Qel::kMaxLipSyncTrackSize, '\2'));
+}
+
 TEST_F(ResourceRefusal, FolderFilesAreRefusedOnceNamingThePathAsWrittenAndTheReason) {
   test::TempDir dir;
   const fs::path root = dir.Path() / "SignIn";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ResourceLimits.h"
 #include "framework/app/MainApp.h"
 #include "framework/objects/Ambient.h"
 #include "framework/objects/TextObject.h"
@@ -261,6 +262,61 @@ TEST_F(CaptionsTraced, ADamagedCaptionFileIsNamedOnceWithWhatIsWrong) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(caption.Load("missing"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A display holds no more entries than a screen's captions can need, so that a file of short lines
+// at the size limit of text cannot hold millions of them. A file that would take the display past
+// the cap adds nothing, and is named once; the lines of a file are counted, not its comments.
+TEST_F(CaptionsTraced, ACaptionFileOfMoreEntriesThanADisplayHoldsIsRefusedWhole) {
+  const size_t most = ClosedCaption::kMaxEntries;
+  const auto lines = [](size_t count, size_t first) {
+    std::string file;
+    for (size_t i = 0; i < count; ++i) file += std::to_string(first + i) + " Pilo w\r\n";
+    return file;
+  };
+  std::string shortest;
+  while (shortest.size() + 4 <= Qel::kMaxTextResourceSize) shortest += "1 a\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> files;  // loaded in turn into one display
+    bool lastLoads;
+    size_t entries;
+  } cases[] = {
+      {"as many lines as a display holds", {lines(most, 1)}, true, most},
+      {"with comments and blank lines besides",
+       {lines(most, 1) + std::string(5000, '\n') + "; a note\n"},
+       true,
+       most},
+      {"one line more", {lines(most + 1, 1)}, false, 0},
+      {"one line more in UTF-16", {Utf16File(Ascii(lines(most + 1, 1)))}, false, 0},
+      {"the shortest lines up to the size limit of text", {shortest}, false, 0},
+      {"a second file past what the first left", {lines(10, 1), lines(most - 9, 11)}, false, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClosedCaption caption(nullptr, &name, &text, true);
+    std::string trace;
+    bool loaded = false;
+    for (size_t i = 0; i < c.files.size(); ++i) {
+      const std::string resource = "many" + std::to_string(i);
+      stage.AddText(resource, c.files[i]);
+      testing::internal::CaptureStderr();
+      loaded = caption.Load(resource.c_str());
+      trace = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(loaded, c.lastLoads);
+    ASSERT_EQ(caption.GetEntryCount(), c.entries);
+    if (c.entries > 0) {
+      EXPECT_EQ(caption.GetEntry(c.entries - 1).number, static_cast<int32_t>(c.entries));
+    }
+    const std::string file =
+        (stage.Folder() / ("many" + std::to_string(c.files.size() - 1) + ".txt")).string();
+    EXPECT_EQ(trace, c.lastLoads
+                         ? ""
+                         : "WARN: ClosedCaption: caption file " + file +
+                               " is refused: it holds more captions than a caption display needs (more "
+                               "than 65536 with those loaded before); its captions are not shown\n");
+  }
 }
 
 TEST_F(Captions, ConstructionEmptiesAndHidesTheObjects) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -10,7 +11,11 @@
 
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
+#include "core/ResourceAddress.h"
+#include "core/ResourceZipfile.h"
 #include "framework/sound/LipSyncTrack.h"
+#include "support/ArchiveContent.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,6 +34,32 @@ std::string Track(uint32_t count, float msPerShape, const std::vector<uint8_t>& 
   bytes.append(shapes.begin(), shapes.end());
   return bytes;
 }
+
+// A stream that tells how many bytes its reader took of the stream it passes on.
+class CountingStream : public Qel::Stream {
+public:
+  explicit CountingStream(Qel::Stream& inner) : m_inner(inner) {}
+
+  bool Read(void* buffer, uint32_t& size) override {
+    const bool read = m_inner.Read(buffer, size);
+    m_count += size;
+    return read;
+  }
+  bool Write(const void*, uint32_t) override { return false; }
+  bool Seek(int32_t offset, int origin) override { return m_inner.Seek(offset, origin); }
+  uint32_t Tell() override { return m_inner.Tell(); }
+  bool Flush() override { return true; }
+  bool SetError(int code) override { return m_inner.SetError(code); }
+  int TakeError() override { return m_inner.TakeError(); }
+  uint32_t GetSize() override { return m_inner.GetSize(); }
+  void Clone(std::shared_ptr<Qel::Stream>& out) override { out.reset(); }
+
+  uint64_t GetCount() const { return m_count; }
+
+private:
+  Qel::Stream& m_inner;
+  uint64_t m_count = 0;
+};
 
 bool ReadTrack(LipSyncTrack& track, const std::string& bytes) {
   auto block = std::make_shared<Qel::MemoryBlock>();
@@ -102,8 +133,12 @@ TEST(LipSyncTrack, FilesThatHoldNoWholeTrackAreNoTrack) {
       {"infinite time per entry", Track(2, inf, {1, 2}), badTime},
       {"fewer entries than counted", Track(5, 50.0f, {1, 2, 3, 4}),
        "it is cut short: it holds fewer than the 5 entries it announces"},
+      {"as many entries as a track may hold, cut short", Track(LipSyncTrack::kMaxEntries, 50.0f, {1, 2, 3}),
+       "it is cut short: it holds fewer than the 262144 entries it announces"},
+      {"a count beyond any spoken line", Track(LipSyncTrack::kMaxEntries + 1, 50.0f, {1, 2, 3}),
+       "it announces 262145 entries; a spoken line needs no more than 262144"},
       {"a count beyond any file", Track(0xFFFFFFFFu, 50.0f, {1, 2, 3}),
-       "it is cut short: it holds fewer than the 4294967295 entries it announces"},
+       "it announces 4294967295 entries; a spoken line needs no more than 262144"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,4 +161,49 @@ TEST(LipSyncTrack, BytesAfterTheEntriesAreIgnoredAndARefusedReadEmptiesTheTrack)
   EXPECT_FALSE(ReadTrack(track, Track(0, 50.0f, {})));
   EXPECT_TRUE(track.IsEmpty());
   EXPECT_EQ(track.GetMsPerShape(), 1.0f);
+}
+
+// Members of an archive that inflate to far more than their archive bytes: a count beyond what a
+// spoken line needs is refused from the header, before an entry is read.
+TEST(LipSyncTrack, ACountBeyondASpokenLineIsRefusedFromAnArchiveMemberBeforeItsEntries) {
+  const uint32_t most = LipSyncTrack::kMaxEntries;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string failure;  // empty: the track is read
+    uint64_t read;        // bytes taken from the member
+  } cases[] = {
+      {"Gibi.snc", Track(1u << 30, 50.0f, std::vector<uint8_t>(900000, 1)),
+       "it announces 1073741824 entries; a spoken line needs no more than 262144", 12},
+      {"OneTooMany.snc", Track(most + 1, 50.0f, std::vector<uint8_t>(most + 1, 2)),
+       "it announces 262145 entries; a spoken line needs no more than 262144", 12},
+      {"Most.snc", Track(most, 50.0f, std::vector<uint8_t>(most, 3)), "", 12 + uint64_t{most}},
+  };
+  std::vector<test::ZipMember> members;
+  for (const auto& c : cases) members.push_back({c.name, c.bytes, 8});
+  test::TempDir dir;
+  test::WriteZip(dir.Path() / "voice.qel", members);
+  const std::string archive = test::ReadFile(dir.Path() / "voice.qel");
+  ASSERT_LT(archive.size(), 20000u);
+  auto block = std::make_shared<Qel::MemoryBlock>();
+  ASSERT_TRUE(block->Allocate(static_cast<uint32_t>(archive.size())));
+  std::memcpy(block->GetData(), archive.data(), archive.size());
+  auto archiveStream = std::make_shared<Qel::MemStream>();
+  archiveStream->SetMemoryBlock(block);
+  Qel::ResourceZipfile zip;
+  ASSERT_TRUE(zip.OpenArchive(archiveStream));
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name(c.name);
+    std::shared_ptr<Qel::Stream> member;
+    zip.OpenStream(Qel::NameHash(name.substr(0, name.find('.'))), Qel::kTypeLipSync, member);
+    ASSERT_NE(member, nullptr);
+    CountingStream counted(*member);
+    LipSyncTrack track;
+    EXPECT_EQ(track.Read(counted), c.failure.empty());
+    EXPECT_EQ(track.GetFailure(), c.failure);
+    EXPECT_EQ(counted.GetCount(), c.read);
+    EXPECT_EQ(track.GetShapeCount(), c.failure.empty() ? most : 0u);
+  }
 }
