@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <numeric>
+#include <string>
 #include <vector>
 
 #include "ImageTestSupport.h"
+#include "LargestReadStream.h"
+#include "core/ResourceZipfile.h"
 #include "graphics/images/Palette.h"
 #include "graphics/images/PaletteRegistry.h"
 #include "graphics/images/SquishImageHeader.h"
 #include "graphics/images/SquishImageSet.h"
 #include "graphics/images/SquishStream.h"
+#include "graphics/images/StoredImageSet.h"
 #include "support/ImageRecords.h"
 
 namespace memtest {
@@ -93,23 +99,21 @@ TEST(PaletteTest, ImagesShareAPaletteByIdAndSkipTheEntriesOfOneAlreadyKnown) {
   EXPECT_EQ(DecodedValue(*set, 1), 6);
 }
 
-// A palette of the same colours found by a later block is not held once more by the block itself: once
-// no header holds it, the next registration purges it.
-TEST(PaletteTest, APaletteNoHeaderHoldsIsPurgedAtTheNextRegistration) {
+// A palette of the same colours found by a later block is not held once more by the block itself: it
+// goes with the last header that holds it.
+TEST(PaletteTest, APaletteGoesWithTheLastHeaderThatHoldsIt) {
   const std::vector<uint32_t> colors = {10, 20, 30};
   const uint32_t id = Qel::Palette::ComputeId(3, colors.data());
+  // Other cases of this process may have left palettes held.
+  const uint64_t before = Qel::GetRegisteredPaletteBytes();
   {
     const auto set = ReadSet({PalettedImage(id, colors, 1), PalettedImage(id, colors, 2)});
     ASSERT_EQ(set->GetImageCount(), 2u);
     EXPECT_EQ(set->GetImage(0).GetHeader().GetPalette()->GetReferenceCount(), 2);
+    EXPECT_EQ(Qel::GetRegisteredPaletteBytes(), before + 12);
   }
-  Qel::Palette* kept = Qel::FindPalette(id);
-  ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(kept->GetReferenceCount(), 1);  // the look-up's own
-  kept->ReleaseReference();
-  const uint32_t other[] = {1};
-  ASSERT_NE(Qel::RegisterPalette(1, other), nullptr);
   EXPECT_EQ(Qel::FindPalette(id), nullptr);
+  EXPECT_EQ(Qel::GetRegisteredPaletteBytes(), before);
 }
 
 TEST(PaletteTest, RegisteringTheSameColoursTwiceGivesOnePalette) {
@@ -160,6 +164,121 @@ TEST(PaletteTest, AnEntryCountTheFileCannotHoldFailsTheHeader) {
   EXPECT_FALSE(read);
   Qel::Palette* palette = known->GetImage(0).GetHeader().GetPalette();
   EXPECT_EQ(palette->GetReferenceCount(), 1);
+}
+
+// A palette has no more entries than its image's depth can index (never fewer than 256): a block that
+// counts more is refused before its entries are read, however many the file holds, as one that would
+// take the registered palettes past their limit is.
+TEST(PaletteTest, EntriesPastWhatTheDepthCanIndexAreRefusedUnread) {
+  struct Case {
+    uint16_t bits;
+    uint32_t count;
+    bool taken;
+  };
+  const Case cases[] = {{8, 256, true},    {8, 257, false},   {4, 256, true},     {12, 4096, true},
+                        {12, 4097, false}, {16, 65536, true}, {32, 65537, false}, {16, 1u << 22, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.count << " entries");
+    std::vector<uint32_t> colors(c.count);
+    std::iota(colors.begin(), colors.end(), 1u);
+    test::StoredImage image = PalettedImage(Qel::Palette::ComputeId(c.count, colors.data()), colors, 7);
+    image.bitsPerPixel = c.bits;
+    test::StoredImageSetRecord record;
+    record.bitsPerPixel = c.bits;
+    record.images = {image};
+    // From a deflated member, whose stream holds every entry the block counts.
+    Qel::ResourceZipfile zip;
+    auto member = OpenArchived(zip, test::WriteStoredImageSet(record));
+    ASSERT_NE(member, nullptr);
+    LargestReadStream counted(member);
+    SquishStream file(&counted);
+    SquishImageSet set;
+    setenv("PILO_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(set.Read(file), c.taken);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    unsetenv("PILO_TRACE");
+    ASSERT_EQ(set.GetImageCount(), c.taken ? 1u : 0u);
+    if (c.taken) {
+      EXPECT_EQ(set.GetImage(0).GetHeader().GetPalette()->GetCount(), c.count);
+      continue;
+    }
+    EXPECT_LE(counted.GetLargestRead(), 64u);
+    EXPECT_NE(trace.find("palette refused: " + std::to_string(c.count) +
+                         " entries, more than its image's depth can index"),
+              std::string::npos)
+        << trace;
+  }
+
+  // Palettes held together up to the limit (others of this process may be held already): the next block
+  // is refused unread, and read once one goes.
+  std::vector<Qel::Palette*> held;
+  uint32_t seed = 2;
+  for (const uint32_t entries : {65536u, 256u}) {
+    std::vector<uint32_t> colors(entries, 1);
+    while (Qel::GetRegisteredPaletteBytes() + entries * 4 <= Qel::kMaxRegisteredPaletteBytes) {
+      colors[0] = ++seed;
+      Qel::Palette* palette = Qel::RegisterPalette(entries, colors.data());
+      ASSERT_NE(palette, nullptr);
+      palette->AddReference();
+      held.push_back(palette);
+    }
+  }
+  std::vector<uint32_t> block(256, 7);
+  const uint32_t blockId = Qel::Palette::ComputeId(256, block.data());
+  const auto refused = ReadSet({PalettedImage(blockId, block, 3)});
+  EXPECT_EQ(refused->GetImageCount(), 0u);
+  Qel::ReleasePalette(held.back());
+  held.pop_back();
+  const auto taken = ReadSet({PalettedImage(blockId, block, 3)});
+  EXPECT_EQ(taken->GetImageCount(), 1u);
+  for (Qel::Palette* palette : held) Qel::ReleasePalette(palette);
+}
+
+class PaletteSurfaceTest : public ImageTest {};
+
+// The palettes of a set's images are held by the surface made from it: a later set naming one by id
+// alone finds it while that surface lives, and the registry is empty again once every surface made
+// with it is freed.
+TEST_F(PaletteSurfaceTest, APalettesRegistrationGoesWithTheLastImageMadeWithIt) {
+  const std::vector<uint32_t> colors = {0xFF0000FF, 0xFF00FF00};
+  const uint32_t id = Qel::Palette::ComputeId(2, colors.data());
+  test::StoredImage first;
+  first.width = 1;
+  first.height = 1;
+  first.bitsPerPixel = 16;
+  first.pitch = 2;
+  first.flags = kRawWithPalette;
+  first.paletteId = id;
+  first.palette = colors;
+  first.data = {0x34, 0x12};
+  test::StoredImage byId = first;
+  byId.palette.clear();
+  byId.paletteCount = 0;
+  auto read = [&](const test::StoredImage& image) {
+    test::StoredImageSetRecord record;
+    record.bitsPerPixel = 16;
+    record.images = {image};
+    auto stream = StreamOf(test::WriteStoredImageSet(record));
+    std::shared_ptr<Qel::DrawingSurface> surface;
+    EXPECT_TRUE(Qel::ReadStoredImageSet(surface, &blending, *stream));
+    return surface;
+  };
+  auto registered = [&] {
+    Qel::Palette* found = Qel::FindPalette(id);
+    if (found) found->ReleaseReference();
+    return found != nullptr;
+  };
+
+  auto firstSurface = read(first);
+  ASSERT_NE(firstSurface, nullptr);
+  EXPECT_TRUE(registered());
+  auto secondSurface = read(byId);
+  ASSERT_NE(secondSurface, nullptr);
+  firstSurface.reset();
+  EXPECT_TRUE(registered());
+  secondSurface.reset();
+  EXPECT_FALSE(registered());
 }
 
 }  // namespace

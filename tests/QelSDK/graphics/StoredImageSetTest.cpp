@@ -1,15 +1,21 @@
 // Stored-image sets of sprite files below version 7: raw and run-length rows, positions, depths,
 // colour keys, and sets that lie about their sizes.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "ImageTestSupport.h"
+#include "LargestReadStream.h"
+#include "core/ResourceZipfile.h"
 #include "graphics/images/SquishImageHeader.h"
 #include "graphics/images/SquishImageSet.h"
 #include "graphics/images/SquishStream.h"
 #include "graphics/images/StoredImageSet.h"
 #include "support/ImageRecords.h"
+#include "support/OutOfMemoryStream.h"
 
 namespace memtest {
 namespace {
@@ -96,6 +102,11 @@ Decoded DecodeSet(const std::vector<uint8_t>& bytes, int bits, int margin = 0) {
 
 class StoredImageSetTest : public ImageTest {
 protected:
+  void TearDown() override {
+    unsetenv("PILO_TRACE");
+    ImageTest::TearDown();
+  }
+
   // The set's surface on a display that keeps every format; null when none was made.
   MemorySurface* Read(const std::vector<uint8_t>& bytes) {
     auto stream = StreamOf(bytes);
@@ -375,6 +386,105 @@ TEST_F(StoredImageSetTest, ColourKeysPackForEachLayoutCode) {
     EXPECT_EQ(header.GetColorKey(), 0x80F8841Fu);
     EXPECT_EQ(header.GetPackedKey(), c.packed);
   }
+}
+
+// An image's data can be no more than decoding it reads: its rows when raw, two units a pixel and a run
+// more a row when run-length. A member's stream is as long as its inflated size, so a few kilobytes of
+// archive could claim megabytes for one pixel; the rest is passed over unheld, and the next image is
+// read where it starts.
+TEST_F(StoredImageSetTest, DataPastWhatItsImageCanUseIsPassedOverUnheld) {
+  constexpr uint32_t kClaimed = 8u << 20;
+  struct Case {
+    const char* what;
+    test::StoredImage image;
+    uint32_t usable;
+    std::vector<uint32_t> expected;
+  };
+  test::StoredImage padded = Image16(2, 2, kRaw, {1, 0, 2, 0, 9, 9, 3, 0, 4, 0, 9, 9});
+  padded.pitch = 6;
+  const Case cases[] = {
+      {"raw, one pixel", Image16(1, 1, kRaw, {0x34, 0x12}), 2, {0x1234, 0x5678}},
+      {"raw, rows padded past their pixels", padded, 12, {1, 2, 0x5678, 3, 4, 0}},
+      {"run-length", Image16(2, 1, kRunLength, Units16({0x0001, 0x4321})), 12, {0x4321, 0x4321, 0x5678}},
+      {"24 bits, which decode to nothing", ImageOf(24, 1, 1, kRaw, {1, 2, 3}), 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::StoredImage claiming = c.image;
+    claiming.data.resize(kClaimed, 0);
+    std::vector<uint8_t> pixel(c.image.bitsPerPixel / 8, 0);
+    pixel[0] = 0x78;
+    pixel[1] = 0x56;
+    test::StoredImage next = ImageOf(c.image.bitsPerPixel, 1, 1, kRaw, pixel);
+    next.x = c.image.width;
+    const std::vector<uint8_t> bytes = test::WriteStoredImageSet(Set(c.image.bitsPerPixel, {claiming, next}));
+
+    Qel::ResourceZipfile zip;
+    auto member = OpenArchived(zip, bytes);
+    ASSERT_NE(member, nullptr);
+    LargestReadStream counted(member);
+    SquishStream file(&counted);
+    SquishImageSet set;
+    setenv("PILO_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(set.Read(file));
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(set.GetImageCount(), 2u);
+    EXPECT_EQ(set.GetImage(0).GetHeader().GetDataSize(), kClaimed);
+    EXPECT_EQ(set.GetImage(0).GetDataSize(), c.usable);
+    EXPECT_LE(counted.GetLargestRead(), 64u << 10);
+    EXPECT_NE(trace.find("holds 8388608 bytes of data, of which decoding reads at most " +
+                         std::to_string(c.usable) + ": the rest is passed over"),
+              std::string::npos)
+        << trace;
+    if (c.expected.empty()) continue;
+
+    // The same through the surface: the image after the passed-over data decodes in its place.
+    Qel::ResourceZipfile again;
+    auto stream = OpenArchived(again, bytes);
+    ASSERT_NE(stream, nullptr);
+    surface.reset();
+    ASSERT_TRUE(Qel::ReadStoredImageSet(surface, &blending, *stream));
+    auto* pixels = dynamic_cast<MemorySurface*>(surface.get());
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(PixelsOf(*pixels), c.expected);
+  }
+}
+
+// The images of one set hold no more data together than one image may: a set of many images that each
+// hold what they can use is read up to that sum, and the image that would pass it is refused unheld.
+TEST_F(StoredImageSetTest, TheImagesOfOneSetHoldNoMoreThanAnImageMay) {
+  // 1024 x 1024 raw 16-bit rows are 2 MiB; 33 of them pass 64 MiB. The data is zeros, so the archive is
+  // small.
+  const uint16_t side = 1024;
+  std::vector<test::StoredImage> images;
+  for (int i = 0; i < 33; ++i) images.push_back(Image16(side, side, kRaw, std::vector<uint8_t>(2u << 20, 0)));
+  Qel::ResourceZipfile zip;
+  auto member = OpenArchived(zip, test::WriteStoredImageSet(Set(16, images)));
+  ASSERT_NE(member, nullptr);
+  SquishStream file(member.get());
+  SquishImageSet set;
+  setenv("PILO_TRACE", "1", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(set.Read(file));
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(set.GetImageCount(), 32u);
+  EXPECT_NE(
+      trace.find("refused: 2097152 bytes of data, past the 67108864 that the images of one set may hold"),
+      std::string::npos)
+      << trace;
+}
+
+// Memory that cannot be had while a set is read refuses the set, and the file reads on.
+TEST_F(StoredImageSetTest, MemoryThatCannotBeHadRefusesTheSetWithoutThrowing) {
+  test::OutOfMemoryStream stream(1u << 30);
+  setenv("PILO_TRACE", "1", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(read = Qel::ReadStoredImageSet(surface, &blending, stream));
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(read);
+  EXPECT_EQ(surface, nullptr);
+  EXPECT_NE(trace.find("stored image set refused: no memory to read it"), std::string::npos) << trace;
 }
 
 }  // namespace

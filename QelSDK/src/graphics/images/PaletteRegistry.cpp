@@ -1,6 +1,7 @@
 // The process-wide registry of stored-image palettes by id, and the reader of a palette block.
 #include "graphics/images/PaletteRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/LittleEndian.h"
+#include "core/Trace.h"
 #include "graphics/images/Palette.h"
 #include "graphics/images/SquishFile.h"
 
@@ -17,13 +19,41 @@ namespace {
 // A file that cannot tell its size gets no palette larger than any stored image could index.
 constexpr uint64_t kMaxEntriesOfUnsizedFile = 65536;
 
-// Built before main and torn down at exit, deleting the palettes still registered.
-std::map<uint32_t, std::unique_ptr<Palette>> sPalettes;
+struct Registry {
+  std::map<uint32_t, std::unique_ptr<Palette>> palettes;
+  // Bytes of colours of the palettes above.
+  uint64_t bytes = 0;
+};
+
+// Never torn down: an image freed at exit, after the statics, still lets its palette go here.
+Registry& TheRegistry() {
+  static Registry* registry = new Registry;
+  return *registry;
+}
+
+uint64_t BytesOf(const Palette& palette) {
+  return uint64_t{palette.GetCount()} * sizeof(uint32_t);
+}
+
+void Unregister(std::map<uint32_t, std::unique_ptr<Palette>>::iterator& it) {
+  Registry& registry = TheRegistry();
+  registry.bytes -= BytesOf(*it->second);
+  it = registry.palettes.erase(it);
+}
 
 void PurgeUnreferenced() {
-  for (auto it = sPalettes.begin(); it != sPalettes.end();) {
-    it = it->second->GetReferenceCount() == 0 ? sPalettes.erase(it) : std::next(it);
+  auto& palettes = TheRegistry().palettes;
+  for (auto it = palettes.begin(); it != palettes.end();) {
+    if (it->second->GetReferenceCount() == 0) {
+      Unregister(it);
+    } else {
+      ++it;
+    }
   }
+}
+
+bool RegistryHasRoomFor(uint64_t bytes) {
+  return bytes <= kMaxRegisteredPaletteBytes - std::min(TheRegistry().bytes, kMaxRegisteredPaletteBytes);
 }
 
 bool ReadU32(SquishFile& file, uint32_t& value) {
@@ -50,8 +80,9 @@ Palette* WithoutOwnReference(Palette* palette) {
 }  // namespace
 
 Palette* FindPalette(uint32_t id) {
-  const auto found = sPalettes.find(id);
-  if (found == sPalettes.end()) return nullptr;
+  auto& palettes = TheRegistry().palettes;
+  const auto found = palettes.find(id);
+  if (found == palettes.end()) return nullptr;
   found->second->AddReference();
   return found->second.get();
 }
@@ -59,17 +90,38 @@ Palette* FindPalette(uint32_t id) {
 Palette* RegisterPalette(uint32_t count, const uint32_t* colors) {
   const uint32_t id = Palette::ComputeId(count, colors);
   if (Palette* existing = FindPalette(id)) return existing;
-  auto palette = std::make_unique<Palette>();
-  if (!palette->Allocate(count)) return nullptr;
-  if (count) std::memcpy(palette->GetColors(), colors, size_t{count} * sizeof(uint32_t));
-  palette->SetId(id);
   PurgeUnreferenced();
-  Palette* registered = palette.get();
-  sPalettes[id] = std::move(palette);
-  return registered;
+  if (!RegistryHasRoomFor(uint64_t{count} * sizeof(uint32_t))) return nullptr;
+  Registry& registry = TheRegistry();
+  try {
+    auto palette = std::make_unique<Palette>();
+    if (!palette->Allocate(count)) return nullptr;
+    if (count) std::memcpy(palette->GetColors(), colors, size_t{count} * sizeof(uint32_t));
+    palette->SetId(id);
+    Palette* registered = palette.get();
+    registry.palettes.emplace(id, std::move(palette));
+    registry.bytes += BytesOf(*registered);
+    return registered;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
-Palette* ReadPalette(SquishFile& file) {
+void ReleasePalette(Palette* palette) {
+  if (!palette) return;
+  palette->ReleaseReference();
+  if (palette->GetReferenceCount() > 0) return;
+  auto& palettes = TheRegistry().palettes;
+  auto found = palettes.find(palette->GetId());
+  // A palette made outside the registry is its maker's to delete.
+  if (found != palettes.end() && found->second.get() == palette) Unregister(found);
+}
+
+uint64_t GetRegisteredPaletteBytes() {
+  return TheRegistry().bytes;
+}
+
+Palette* ReadPalette(SquishFile& file, uint32_t maxEntries) {
   uint32_t id = 0;
   if (!ReadU32(file, id)) return nullptr;
   Palette* found = FindPalette(id);
@@ -88,18 +140,32 @@ Palette* ReadPalette(SquishFile& file) {
     return WithoutOwnReference(found);
   }
   if (count == 0) return nullptr;
-  std::vector<uint8_t> entries;
-  try {
-    entries.assign(size_t{count} * 4, 0xFF);
-  } catch (const std::bad_alloc&) {
+  if (count > maxEntries) {
+    Trace("WARN: stored image palette refused: %u entries, more than its image's depth can index (%u).\n",
+          count, maxEntries);
     return nullptr;
   }
-  if (!file.Read(entries.data(), static_cast<uint32_t>(entries.size()))) return nullptr;
-  std::vector<uint32_t> colors(count);
-  for (uint32_t i = 0; i < count; ++i) colors[i] = ReadLE32(entries.data() + size_t{i} * 4);
-  // The stored id only finds palettes; one of the same colour sum may be registered all the same.
-  if (Palette* same = FindPalette(Palette::ComputeId(count, colors.data()))) return WithoutOwnReference(same);
-  return RegisterPalette(count, colors.data());
+  PurgeUnreferenced();
+  if (!RegistryHasRoomFor(uint64_t{count} * 4)) {
+    Trace(
+        "WARN: stored image palette refused: %u entries would take the palettes held together past %llu "
+        "bytes.\n",
+        count, static_cast<unsigned long long>(kMaxRegisteredPaletteBytes));
+    return nullptr;
+  }
+  try {
+    std::vector<uint8_t> entries(size_t{count} * 4, 0xFF);
+    if (!file.Read(entries.data(), static_cast<uint32_t>(entries.size()))) return nullptr;
+    std::vector<uint32_t> colors(count);
+    for (uint32_t i = 0; i < count; ++i) colors[i] = ReadLE32(entries.data() + size_t{i} * 4);
+    // The stored id only finds palettes; one of the same colour sum may be registered all the same.
+    if (Palette* same = FindPalette(Palette::ComputeId(count, colors.data())))
+      return WithoutOwnReference(same);
+    if (Palette* registered = RegisterPalette(count, colors.data())) return registered;
+  } catch (const std::bad_alloc&) {
+  }
+  Trace("WARN: stored image palette refused: no memory for its %u entries.\n", count);
+  return nullptr;
 }
 
 }  // namespace Qel

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/LittleEndian.h"
 #include "core/Trace.h"
@@ -123,12 +124,27 @@ void DecodeRunLength(const uint8_t* data, uint32_t size, int width, int unitByte
   }
 }
 
+bool NoMemoryFor(uint32_t bytes) {
+  Qel::Trace("WARN: stored image refused: no memory for its %u bytes of data.\n", bytes);
+  return false;
+}
+
+// Moves past bytes of the file that are not held. A file that cannot seek there has ended: the next
+// read finds that, as a read cut short by the end would.
+void PassOver(SquishFile& file, uint64_t bytes) {
+  while (bytes > 0) {
+    const auto step = static_cast<int32_t>(std::min<uint64_t>(bytes, 0x7FFFFFFF));
+    if (!file.Seek(step, 3)) return;
+    bytes -= static_cast<uint64_t>(step);
+  }
+}
+
 }  // namespace
 
 SquishImage::SquishImage() = default;
 SquishImage::~SquishImage() = default;
 
-bool SquishImage::Read(SquishFile& file) {
+bool SquishImage::Read(SquishFile& file, uint64_t dataBudget) {
   m_data.reset();
   m_dataSize = 0;
   if (!m_header.Read(file)) return false;
@@ -150,21 +166,63 @@ bool SquishImage::Read(SquishFile& file) {
                static_cast<long long>(left));
     size = static_cast<uint32_t>(left);
   }
-  auto block = std::make_unique<WindowsMemoryBlock>(size);
-  BlockLock lock(*block);
-  if (!lock.Bytes() && size > 0) return false;
-  if (size > 0) {
-    // A file that ends early still counts as read; what it did not deliver stays 0.
-    std::memset(lock.Bytes(), 0, size);
-    if (!file.Read(lock.Bytes(), size)) return false;
+  // Data past what decoding reads is passed over rather than refused: a writer that padded its data
+  // loses nothing, and the size a member's stream can hold (as long as its inflated size) is no longer
+  // what is allocated.
+  const uint64_t usable = GetUsableDataSize();
+  const uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(size, usable));
+  if (held < size) {
+    Qel::Trace(
+        "WARN: stored image of %u x %u holds %u bytes of data, of which decoding reads at most %llu: "
+        "the rest is passed over.\n",
+        m_header.GetWidth(), m_header.GetHeight(), size, static_cast<unsigned long long>(usable));
   }
+  if (held > dataBudget) {
+    Qel::Trace(
+        "WARN: stored image refused: %u bytes of data, past the %u that the images of one set may "
+        "hold together.\n",
+        held, kMaxDataSize);
+    return false;
+  }
+  auto block = std::unique_ptr<WindowsMemoryBlock>(new (std::nothrow) WindowsMemoryBlock(held));
+  if (!block) return NoMemoryFor(held);
+  BlockLock lock(*block);
+  if (!lock.Bytes() && held > 0) return NoMemoryFor(held);
+  if (held > 0) {
+    // A file that ends early still counts as read; what it did not deliver stays 0.
+    std::memset(lock.Bytes(), 0, held);
+    if (!file.Read(lock.Bytes(), held)) return false;
+  }
+  PassOver(file, size - held);
   m_data = std::move(block);
-  m_dataSize = size;
+  m_dataSize = held;
   return true;
 }
 
+uint64_t SquishImage::GetUsableDataSize() const {
+  const int bits = m_header.GetBitsPerPixel();
+  if (bits != 8 && bits != 16 && bits != 32) return 0;
+  const uint64_t unitBytes = static_cast<uint64_t>(bits / 8);
+  const uint64_t width = m_header.GetWidth();
+  const uint64_t height = m_header.GetHeight();
+  uint64_t usable = 0;
+  switch (m_header.GetEncoding()) {
+    case SquishImageHeader::kEncodingRaw:
+      // Rows at the header's pitch; a pitch narrower than the row reads the last row past it.
+      usable = height == 0 ? 0
+                           : uint64_t{m_header.GetPitch()} * (height - 1) +
+                                 std::max<uint64_t>(m_header.GetPitch(), width * unitBytes);
+      break;
+    case SquishImageHeader::kEncodingRunLength:
+      usable = height * (width + 1) * 2 * unitBytes;
+      break;
+    default:
+      break;
+  }
+  return std::min<uint64_t>(usable, kMaxDataSize);
+}
+
 bool SquishImage::Decode(uint8_t* destination, const SquishImageLayout& layout) const {
-  if (!m_data || m_dataSize == 0) return false;
   if (m_header.GetBitsPerPixel() != layout.bitsPerPixel) return false;
   const int bits = m_header.GetBitsPerPixel();
   if (bits != 8 && bits != 16 && bits != 32) return true;
@@ -175,6 +233,8 @@ bool SquishImage::Decode(uint8_t* destination, const SquishImageLayout& layout) 
   const Region region{destination, layout.pitch, std::min<int32_t>(layout.height, m_header.GetHeight()),
                       std::min<int32_t>(layout.width, m_header.GetWidth())};
   if (region.rows <= 0 || region.columns <= 0) return true;
+  // Checked after what draws nothing, which holds no data (GetUsableDataSize) and still succeeds.
+  if (!m_data || m_dataSize == 0) return false;
   BlockLock lock(*m_data);
   if (encoding == SquishImageHeader::kEncodingRaw) {
     DecodeRaw(lock.Bytes(), m_dataSize, m_header.GetPitch(), unitBytes, region);

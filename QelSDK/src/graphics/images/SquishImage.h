@@ -12,17 +12,28 @@ class SquishFile;
 
 class SquishImage {
 public:
+  // No image holds more data than this, nor the images of one set together: four times the buffer of
+  // the largest set a sprite reader keeps, far beyond any image of the game.
+  static constexpr uint32_t kMaxDataSize = 64u << 20;
+
   SquishImage();
   ~SquishImage();
   SquishImage(const SquishImage&) = delete;
   SquishImage& operator=(const SquishImage&) = delete;
 
   // Header (with its palette block), position, then the data; false at the first failed read. Data
-  // that the file ends inside is held as far as it goes.
-  bool Read(SquishFile& file);
+  // that the file ends inside is held as far as it goes, and no more of it than GetUsableDataSize: the
+  // rest is passed over, so that the next image is read where it starts. False, nothing held, when
+  // that would pass dataBudget (what the set may still hold) or cannot be allocated.
+  bool Read(SquishFile& file, uint64_t dataBudget = kMaxDataSize);
   // Decodes into destination, a region of layout's size and depth; nothing is written outside it
-  // (runs stop at the row's end, reads at the data's end). False without data or for another depth.
+  // (runs stop at the row's end, reads at the data's end). False for another depth, or without data
+  // for an image that would draw some.
   bool Decode(uint8_t* destination, const SquishImageLayout& layout) const;
+  // The most data that decoding the header's image can read: its rows when raw, the worst case of a
+  // run-length writer (a literal run of one pixel, two units a pixel, and a run more a row) when
+  // run-length, nothing for an encoding or depth that decodes nothing.
+  uint64_t GetUsableDataSize() const;
 
   const SquishImageHeader& GetHeader() const { return m_header; }
   uint16_t GetX() const { return m_x; }

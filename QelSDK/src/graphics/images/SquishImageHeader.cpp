@@ -10,6 +10,14 @@ namespace {
 
 constexpr size_t kHeaderBytes = 20;
 
+// Entries a palette of an image of this depth can be indexed at: 2^bits, never fewer than 256 (a
+// palette of an 8-bit image may be shared by id with shallower ones) nor more than 16 bits index.
+uint32_t IndexableEntries(uint16_t bitsPerPixel) {
+  if (bitsPerPixel <= 8) return 256;
+  if (bitsPerPixel >= 16) return 65536;
+  return 1u << bitsPerPixel;
+}
+
 // The top bits of a channel, placed at a bit position.
 uint32_t Top(uint32_t channel, int bits, int at) {
   return (channel >> (8 - bits)) << at;
@@ -33,7 +41,7 @@ bool SquishImageHeader::Read(SquishFile& file) {
   const uint32_t key = Qel::ReadLE32(bytes + 12);
   m_flags = Qel::ReadLE32(bytes + 16);
   if (m_flags & kFlagPalette) {
-    Qel::Palette* palette = Qel::ReadPalette(file);
+    Qel::Palette* palette = Qel::ReadPalette(file, IndexableEntries(m_bitsPerPixel));
     AttachPalette(palette);
     if (!palette) return false;
   }
@@ -53,11 +61,12 @@ void SquishImageHeader::Reset() {
 }
 
 void SquishImageHeader::AttachPalette(Qel::Palette* palette) {
-  if (m_palette) m_palette->ReleaseReference();
+  // The new reference first: attaching the palette already held must not let it go in between.
+  if (palette) palette->AddReference();
+  Qel::ReleasePalette(m_palette);
   m_palette = palette;
   if (m_palette) {
     m_flags |= kFlagPalette;
-    m_palette->AddReference();
   } else {
     m_flags &= ~kFlagPalette;
   }

@@ -15,12 +15,15 @@ bool SquishImageSet::Read(SquishFile& file) {
   m_bitsPerPixel = Qel::ReadLE16(bytes + 4);
   m_hasAlpha = m_bitsPerPixel == 32;
   const uint16_t count = Qel::ReadLE16(bytes + 6);
+  // What the images kept may still hold; a dropped image's data goes with it.
+  uint64_t dataBudget = SquishImage::kMaxDataSize;
   for (uint16_t i = 0; i < count; ++i) {
     auto image = std::make_unique<SquishImage>();
-    if (!image->Read(file)) return false;
+    if (!image->Read(file, dataBudget)) return false;
     const SquishImageHeader& header = image->GetHeader();
     if (m_bitsPerPixel == 0) m_bitsPerPixel = header.GetBitsPerPixel();
     if (header.GetBitsPerPixel() != m_bitsPerPixel) continue;
+    dataBudget -= image->GetDataSize();
     m_width = std::max<int32_t>(m_width, image->GetX() + header.GetWidth());
     m_height = std::max<int32_t>(m_height, image->GetY() + header.GetHeight());
     m_images.push_back(std::move(image));

@@ -20,6 +20,8 @@ public:
 
   // Empties the set and reads it; false at the first image that fails to read (the images before it
   // stay). Images of another depth than the set's are dropped; the set grows to cover every image.
+  // The images kept hold no more than SquishImage::kMaxDataSize of data together. Allocations that
+  // fail may throw std::bad_alloc.
   bool Read(SquishFile& file);
   // Decodes every image at its position into buffer; false at the first image that fails.
   bool Decode(uint8_t* buffer, const SquishImageLayout& layout) const;

@@ -1,6 +1,7 @@
 // The surface of one stored-image set, the image encoding of sprite files below version 7.
 #include "graphics/images/StoredImageSet.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "core/Color.h"
 #include "core/Trace.h"
 #include "graphics/images/FrameImage.h"
+#include "graphics/images/Palette.h"
+#include "graphics/images/PaletteRegistry.h"
 #include "graphics/images/SquishImageSet.h"
 #include "graphics/images/SquishStream.h"
 #include "graphics/surfaces/DisplayDevice.h"
@@ -22,10 +25,41 @@ namespace {
 // copied whole.
 constexpr uint64_t kMaxSetBytes = 16u << 20;
 
-}  // namespace
+// The palettes of a set's images, held as long as the surface made from the set: a later set or file
+// that names one by id finds it while an image made with it lives, and it is given back with the last.
+class PaletteHold {
+public:
+  PaletteHold(std::shared_ptr<DrawingSurface> surface, std::vector<Palette*> palettes)
+      : m_surface(std::move(surface)), m_palettes(std::move(palettes)) {
+    for (Palette* palette : m_palettes) palette->AddReference();
+  }
+  ~PaletteHold() {
+    for (Palette* palette : m_palettes) ReleasePalette(palette);
+  }
+  PaletteHold(const PaletteHold&) = delete;
+  PaletteHold& operator=(const PaletteHold&) = delete;
+  DrawingSurface* Surface() const { return m_surface.get(); }
 
-bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
-                        const char** failure, uint64_t* rowBudget) {
+private:
+  std::shared_ptr<DrawingSurface> m_surface;
+  std::vector<Palette*> m_palettes;
+};
+
+std::shared_ptr<DrawingSurface> HoldPalettes(std::shared_ptr<DrawingSurface> surface,
+                                             const SquishImageSet& set) {
+  std::vector<Palette*> palettes;
+  for (size_t i = 0; i < set.GetImageCount(); ++i) {
+    if (Palette* palette = set.GetImage(i).GetHeader().GetPalette()) palettes.push_back(palette);
+  }
+  if (palettes.empty()) return surface;
+  std::sort(palettes.begin(), palettes.end());
+  palettes.erase(std::unique(palettes.begin(), palettes.end()), palettes.end());
+  auto hold = std::make_shared<PaletteHold>(std::move(surface), std::move(palettes));
+  return std::shared_ptr<DrawingSurface>(hold, hold->Surface());
+}
+
+bool ReadSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
+             const char** failure, uint64_t* rowBudget) {
   if (failure) *failure = nullptr;
   SquishStream file(&stream);
   SquishImageSet set;
@@ -54,6 +88,8 @@ bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* dev
     // Cleared, so that pixels no image covers are transparent in both set formats.
     buffer.assign(size ? size : 1, 0);
   } catch (const std::bad_alloc&) {
+    Trace("WARN: stored image set of %d x %d refused: no memory for its buffer.\n", layout.width,
+          layout.height);
     return false;
   }
   if (layout.bitsPerPixel > 0 && !set.Decode(buffer.data(), layout)) {
@@ -64,8 +100,21 @@ bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* dev
   DrawingSurface* surface = device->CreateSurfaceFromPixels(
       buffer.data(), layout.width, layout.height, layout.pitch, format, DisplayDevice::kSurfaceDefault, &key);
   if (!surface) return false;
-  out = HoldCharged(surface, std::move(charge));
+  out = HoldPalettes(HoldCharged(surface, std::move(charge)), set);
   return true;
+}
+
+}  // namespace
+
+bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
+                        const char** failure, uint64_t* rowBudget) {
+  try {
+    return ReadSet(out, device, stream, failure, rowBudget);
+  } catch (const std::bad_alloc&) {
+    // Whatever of the set was allocated has gone with it; the file reads on.
+    Trace("WARN: stored image set refused: no memory to read it.\n");
+    return false;
+  }
 }
 
 }  // namespace Qel
