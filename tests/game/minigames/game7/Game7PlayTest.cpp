@@ -20,6 +20,7 @@
 namespace {
 
 using test::Game7Entry;
+using test::SeedFor;
 using test::Shown;
 using Obstacle = Game7Node::Obstacles;
 
@@ -219,31 +220,46 @@ TEST_F(Game7Play, EachHarmfulContactCostsAHitAndKnocksTheTurtleBack) {
     uint32_t hitsAfter;
     int32_t state;
     float slope;  // of the knock-back, down per pixel back
+    uint32_t animation;
+    int draw = 0;  // the contact frame's first draw, modulo 6
   };
   const Case cases[] = {
-      {0, 300, 1, Game7Node::HIT, 0.05f}, {3, 300, 4, Game7Node::HIT, 0.05f},
-      {1, 56, 2, Game7Node::HIT, 0.05f},  {2, 50, 3, Game7Node::HIT, 0.0f},  // near the edge: a nudge
-      {5, 300, 5, Game7Node::IDLE, 0.0f},
+      {0, 300, 1, Game7Node::HIT, 0.05f, 6},
+      {3, 300, 4, Game7Node::HIT, 0.05f, 6},
+      {1, 56, 2, Game7Node::HIT, 0.05f, 6},
+      {2, 50, 3, Game7Node::HIT, 0.0f, 6},  // near the edge: a nudge
+      {1, 55, 2, Game7Node::HIT, 0.0f, 6},  // the last x that is only nudged
+      {5, 300, 5, Game7Node::IDLE, 0.0f, 0},
+      // The fifth sweeps the turtle off: animation 7 when the draw is 0 modulo 3, else 8 (odd and
+      // even draws of each).
+      {4, 300, 5, Game7Node::KNOCKED_OUT, 0.0f, 7, 0},
+      {4, 300, 5, Game7Node::KNOCKED_OUT, 0.0f, 7, 3},
+      {4, 300, 5, Game7Node::KNOCKED_OUT, 0.0f, 8, 1},
+      {4, 300, 5, Game7Node::KNOCKED_OUT, 0.0f, 8, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.hitsBefore) + " at " + std::to_string(c.x));
+    SCOPED_TRACE(std::to_string(c.hitsBefore) + " at " + std::to_string(c.x) + ", draw " +
+                 std::to_string(c.draw));
     HideAll();
     LivesMeter()->SetAnimation(c.hitsBefore, 0);
     PlaceTurtle(c.x, 300);
+    // Idling first: a swept-off turtle takes its idle animation, a draw, on its next update.
+    Frame(0);
     Turtle().EnableCollision();
     Obstacle* turtle = FirstOfKind(1);
     ASSERT_NE(turtle, nullptr);
     Launch(*turtle, c.x, 300);
     const size_t sounds = StartsOf("bragoHit1");
+    plat::win::srand(SeedFor(c.draw, 6));
     Frame(0);
     EXPECT_EQ(LivesMeter()->GetAnimationId(), c.hitsAfter);
     EXPECT_EQ(m_game->GetState(), c.state);
+    EXPECT_EQ(Turtle().GetAnimationId(), c.animation);
     EXPECT_EQ(StartsOf("bragoHit1"), sounds + 1);
     // The obstacle is knocked away along its lane, out of the turtle's reach.
     EXPECT_EQ(turtle->GetAnimationId(), Obstacle::kKnocked);
     EXPECT_FALSE(Collides(*turtle));
     if (c.state != Game7Node::HIT) continue;
-    EXPECT_EQ(Turtle().GetAnimationId(), 6u);
     EXPECT_FALSE(Collides(Turtle()));
     EXPECT_FLOAT_EQ(Turtle().GetSpeed(), S() + 100.0f);
     Frame(5);
@@ -342,12 +358,14 @@ TEST_F(Game7Play, SwimmingIntoTheVortexWinsAndTheVortexCatchesTheTraffic) {
   EXPECT_EQ(other->GetAnimationId(), Obstacle::kSwallowed);
   EXPECT_EQ(ShownScore(), 0);
 
-  // Then the turtle swims into it.
+  // Then the turtle touches its edge and swims on into it, faster than it steers.
   HideAll();
+  vortex->SetPosition(220, 150);
   PlaceTurtle(300, 200);
   Frame(0);
   EXPECT_EQ(m_game->GetState(), Game7Node::IN_VORTEX);
   EXPECT_EQ(Turtle().GetAnimationId(), 13u);
+  EXPECT_FLOAT_EQ(Turtle().GetSpeed(), S() + 150.0f);
   EXPECT_EQ(ShownScore(), 50);
   EXPECT_EQ(Game7Entry().gameFlag, 1);
   EXPECT_EQ(StartsOf("vortex"), 1u);

@@ -38,6 +38,14 @@ inline GameProgress& Game7Entry() {
   return ActivePlayerData.games[kNodeGame7];
 }
 
+// A seed after which the first draw modulo m is r.
+inline uint32_t SeedFor(int r, int m) {
+  for (uint32_t seed = 1;; ++seed) {
+    plat::win::srand(seed);
+    if (plat::win::rand() % m == r) return seed;
+  }
+}
+
 class Game7Stage : public MiniGameStage<Game7Node, kNodeGame7> {
 protected:
   static constexpr uint32_t kSeed = 7;
