@@ -21,6 +21,7 @@
 #include "platform/win/kernel/Random.h"
 #include "support/LoggingNode.h"
 #include "support/NodeContent.h"
+#include "support/RandomSeeds.h"
 #include "support/SdlMouse.h"
 
 namespace test {
@@ -36,14 +37,6 @@ inline GameNode* CreateGame7Stage(int32_t id) {
 
 inline GameProgress& Game7Entry() {
   return ActivePlayerData.games[kNodeGame7];
-}
-
-// A seed after which the first draw modulo m is r.
-inline uint32_t SeedFor(int r, int m) {
-  for (uint32_t seed = 1;; ++seed) {
-    plat::win::srand(seed);
-    if (plat::win::rand() % m == r) return seed;
-  }
 }
 
 class Game7Stage : public MiniGameStage<Game7Node, kNodeGame7> {

@@ -30,21 +30,13 @@
 #include "graphics/scene/SceneObject.h"
 #include "platform/win/kernel/Random.h"
 #include "support/LoggingNode.h"
+#include "support/RandomSeeds.h"
 #include "support/TempDir.h"
 
 namespace test {
 
 inline bool Shown(const GenericObject* object) {
   return object && object->GetSceneObject() && object->GetSceneObject()->IsVisible();
-}
-
-// A seed after which the first two draws give r1 modulo m1 and r2 modulo m2.
-inline uint32_t SeedForDraws(int r1, int m1, int r2 = 0, int m2 = 1) {
-  for (uint32_t seed = 1;; ++seed) {
-    plat::win::srand(seed);
-    const int first = plat::win::rand() % m1;
-    if (first == r1 && plat::win::rand() % m2 == r2) return seed;
-  }
 }
 
 class Game8Stage : public ContentSetStage<Game8Node, kNodeGame8> {

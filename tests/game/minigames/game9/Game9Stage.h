@@ -29,20 +29,13 @@
 #include "platform/win/kernel/Random.h"
 #include "sound/SoundEvents.h"
 #include "support/LoggingNode.h"
+#include "support/RandomSeeds.h"
 #include "support/TempDir.h"
 
 namespace test {
 
 inline bool Shown(const GenericObject* object) {
   return object && object->GetSceneObject() && object->GetSceneObject()->IsVisible();
-}
-
-// A seed after which the first draw modulo m is r.
-inline uint32_t SeedFor(int r, int m) {
-  for (uint32_t seed = 1;; ++seed) {
-    plat::win::srand(seed);
-    if (plat::win::rand() % m == r) return seed;
-  }
 }
 
 class Game9Stage : public ContentSetStage<Game9Node, kNodeGame9> {
