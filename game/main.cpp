@@ -4,6 +4,7 @@
 #include "NodeTable.h"
 #include "framework/nodes/NodeFactory.h"
 #include "framework/shell/WinMain.h"
+#include "platform/win/kernel/BrokenPipe.h"
 #include "platform/win/kernel/Module.h"
 
 namespace {
@@ -11,6 +12,9 @@ constexpr int kShowDefault = 10;
 }
 
 int main(int argc, char** argv) {
+  // Before anything that writes: a killed X server or a stderr whose reader has gone must not end the
+  // game by a signal.
+  plat::win::IgnoreBrokenPipes();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/mfc/Display.h"
 #include "platform/mfc/MessageBox.h"
 #include "settings-tool/ConfigCommandLineInfo.h"
 #include "settings-tool/ConfigDlg.h"
@@ -36,10 +37,12 @@ plat::mfc::BOOL CConfigApp::InitInstance() {
     if (gConfigSettings.m_cpuMhz < kLowestHighDetailMhz) gConfigSettings.m_graphics = 0;
     if (gConfigSettings.m_memoryMb < kLowestHighDetailMb) gConfigSettings.m_graphics = 0;
   } else if (!ChooseInDialog()) {
-    ReportFailure(
-        "The settings dialog cannot be shown: no display is available. Run piloconfig /q to "
-        "choose the settings without it.",
-        false);
+    // The reason is the display's, in the game's words for the same failure.
+    std::string why = plat::mfc::WhyNoDisplay();
+    if (why.empty()) why = "no display is available";
+    const std::string text = "The settings dialog cannot be shown: " + why +
+                             ". Run piloconfig /q to choose the settings without it.";
+    ReportFailure(text.c_str(), false);
     return plat::mfc::FALSE;
   }
   // Written after Cancel too: the values read, with the machine's measures. The reason goes with the

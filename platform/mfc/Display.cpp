@@ -9,29 +9,54 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win/kernel/CodePage.h"
 #include "platform/win/kernel/DisplayReach.h"
 
+namespace plat::mfc {
+namespace {
+
+// The outcome of the last open, and the DISPLAY it was made for.
+std::optional<plat::win::DisplayOpenResult> gOutcome;
+std::string gTriedName;
+
+}  // namespace
+
+std::string WhyNoDisplay() {
+  if (!gOutcome) return {};
+  return plat::win::DisplayOpenFailureText(gTriedName.c_str(), *gOutcome);
+}
+
+}  // namespace plat::mfc
+
 namespace plat::mfc::detail {
 
 bool OpenDisplay() {
-  // Only success is kept: a display that could not be reached is tried again next time.
-  static bool opened = false;
-  if (opened) return true;
+  if (gOutcome == plat::win::DisplayOpenResult::kOpened) return true;
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return false;
-  // A server that has just lost its last client resets, and turns away whoever connects meanwhile.
-  Display* display = nullptr;
-  if (plat::win::OpenDisplayRetryingRefused(name, [&] {
-        display = XOpenDisplay(name);
-        return display != nullptr;
-      }) != plat::win::DisplayOpenResult::kOpened) {
+  const std::string named = name ? name : "";
+  // A display that could not be reached is not tried again for the same DISPLAY: the "Error" box that
+  // says so would otherwise wait out the retries once more, and ask a refusing server again.
+  if (gOutcome && named == gTriedName) return false;
+  gTriedName = named;
+  if (named.empty()) {
+    gOutcome = plat::win::DisplayOpenResult::kNoServer;
     return false;
   }
-  fl_open_display(display);  // FLTK keeps it to the end of the process
-  opened = true;
+  // A server that has just lost its last client resets, and turns away whoever connects meanwhile.
+  Display* display = nullptr;
+  gOutcome = plat::win::OpenDisplayRetryingRefused(name, [&] {
+    display = XOpenDisplay(name);
+    return display != nullptr;
+  });
+  if (!display) return false;
+  // FLTK keeps it to the end of the process. FLTK 1.3, handed a display, puts in no handler for the
+  // display's loss, so Xlib's own ends the tool (by exit) when the server goes; FLTK 1.4 puts in its
+  // own whenever it opens a display.
+  fl_open_display(display);
   return true;
 }
 

@@ -10,6 +10,7 @@ namespace plat::mfc::detail {
 
 // Opens the X display for FLTK, once it can be reached. False when DISPLAY is unset or empty or its server
 // cannot be reached: FLTK would end the process itself then, so nothing of FLTK runs without a display.
+// A failure is the answer for the same DISPLAY from then on: the display is opened once.
 bool OpenDisplay();
 
 // A display opens and PILO_NO_DIALOGS is not "1" (tests under Xvfb silence the boxes with it).
@@ -27,3 +28,11 @@ std::string Utf8FromCodePage(std::string_view text);
 std::string LabelFromCodePage(std::string_view text);
 
 }  // namespace plat::mfc::detail
+
+namespace plat::mfc {
+
+// Why the dialogs' display could not be opened, in the words the game uses ("no X server answers on
+// DISPLAY ":4"", "DISPLAY is not set", ...); empty while it is open or before an open was made.
+std::string WhyNoDisplay();
+
+}  // namespace plat::mfc

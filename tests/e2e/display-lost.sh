@@ -2,13 +2,16 @@
 # The X server killed under the running game: the game ends at once and on purpose, whatever screen
 # it shows. The script starts an Xvfb of its own, on the first free display number, since xvfb-run
 # fails when its server is gone before the command ends.
-# Usage: display-lost.sh <pilo> <content folder> <movie|signin|dialog|hub|game>
+# Usage: display-lost.sh <pilo> <content folder> <movie|signin|dialog|hub|game|error-box|stderr-gone>
 #   movie:  the title sequence's second movie plays;
 #   signin: the sign-in screen's greeting has started;
 #   dialog: the sign-in screen's exit dialog is open ("0100" speaks);
 #   hub:    the hub is the node;
 #   game:   the shape game (node 10) has begun its introduction;
-#   error-box: the "Error" box is up (a data folder that holds no game data), the game's window gone.
+#   error-box: the "Error" box is up (a data folder that holds no game data), the game's window gone;
+#   stderr-gone: the game's window is up, the trace off, and stderr a pipe whose reader has gone, as
+#                "./run.sh 2>&1 | tee log" in a terminal of the session that ends: the line is lost,
+#                the status is not.
 # The server goes with SIGKILL, as a crashed server or a dropped connection does. The game then ends
 # with status 1 to 127 (not by a signal), says on stderr that the display went away, leaves the saves
 # as they were, and no sanitizer reports.
@@ -109,6 +112,26 @@ error-box)
     poll_pause
   done
   ;;
+stderr-gone)
+  printf '[Config]\r\nhdpath = %s\r\nwindowed = true\r\n' "$content" >"$work/Pilo.ini"
+  cp "$content/PiloStr.txt" "$work/PiloStr.txt"
+  title=$(iconv -f UTF-16 -t UTF-8 "$work/PiloStr.txt" | head -n 1 | tr -d '\r')
+  mkfifo "$work/stderr-pipe" || fail "cannot make a pipe"
+  : >"$work/stderr"
+  cat "$work/stderr-pipe" >"$work/stderr" &
+  reader=$!
+  env -u PILO_TRACE PILO_NO_DIALOGS=1 PILO_LOCK_DIR="$work" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
+    "$pilo" 2>"$work/stderr-pipe" &
+  pid=$!
+  deadline=$((SECONDS + 60))
+  until xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
+    [ $SECONDS -lt $deadline ] || fail "no window titled '$title' within 60 s"
+    running || fail "the game ended before its window showed"
+    poll_pause
+  done
+  # The pipe's only reader goes: the game's next write to stderr meets a broken pipe.
+  kill "$reader" && wait "$reader" 2>/dev/null
+  ;;
 *)
   fail "unknown scenario $scenario"
   ;;
@@ -126,7 +149,9 @@ if [ "$status" -gt 128 ]; then
 elif [ "$status" -lt 1 ] || [ "$status" -gt 127 ]; then
   problems+=("status $status, expected 1 to 127")
 fi
-grep -qxF "$lost_line" "$work/stderr" || problems+=("no line '$lost_line'")
+if [ "$scenario" != stderr-gone ]; then
+  grep -qxF "$lost_line" "$work/stderr" || problems+=("no line '$lost_line'")
+fi
 report=$(grep -m 1 -E 'ERROR: AddressSanitizer|LeakSanitizer|runtime error:|Segmentation|double free|corrupted' \
   "$work/stderr")
 [ -z "$report" ] || problems+=("a crash or a sanitizer's report: $report")

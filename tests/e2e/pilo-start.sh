@@ -95,23 +95,26 @@ case $scenario in
     env -u DISPLAY -u SDL_VIDEODRIVER TERM=xterm PILO_TRACE=1 timeout 20 "$pilo" >"$work/stdout" 2>"$work/stderr"
     status=$?
     expect_fatal_end
-    grep -qx 'Error: No display could be created.' "$work/stderr" || fail "no display error on stderr"
+    grep -qx 'Error: No display could be created: DISPLAY is not set (SDL_VIDEODRIVER may name another video driver).' \
+      "$work/stderr" || fail "no display error on stderr, or it does not say why"
     grep -q '^ERROR: .*DISPLAY is not set' "$work/stderr" || fail "the trace does not say why"
     [ ! -s "$work/stdout" ] || fail "something was written to the terminal"
     ! grep -q $'\e' "$work/stderr" || fail "escape codes on stderr"
     ;;
   no-server)
-    # DISPLAY names a display where no server listens: the same error as without DISPLAY, and the trace
-    # says why (no waiting on a server that is not there).
+    # DISPLAY names a display where no server listens: the player's one line says so, with the trace
+    # off (no waiting on a server that is not there).
     number=4000
     while [ -e "/tmp/.X11-unix/X$number" ] || grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix; do
       number=$((number + 1))
     done
-    env -u SDL_VIDEODRIVER DISPLAY=":$number" PILO_TRACE=1 timeout 20 "$pilo" >"$work/stdout" 2>"$work/stderr"
+    # Under the leak checker its list of the suppressions used would be another line.
+    env -u SDL_VIDEODRIVER DISPLAY=":$number" LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
+      timeout 20 "$pilo" >"$work/stdout" 2>"$work/stderr"
     status=$?
     expect_fatal_end
-    grep -qx 'Error: No display could be created.' "$work/stderr" || fail "no display error on stderr"
-    grep -q "^ERROR: .*no X server answers on DISPLAY \":$number\"" "$work/stderr" || fail "the trace does not say why"
+    [ "$(cat "$work/stderr")" = "Error: No display could be created: no X server answers on DISPLAY \":$number\"." ] ||
+      fail "not the one line that says why"
     ;;
   server-refuses)
     # The server answers, but refuses a client without its authorisation: the game says so in the
@@ -121,7 +124,8 @@ case $scenario in
     env -u SDL_VIDEODRIVER XAUTHORITY="$work/no-cookie" PILO_TRACE=1 timeout 20 "$pilo" >"$work/stdout" 2>"$work/stderr"
     status=$?
     expect_fatal_end
-    grep -qx 'Error: No display could be created.' "$work/stderr" || fail "no display error on stderr"
+    grep -qx "Error: No display could be created: the X server on DISPLAY \"$DISPLAY\" refused the connection." \
+      "$work/stderr" || fail "the player's line does not say that the server refused"
     grep -q "^ERROR: .*the X server on DISPLAY \"$DISPLAY\" refused the connection" "$work/stderr" ||
       fail "the trace does not say that the server refused"
     ! grep -q 'no X server answers' "$work/stderr" || fail "the server was said to be absent"

@@ -64,8 +64,8 @@ case $scenario in
     status=$?
     problem=$(fatal_end_problem "$status" "$work/stderr")
     [ -z "$problem" ] || fail "$problem"
-    grep -q '^Error: The settings dialog cannot be shown: no display is available' "$work/stderr" ||
-      fail "no Error text on stderr"
+    grep -qx 'Error: The settings dialog cannot be shown: DISPLAY is not set. Run piloconfig /q to choose the settings without it.' \
+      "$work/stderr" || fail "no Error text on stderr, or it does not say why"
     [ "$(ls -A | wc -l)" -eq 1 ] || fail "something was written: $(ls -A)"
     ;;
   *)

@@ -4,10 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/win/kernel/BrokenPipe.h"
 #include "settings-tool/ConfigCommandLineInfo.h"
 #include "settings-tool/ConfigSettings.h"
+#include "support/DisplaySocket.h"
 #include "support/SettingsToolRun.h"
 #include "support/TempDir.h"
 
@@ -142,19 +147,62 @@ TEST(QuietMode, AUtf16SettingsFileIsRefusedWithItsReasonAndKeptAsItWas) {
   }
 }
 
-TEST(DialogMode, WithoutADisplayEndsWithAMessageAndWritesNothing) {
-  for (const char* display : {static_cast<const char*>(nullptr), ":4242"}) {
-    SCOPED_TRACE(display ? display : "unset");
-    if (display) {
-      setenv("DISPLAY", display, 1);
-    } else {
-      unsetenv("DISPLAY");
+// The message says why the display could not be opened, in the game's words, and the display is
+// opened once: the box that brings the message does not wait out the retries, nor ask a refusing
+// server, again.
+TEST(DialogMode, WithoutADisplayEndsWithItsReasonOpensOnceAndWritesNothing) {
+  plat::win::IgnoreBrokenPipes();  // as the program does first: the X library writes to closed sockets here
+  unsetenv("PILO_NO_DIALOGS");     // the box would open the display again
+  enum class Server { kUnset, kNone, kRefusing, kDropping, kSilent };
+  struct Case {
+    Server server;
+    const char* reason;  // <display>: DISPLAY ":<number>"
+    int taken;           // the connections the server takes: one try of the probe and the open, or eight
+  };
+  const Case cases[] = {
+      {Server::kUnset, "DISPLAY is not set", 0},
+      {Server::kNone, "no X server answers on <display>", 0},
+      {Server::kRefusing, "the X server on <display> refused the connection", 2},
+      {Server::kDropping, "the X server on <display> kept dropping the connection", 16},
+      {Server::kSilent, "the X server on <display> did not answer", 16},
+  };
+  // A display number of its own for each case, so that no outcome of one is the next one's.
+  std::vector<std::unique_ptr<test::DisplaySocket>> servers;
+  std::vector<int> numbers;
+  for (const Case& c : cases) {
+    if (c.server == Server::kUnset || c.server == Server::kNone) {
+      numbers.push_back(-1);
+      continue;
     }
+    servers.push_back(std::make_unique<test::DisplaySocket>(test::FreeDisplayNumber()));
+    ASSERT_TRUE(servers.back()->Listening());
+    numbers.push_back(static_cast<int>(servers.size()) - 1);
+  }
+  const int absent = test::FreeDisplayNumber();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    test::DisplaySocket* server = numbers[i] >= 0 ? servers[static_cast<size_t>(numbers[i])].get() : nullptr;
+    std::string display;
+    if (c.server == Server::kNone) display = ":" + std::to_string(absent);
+    if (server) display = ":" + std::to_string(server->Number());
+    SCOPED_TRACE(display.empty() ? "unset" : display);
+    if (c.server == Server::kRefusing) server->RefuseEveryConnection();
+    if (c.server == Server::kDropping) server->DropEveryConnection();
+    if (c.server == Server::kSilent) server->LeaveProbesUnanswered();
+    display.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
+    std::string reason = c.reason;
+    const size_t place = reason.find("<display>");
+    if (place != std::string::npos) reason.replace(place, 9, "DISPLAY \"" + display + "\"");
     testing::internal::CaptureStderr();
     EXPECT_EQ(test::RunTool({}), 1);
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(printed.rfind("Error: The settings dialog cannot be shown: no display is available.", 0), 0u)
-        << printed;
+    const std::string line = "Error: The settings dialog cannot be shown: " + reason +
+                             ". Run piloconfig /q to choose the settings without it.\n";
+    ASSERT_GE(printed.size(), line.size()) << printed;
+    EXPECT_EQ(printed.substr(printed.size() - line.size()), line) << printed;
+    if (server) {
+      EXPECT_EQ(server->Taken(), c.taken);
+    }
     EXPECT_FALSE(std::filesystem::exists("Pilo.ini"));
   }
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -16,10 +17,11 @@ namespace {
 // A refusal as an X server sends it: status 0 ("Failed"), no reason, version 11.0, no more words.
 constexpr unsigned char kSetupFailed[8] = {0, 0, 11, 0, 0, 0, 0, 0};
 constexpr int kStopPollMs = 20;
+constexpr size_t kSetupHeaderBytes = 12;
 
 }  // namespace
 
-DisplaySocket::DisplaySocket(int number) {
+DisplaySocket::DisplaySocket(int number) : m_number(number) {
   m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
   sockaddr_un address{};
@@ -37,19 +39,55 @@ DisplaySocket::~DisplaySocket() {
 }
 
 void DisplaySocket::RefuseEveryConnection() {
-  if (!m_refuser.joinable()) m_refuser = std::thread([this] { Refuse(); });
+  Start(Mode::kRefuse);
 }
 
-void DisplaySocket::Refuse() {
+void DisplaySocket::DropEveryConnection() {
+  Start(Mode::kDrop);
+}
+
+void DisplaySocket::LeaveProbesUnanswered() {
+  Start(Mode::kHoldProbes);
+}
+
+void DisplaySocket::Start(Mode mode) {
+  if (!m_refuser.joinable()) m_refuser = std::thread([this, mode] { Serve(mode); });
+}
+
+// One thread answers every connection, so that a client's, which waits for its answer, never waits
+// behind a probe's, which sends its setup only once the client's open is over.
+void DisplaySocket::Serve(Mode mode) {
+  std::vector<int> unread;  // taken, their setup not read yet
+  std::vector<int> held;    // probes left unanswered
   while (!m_stop) {
-    pollfd entry{m_fd, POLLIN, 0};
-    if (poll(&entry, 1, kStopPollMs) <= 0) continue;
+    std::vector<pollfd> entries{{m_fd, POLLIN, 0}};
+    for (const int fd : unread) entries.push_back({fd, POLLIN, 0});
+    if (poll(entries.data(), entries.size(), kStopPollMs) <= 0) continue;
+    for (size_t i = entries.size() - 1; i >= 1; --i) {
+      if (!entries[i].revents) continue;
+      unsigned char setup[kSetupHeaderBytes] = {};
+      const ssize_t got = recv(entries[i].fd, setup, sizeof(setup), MSG_DONTWAIT);
+      // Bytes 2 and 3 hold the major version: 0 is the probe's.
+      const bool probe = got >= 4 && setup[2] == 0 && setup[3] == 0;
+      probe ? held.push_back(entries[i].fd) : static_cast<void>(close(entries[i].fd));
+      unread.erase(unread.begin() + static_cast<ptrdiff_t>(i - 1));
+    }
+    if (!(entries[0].revents & POLLIN)) continue;
     const int connection = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
-    ++m_refused;  // counted before the client can read the answer
-    send(connection, kSetupFailed, sizeof(kSetupFailed), MSG_NOSIGNAL);
+    ++m_taken;  // counted before the client can read the answer
+    if (mode == Mode::kHoldProbes) {
+      unread.push_back(connection);
+      continue;
+    }
+    if (mode == Mode::kRefuse) {
+      ++m_refused;
+      send(connection, kSetupFailed, sizeof(kSetupFailed), MSG_NOSIGNAL);
+    }
     close(connection);
   }
+  for (const int fd : unread) close(fd);
+  for (const int fd : held) close(fd);
 }
 
 int FreeDisplayNumber() {

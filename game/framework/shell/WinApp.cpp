@@ -173,6 +173,7 @@ void WinApp::ResetForTesting() {
   m_discardingWindow = false;
   m_savedScreenSaverActive = TRUE;
   m_debugText.reset();
+  m_displayFault.clear();
   MainApp::ResetForTesting();
 }
 
@@ -311,7 +312,8 @@ bool WinApp::CreateGameWindow() {
 bool WinApp::CreateSDLDisplay(bool alpha) {
   // Video starts here rather than inside the device, so that only a real display is taken.
   if (!StartSDLVideo()) {
-    Qel::Trace("ERROR: SDL display could not be opened: %s\n", SDL_GetError());
+    m_displayFault = SDL_GetError();
+    Qel::Trace("ERROR: SDL display could not be opened: %s\n", m_displayFault.c_str());
     return false;
   }
   auto device = std::make_unique<Qel::SDLDisplayDevice>();
@@ -320,10 +322,12 @@ bool WinApp::CreateSDLDisplay(bool alpha) {
   const int result = device->Open(kScreenWidth, kScreenHeight, Qel::PixelFormat(16),
                                   !GetOptions().IsWindowed(), &surfaceMode);
   if (result != 0) {
-    Qel::Trace("ERROR: SDL display could not be opened: %s\n", SDL_GetError());
+    m_displayFault = SDL_GetError();
+    Qel::Trace("ERROR: SDL display could not be opened: %s\n", m_displayFault.c_str());
     return false;
   }
   m_display = std::move(device);
+  m_displayFault.clear();
 
   m_window = GetSDLWindow();
   // The caption stays in the code page for the game; SDL takes UTF-8.

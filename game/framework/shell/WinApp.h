@@ -61,6 +61,9 @@ public:
   plat::d3d8::IDirect3D8* GetDirect3D() const { return m_direct3D; }
   // Made at start-up while "showframerate" or "showdebuginfo" is on and a display exists.
   Qel::StaticText* GetDebugText() const { return m_debugText.get(); }
+  // Why the last display tried could not be opened ("no X server answers on DISPLAY ":4"", SDL's own
+  // reason); empty when every display tried opened.
+  const std::string& GetDisplayFault() const { return m_displayFault; }
 
   // Test seam: the one application object as the program's entry finds it. A running game is shut
   // down and its window destroyed, since the platform allows one window at a time.
@@ -78,6 +81,7 @@ private:
   plat::win::BOOL m_savedScreenSaverActive = plat::win::TRUE;
   bool m_screenSaverSaved = false;
   std::unique_ptr<Qel::StaticText> m_debugText;
+  std::string m_displayFault;
 };
 
 // The one application object as the shell: for the program's entry and the shell itself. Game code

@@ -27,12 +27,19 @@ std::string WithoutCaption(const std::string& text) {
   return text.rfind(lead, 0) == 0 ? text.substr(lead.size()) : text;
 }
 
+// The reason follows the words, as a refused file's does, so that the player reads it without the
+// trace.
+std::string NoDisplayText(const std::string& reason) {
+  if (reason.empty()) return "No display could be created.";
+  return "No display could be created: " + reason + (reason.back() == '.' ? "" : ".");
+}
+
 // The text is kept, for a thrown text may lie in a buffer that the shut-down's own errors reuse.
 bool RunGame(WinApp& app, HINSTANCE instance, HINSTANCE previousInstance, char* commandLine, int showCommand,
              std::string& fatalText) {
   try {
     if (!app.Init(instance, previousInstance, commandLine, showCommand)) {
-      fatalText = "No display could be created.";
+      fatalText = NoDisplayText(app.GetDisplayFault());
       return false;
     }
     app.Run();

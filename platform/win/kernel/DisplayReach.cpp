@@ -20,6 +20,12 @@ namespace {
 constexpr int kFirstDisplayPort = 6000;
 constexpr int kLastDisplayNumber = 65535 - kFirstDisplayPort;
 
+detail::ConnectFn gConnect = nullptr;
+
+int Connect(int fd, const sockaddr* address, socklen_t length) {
+  return gConnect ? gConnect(fd, address, length) : connect(fd, address, length);
+}
+
 enum class Where { kNowhere, kLocal, kRemote, kUnknown };
 
 struct DisplayAddress {
@@ -82,13 +88,17 @@ Wait WaitFor(int fd, short events) {
 
 // A connected stream socket, or -1. A TCP connection is given kDisplayProbeLimitMs to be made: a
 // host that drops the packets would otherwise hold the caller for the system's two minutes. A local
-// one is made or refused at once, or waits for room in a full queue as the X library's own does.
+// one is made or refused at once, or waits for room in a full queue as the X library's own does. A
+// signal that interrupts the wait says nothing of the server: a local connect is made again (Linux
+// leaves the socket unconnected then), a TCP one goes on by itself and is waited for.
 int ConnectWithin(const sockaddr* socketAddress, socklen_t length, int family) {
   const bool local = family == AF_UNIX;
   const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC | (local ? 0 : SOCK_NONBLOCK), 0);
   if (fd < 0) return -1;
-  if (connect(fd, socketAddress, length) == 0) return fd;
-  if (!local && errno == EINPROGRESS && WaitFor(fd, POLLOUT) == Wait::kReady) {
+  int made = Connect(fd, socketAddress, length);
+  while (local && made != 0 && errno == EINTR) made = Connect(fd, socketAddress, length);
+  if (made == 0) return fd;
+  if (!local && (errno == EINPROGRESS || errno == EINTR) && WaitFor(fd, POLLOUT) == Wait::kReady) {
     int error = 0;
     socklen_t size = sizeof(error);
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) return fd;
@@ -146,8 +156,11 @@ Answer AskForSetup(int fd) {
   send(fd, setup, sizeof(setup), MSG_NOSIGNAL);
   const Wait wait = WaitFor(fd, POLLIN);
   if (wait == Wait::kTimedOut) return Answer::kSilent;
+  if (wait != Wait::kReady) return Answer::kDropped;
   unsigned char status = 0;
-  return wait == Wait::kReady && recv(fd, &status, 1, 0) == 1 ? Answer::kAnswered : Answer::kDropped;
+  ssize_t got = recv(fd, &status, 1, 0);
+  while (got < 0 && errno == EINTR) got = recv(fd, &status, 1, 0);
+  return got == 1 ? Answer::kAnswered : Answer::kDropped;
 }
 
 }  // namespace
@@ -179,10 +192,37 @@ DisplayOpenResult OpenDisplayRetryingRefused(const char* display, const std::fun
     if (address.where == Where::kNowhere || (probed && probe < 0)) return DisplayOpenResult::kNoServer;
     if (answer == Answer::kAnswered) return DisplayOpenResult::kRefused;
     if (retry == kRefusedDisplayPausesMs.size()) {
-      return probed ? DisplayOpenResult::kRefused : DisplayOpenResult::kNoServer;
+      if (!probed) return DisplayOpenResult::kNoServer;
+      return answer == Answer::kSilent ? DisplayOpenResult::kSilent : DisplayOpenResult::kDropped;
     }
     pause(kRefusedDisplayPausesMs[retry]);
   }
 }
+
+std::string DisplayOpenFailureText(const char* display, DisplayOpenResult result) {
+  if (result == DisplayOpenResult::kOpened) return {};
+  if (!display || !*display) return "DISPLAY is not set";
+  const std::string named = std::string("DISPLAY \"") + display + "\"";
+  switch (result) {
+    case DisplayOpenResult::kRefused:
+      return "the X server on " + named + " refused the connection";
+    case DisplayOpenResult::kDropped:
+      return "the X server on " + named + " kept dropping the connection";
+    case DisplayOpenResult::kSilent:
+      return "the X server on " + named + " did not answer";
+    case DisplayOpenResult::kOpened:
+    case DisplayOpenResult::kNoServer:
+      break;
+  }
+  return "no X server answers on " + named;
+}
+
+namespace detail {
+
+void SetProbeConnectForTesting(ConnectFn connect) {
+  gConnect = connect;
+}
+
+}  // namespace detail
 
 }  // namespace plat::win

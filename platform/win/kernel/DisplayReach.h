@@ -1,20 +1,26 @@
 // Whether an X server listens where a display name points, and the retry a refused open gets.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace plat::win {
 
 // The pauses before each try after the first that an open turned away by a resetting server gets:
 // doubling from 20 ms, since a reset takes milliseconds on a quiet machine and far longer on a busy
-// one. Eight tries at most, 2.54 s of pauses between them; a server that refuses with an answer
-// is asked once, and a display where nothing listens costs no pause at all.
+// one. Eight tries at most, with 2.54 s of pauses between them; a server that refuses with an answer
+// is asked once, and a display where nothing listens costs no pause at all. The pauses are not all a
+// failed open costs: see OpenDisplayRetryingRefused.
 inline constexpr std::array<uint32_t, 7> kRefusedDisplayPausesMs = {20, 40, 80, 160, 320, 640, 1280};
 
-// How long a probe of a display's socket waits for a TCP connection to be made, and for a server to
-// answer a connection setup: a remote host that drops the packets must not hold the start.
+// How long a probe of a display's socket waits for a TCP connection to be made (to each address its
+// host name gives), and, separately, for a server to answer a connection setup: a remote host that
+// drops the packets must not hold the start on the probe. It bounds the probe alone, never the open
+// the probe goes with (XOpenDisplay's own connect waits as long as the system lets it).
 inline constexpr int kDisplayProbeLimitMs = 1000;
 
 // True when something accepts a connection on the socket the X display name points at: a local
@@ -28,7 +34,11 @@ enum class DisplayOpenResult {
   kOpened,
   kNoServer,  // nothing listens on the display's socket (or DISPLAY names none)
   kRefused,   // a server listens and answered the connection with a refusal (no authorisation, too
-              // many clients), or dropped it on every try
+              // many clients)
+  // After the last try, a server listens but every open failed, and the last probe's connection was:
+  kDropped,  // closed unanswered (a server that resets each time, a socket that takes every connection
+             // and closes it)
+  kSilent,   // left unanswered for kDisplayProbeLimitMs (a server too busy to answer)
 };
 
 // Calls open until it reports success. An X server resets when its last client leaves and drops the
@@ -41,9 +51,30 @@ enum class DisplayOpenResult {
 // too many clients) and is not made again. A probe connection dropped, or left unanswered for
 // kDisplayProbeLimitMs, may have gone with a reset, so the open is made again. With nothing
 // listening (no server, or DISPLAY unset) the first failure is the answer, at once. `pause` sleeps for the
-// milliseconds it is given (Sleep; tests record the pauses instead).
+// milliseconds it is given (Sleep; tests record the pauses instead). An interrupted connect of the
+// probe is made again: a signal that comes while it waits says nothing of the server.
+// What a failed open costs, at most: one try where nothing listens or a server refuses; eight where
+// the server keeps dropping or leaving the probe unanswered, that is 2.54 s of pauses, plus on each
+// try up to kDisplayProbeLimitMs for the answer to the probe and, on a remote display, as much again
+// for the probe's TCP connection to each address of the host: up to 18.5 s in all on a remote display
+// with one address, 10.5 s on a local one. The open's own time comes on top of that: XOpenDisplay's
+// connect to a remote host that drops the packets waits the system's two minutes, and on a server
+// that takes the connection and never answers it waits for good.
 DisplayOpenResult OpenDisplayRetryingRefused(const char* display, const std::function<bool()>& open);
 DisplayOpenResult OpenDisplayRetryingRefused(const char* display, const std::function<bool()>& open,
                                              const std::function<void(uint32_t)>& pause);
+
+// Why an open of `display` came to `result`, as the player reads it after "No display could be
+// created: " or "The settings dialog cannot be shown: ": "DISPLAY is not set", "no X server answers on
+// DISPLAY ":0"", "the X server on DISPLAY ":0" refused the connection", and so on; empty for kOpened.
+// The game and the settings tool both say it in these words.
+std::string DisplayOpenFailureText(const char* display, DisplayOpenResult result);
+
+namespace detail {
+// Test seam: the connect the probe makes its connections with (the system's when null), so that a
+// test can plant an interrupted one.
+using ConnectFn = int (*)(int fd, const sockaddr* address, socklen_t length);
+void SetProbeConnectForTesting(ConnectFn connect);
+}  // namespace detail
 
 }  // namespace plat::win

@@ -14,14 +14,17 @@ namespace plat::win {
 // without -noreset. Held from the first look at the display on, this connection keeps the server
 // from seeing its last client leave while the game starts, falls back to another display or shows
 // its last box. kOpened when the connection is held (now or already); kNoServer without DISPLAY or
-// a server listening there; kRefused when the server turned the connection away.
+// a server listening there; otherwise what the last try's probe met (kRefused, kDropped, kSilent),
+// which DisplayOpenFailureText words.
 // Held, it also ends the program at once when a connection to the X server breaks (the server killed
 // or reset under the program, a session that ends, a remote display dropped): one line on stderr,
 //   ERROR: The display went away; the game ends.
 // and status kDisplayLostStatus. Xlib's own handler would call exit, whose destructors of static
 // objects would then run in the middle of a frame while the sound thread plays on. SDL's X11 driver
-// chains to the handler it finds when its video starts, and FLTK handed a display puts in none, so
-// this one, installed before either, stays in force.
+// chains to the handler it finds when its video starts, and FLTK 1.3 handed a display puts in none,
+// so this one, installed before either, stays in force (FLTK 1.4 puts in its own whenever it opens a
+// display: with 1.4 this one must be put back after the box's open). With SIGPIPE ignored
+// (IgnoreBrokenPipes), a server that goes while the X library writes ends here too.
 DisplayOpenResult HoldXDisplay();
 inline constexpr int kDisplayLostStatus = 1;
 

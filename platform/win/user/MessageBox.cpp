@@ -70,9 +70,10 @@ bool OpenBoxDisplay() {
   if (fl_display) return true;
   Display* display = OpenXDisplay();
   if (!display) return false;
-  // FLTK keeps it to the end of the process. Handed a display, it puts in no handler for the display's
-  // loss of its own (opening one itself, it would: one that ends the process by exit), so the game's
-  // (HoldXDisplay's) stays in force while the box is up.
+  // FLTK keeps it to the end of the process. FLTK 1.3, handed a display, puts in no handler for the
+  // display's loss of its own (opening one itself, it would: one that ends the process by exit), so
+  // the game's (HoldXDisplay's) stays in force while the box is up. FLTK 1.4 puts in its own in
+  // either case: with 1.4 the game's must be put back here, after fl_open_display.
   fl_open_display(display);
   return true;
 }

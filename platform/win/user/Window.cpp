@@ -155,21 +155,18 @@ BOOL StartSDLVideo() {
   const std::string driver = chosenHere ? "x11" : named;
   const bool onX = driver == "x11";
   const char* display = std::getenv("DISPLAY");
+  // The reason is the player's to read after "No display could be created: ", in the words the
+  // settings tool uses for the same failure.
   if (onX && (!display || !*display)) {
-    SDL_SetError("No X display: DISPLAY is not set (SDL_VIDEODRIVER may name another video driver)");
+    SDL_SetError("%s (SDL_VIDEODRIVER may name another video driver)",
+                 DisplayOpenFailureText(display, DisplayOpenResult::kNoServer).c_str());
     return FALSE;
   }
   // SDL looks at the X display and lets go of it before it connects for good, which a server with no
   // other client answers by resetting and turning the second connection away.
   const DisplayOpenResult held = onX ? HoldXDisplay() : DisplayOpenResult::kOpened;
-  if (held == DisplayOpenResult::kRefused) {
-    SDL_SetError(
-        "The video driver \"x11\" did not start: the X server on DISPLAY \"%s\" refused the connection",
-        display);
-    return FALSE;
-  }
-  if (held == DisplayOpenResult::kNoServer) {
-    SDL_SetError("The video driver \"x11\" did not start: no X server answers on DISPLAY \"%s\"", display);
+  if (held != DisplayOpenResult::kOpened) {
+    SDL_SetError("%s", DisplayOpenFailureText(display, held).c_str());
     return FALSE;
   }
   // A full-screen mode grabs the pointer, and with the game's own cursor shown instead of SDL's, SDL
@@ -186,7 +183,7 @@ BOOL StartSDLVideo() {
   if (chosenHere) hasVariable ? setenv("SDL_VIDEODRIVER", "", 1) : unsetenv("SDL_VIDEODRIVER");
   if (!started) {
     const std::string reason = SDL_GetError();
-    SDL_SetError("The video driver \"%s\" did not start: %s", driver.c_str(), reason.c_str());
+    SDL_SetError("the video driver \"%s\" did not start: %s", driver.c_str(), reason.c_str());
     return FALSE;
   }
   return TRUE;

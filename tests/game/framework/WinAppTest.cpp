@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <typeinfo>
@@ -46,6 +47,7 @@
 #include "graphics/surfaces/SurfaceOps.h"
 #include "graphics/text/StaticText.h"
 #include "graphics/text/WinTextBox.h"
+#include "platform/win/kernel/BrokenPipe.h"
 #include "platform/win/kernel/Module.h"
 #include "platform/win/kernel/Timer.h"
 #include "platform/win/user/Cursor.h"
@@ -56,6 +58,7 @@
 #include "sound/SoundEvents.h"
 #include "sound/SoundRegistry.h"
 #include "sound/WinSoundManager.h"
+#include "support/DisplaySocket.h"
 #include "support/LoggingNode.h"
 #include "support/SdlEvents.h"
 #include "support/SoundStage.h"
@@ -999,6 +1002,76 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsFaultCase{"Pilo.ini a folder", [] { std::filesystem::create_directory("Pilo.ini"); },
                           "Pilo.ini cannot be read: it is a folder; the settings keep their defaults.",
                           "resources"}));
+
+namespace {
+
+// What listens where DISPLAY points when the game starts.
+enum class DisplayServer { kUnset, kNone, kRefusing, kDropping, kSilent };
+
+struct DisplayFaultCase {
+  const char* what;
+  DisplayServer server;
+  const char* reason;  // after DISPLAY "<display>" or on its own
+};
+
+void PrintTo(const DisplayFaultCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class DisplayFault : public App, public testing::WithParamInterface<DisplayFaultCase> {};
+
+}  // namespace
+
+// With the trace off, the player's line is all the player reads: it says why no display could be
+// created, in the words of the failure.
+TEST_P(DisplayFault, ThePlayersLineSaysWhyNoDisplayCouldBeCreated) {
+  const DisplayFaultCase& c = GetParam();
+  plat::win::IgnoreBrokenPipes();  // as the program does first: the X library writes to closed sockets here
+  const int number = test::FreeDisplayNumber();
+  const std::string display = ":" + std::to_string(number);
+  std::optional<test::DisplaySocket> server;
+  if (c.server != DisplayServer::kUnset && c.server != DisplayServer::kNone) {
+    ASSERT_TRUE(server.emplace(number).Listening());
+  }
+  if (c.server == DisplayServer::kRefusing) server->RefuseEveryConnection();
+  if (c.server == DisplayServer::kDropping) server->DropEveryConnection();
+  if (c.server == DisplayServer::kSilent) server->LeaveProbesUnanswered();
+  c.server == DisplayServer::kUnset ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("PILO_TRACE");
+  setenv("PILO_LOCK_DIR", std::filesystem::current_path().c_str(), 1);
+  testing::internal::CaptureStderr();
+  char commandLine[] = "";
+  const int status = WinMain(plat::win::GetModuleHandleA(nullptr), nullptr, commandLine, 10);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  const std::string named = c.server == DisplayServer::kUnset ? "" : "DISPLAY \"" + display + "\"";
+  std::string reason = c.reason;
+  reason.replace(reason.find("<display>"), 9, named);
+  const std::string line = "Error: No display could be created: " + reason + ".\n";
+  ASSERT_GE(printed.size(), line.size()) << printed;
+  EXPECT_EQ(printed.substr(printed.size() - line.size()), line) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, DisplayFault,
+    testing::Values(
+        DisplayFaultCase{"DISPLAY unset", DisplayServer::kUnset,
+                         "<display>DISPLAY is not set (SDL_VIDEODRIVER may name another video driver)"},
+        DisplayFaultCase{"no server", DisplayServer::kNone, "no X server answers on <display>"},
+        DisplayFaultCase{"a refusing server", DisplayServer::kRefusing,
+                         "the X server on <display> refused the connection"},
+        DisplayFaultCase{"a dropping server", DisplayServer::kDropping,
+                         "the X server on <display> kept dropping the connection"},
+        DisplayFaultCase{"a silent server", DisplayServer::kSilent,
+                         "the X server on <display> did not answer"}),
+    [](const testing::TestParamInfo<DisplayFaultCase>& test) {
+      std::string name;
+      for (const char ch : std::string(test.param.what)) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+      }
+      return name;
+    });
 
 TEST_F(App, AFatalTextAfterTheMusicStartedEndsTheProcessWithStatusOneAndNoFault) {
   // The whole end of the process, the destruction of statics included, in a process of its own.

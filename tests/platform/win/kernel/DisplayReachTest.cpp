@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
@@ -218,7 +219,10 @@ TEST(DisplayReach, AnOpenIsRetriedOnlyWhileTheServerDropsConnectionsUnanswered) 
        {S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kOpens},
        DisplayOpenResult::kOpened,
        tries},
-      {"resets on every try", true, {S::kDrops}, DisplayOpenResult::kRefused, tries},
+      // Nothing refused: the server dropped every connection, or left the last probe unanswered.
+      {"resets on every try", true, {S::kDrops}, DisplayOpenResult::kDropped, tries},
+      {"too busy to answer on every try", true, {S::kIgnores}, DisplayOpenResult::kSilent, tries},
+      {"too busy to answer, then resets", true, {S::kIgnores, S::kDrops}, DisplayOpenResult::kDropped, tries},
       {"refuses", true, {S::kAnswers}, DisplayOpenResult::kRefused, 1},
       {"refuses after a reset", true, {S::kDrops, S::kAnswers}, DisplayOpenResult::kRefused, 2},
       {"too busy to answer the probe", true, {S::kIgnores, S::kOpens}, DisplayOpenResult::kOpened, 2},
@@ -269,4 +273,65 @@ TEST(DisplayReach, ANameOnlyTheXLibraryKnowsGetsEveryPause) {
       DisplayOpenResult::kNoServer);
   EXPECT_EQ(server.Calls(), kRefusedDisplayPausesMs.size() + 1);
   EXPECT_EQ(pauses, FirstPauses(kRefusedDisplayPausesMs.size()));
+}
+
+// The words the game and the settings tool give the player for each way an open fails.
+TEST(DisplayReach, EachFailureHasItsOwnWords) {
+  using R = DisplayOpenResult;
+  struct Case {
+    const char* display;
+    DisplayOpenResult result;
+    const char* words;
+  };
+  const Case cases[] = {
+      {nullptr, R::kNoServer, "DISPLAY is not set"},
+      {"", R::kNoServer, "DISPLAY is not set"},
+      {":4", R::kNoServer, "no X server answers on DISPLAY \":4\""},
+      {":4", R::kRefused, "the X server on DISPLAY \":4\" refused the connection"},
+      {"host:4.0", R::kDropped, "the X server on DISPLAY \"host:4.0\" kept dropping the connection"},
+      {":4", R::kSilent, "the X server on DISPLAY \":4\" did not answer"},
+      {":4", R::kOpened, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(DisplayOpenFailureText(c.display, c.result), c.words);
+  }
+}
+
+namespace {
+
+// A connect that a signal interrupts once before it waits, as one with no SA_RESTART handler is
+// interrupted while a full queue holds it; then the system's.
+int gInterruptions = 0;
+
+int ConnectInterruptedOnce(int fd, const sockaddr* address, socklen_t length) {
+  if (gInterruptions == 0) {
+    ++gInterruptions;
+    errno = EINTR;
+    return -1;
+  }
+  return connect(fd, address, length);
+}
+
+}  // namespace
+
+// A signal that comes while the probe connects says nothing of the server: the probe connects
+// again, and a server that listens is not taken for one that is not there.
+TEST(DisplayReach, AnInterruptedConnectIsMadeAgain) {
+  const int number = test::FreeDisplayNumber();
+  const std::string display = ":" + std::to_string(number);
+  test::DisplaySocket server(number);
+  ASSERT_TRUE(server.Listening());
+  server.RefuseEveryConnection();
+  detail::SetProbeConnectForTesting(ConnectInterruptedOnce);
+  gInterruptions = 0;
+  EXPECT_TRUE(IsDisplayServerListening(display.c_str()));
+  EXPECT_EQ(gInterruptions, 1);
+  gInterruptions = 0;
+  ScriptedServer opener(nullptr, {Server::kDrops});
+  EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(opener), [](uint32_t) {}),
+            DisplayOpenResult::kRefused);
+  EXPECT_EQ(gInterruptions, 1);
+  EXPECT_EQ(opener.Calls(), 1u);
+  detail::SetProbeConnectForTesting(nullptr);
 }

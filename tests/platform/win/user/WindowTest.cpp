@@ -53,8 +53,8 @@ TEST(Window, VideoStartsOnlyOnTheDriverNamedOrX11) {
   const Case cases[] = {
       {nullptr, nullptr, false, "DISPLAY is not set"},
       {"", nullptr, false, "DISPLAY is not set"},
-      {nullptr, ":bogus", false, "\"x11\" did not start"},
-      {"", ":bogus", false, "\"x11\" did not start"},
+      {nullptr, ":bogus", false, "no X server answers on DISPLAY \":bogus\""},
+      {"", ":bogus", false, "no X server answers on DISPLAY \":bogus\""},
       // A display number where no server listens fails without the pauses of a refused open.
       {nullptr, ":59000", false, "no X server answers on DISPLAY \":59000\""},
       {"x11", ":59000.0", false, "no X server answers on DISPLAY \":59000.0\""},
