@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<bool> made;
   if (auto stream = StreamOver(data, size)) {
     Qel::SpriteData read;
-    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read);
+    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read, "sprite input");
     Exercise(stage, sprite.get(), read);
     made = Made(read);
   }
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Qel::SetHeldImageBytesLimitForTesting(kLowHeldLimit);
   if (auto stream = StreamOver(data, size)) {
     Qel::SpriteData read;
-    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read);
+    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read, "sprite input");
     const std::vector<bool> limited = Made(read);
     const bool none = std::find(limited.begin(), limited.end(), true) == limited.end();
     if (Qel::GetHeldImageBytes() > kLowHeldLimit || !(limited == made || none)) std::abort();

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "AnimationTestSupport.h"
 #include "SpriteFileTestSupport.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceLimits.h"
 #include "core/ResourceZipfile.h"
 #include "core/Stream.h"
 #include "fixture-content/QelArchiveWriter.h"
+#include "graphics/sprites/LoadSpriteFromStream.h"
 #include "graphics/sprites/SpriteData.h"
 #include "graphics/sprites/SpriteFileReader.h"
 #include "support/ArchiveContent.h"
@@ -200,13 +202,25 @@ TEST_F(SpriteMemberLimit, AMemberThatAsksForMoreThanItsContentCanNeedIsRefusedBe
   }
 }
 
-// Memory that cannot be had refuses the file, and the reader returns: nothing of it escapes to end
-// the program.
-TEST_F(SpriteMemberLimit, AFailedAllocationRefusesTheFile) {
+// Memory that cannot be had refuses the file, naming the sprite and where it was found, and the
+// reader returns: nothing of it escapes to end the program.
+TEST_F(SpriteMemberLimit, AFailedAllocationRefusesTheFileAndNamesIt) {
   const std::string file = FramesFile({3, 2});
   OutOfMemoryAfterHeader stream(file);
   Qel::SpriteFileReader reader(stream, &device, false, "sprite 'Cursor'");
   Qel::SpriteData data;
   EXPECT_FALSE(reader.Read(data));
   EXPECT_EQ(reader.GetFailure(), "there is not enough memory to read it");
+
+  animtest::TestClock clock;
+  testing::internal::CaptureStderr();
+  OutOfMemoryAfterHeader again(file);
+  EXPECT_EQ(Qel::LoadSpriteFromStream(again, &device, 0, &clock, true, nullptr,
+                                      "sprite 'Cursor' (0A0B0C0D) in Global.qel\\Cursor.qela"),
+            nullptr);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_NE(trace.find("ERROR: sprite 'Cursor' (0A0B0C0D) in Global.qel\\Cursor.qela refused: there is not "
+                       "enough memory to read it\n"),
+            std::string::npos)
+      << trace;
 }
