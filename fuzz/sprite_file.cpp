@@ -1,7 +1,10 @@
 // Fuzzes the sprite reader: the bytes are read by the stream loader (images decompressed at once, then
 // again under a low limit of held images) and by the sprite loader (images kept compressed, tiled beyond
 // 128 x 128); every image is drawn onto the back buffer of a dummy SDL screen, and every animation is
-// played and ticked.
+// played and ticked. An input that is a zip archive holds the file as its member Fuzz.qela, read both
+// ways through the member's stream, as the game reads its archived sprites: a few bytes of the archive
+// can inflate to a member a thousand times longer, whose counts and lengths must still be bounded by
+// what a sprite can need (fuzz/sprite_file.options holds the fuzzer to a low malloc limit).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +21,14 @@
 #include "core/PixelFormat.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceManager.h"
+#include "core/ResourceZipfile.h"
 #include "graphics/animations/Animation.h"
 #include "graphics/display/SDLDisplayDevice.h"
 #include "graphics/display/SDLSurface.h"
 #include "graphics/sprites/LoadSpriteFromStream.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteData.h"
+#include "graphics/sprites/SpriteFileReader.h"
 #include "graphics/sprites/SpriteLoader.h"
 #include "graphics/surfaces/CompressedSurface.h"
 #include "graphics/surfaces/DrawingSurface.h"
@@ -94,18 +99,43 @@ std::vector<bool> Made(const Qel::SpriteData& data) {
   return made;
 }
 
+// The member Fuzz.qela of the archive, read decoded at load and kept compressed.
+void ReadMember(Stage& stage, const uint8_t* data, size_t size) {
+  Qel::ResourceZipfile zip;
+  const std::shared_ptr<Qel::MemStream> archive = StreamOver(data, size);
+  if (!archive || !zip.OpenArchive(archive)) return;
+  for (const bool keepCompressed : {false, true}) {
+    std::shared_ptr<Qel::Stream> member;
+    zip.OpenStream(Qel::NameHash("Fuzz"), Qel::kTypeSprite, member);
+    if (!member) return;
+    Qel::SpriteData read;
+    if (!keepCompressed) {
+      auto sprite =
+          Qel::LoadSpriteFromStream(*member, &stage.device, 0, nullptr, false, &read, "sprite member");
+      Exercise(stage, sprite.get(), read);
+      continue;
+    }
+    Qel::SpriteFileReader reader(*member, &stage.device, true, "sprite member");
+    if (reader.Read(read)) Exercise(stage, nullptr, read);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x100000) return 0;
   static Stage stage;
   if (!stage.ready) return 0;
+  if (size >= 4 && std::memcmp(data, "PK\x03\x04", 4) == 0) {
+    ReadMember(stage, data, size);
+    return 0;
+  }
 
   Qel::SetMaxSurfaceSize(0, 0);
   std::vector<bool> made;
   if (auto stream = StreamOver(data, size)) {
     Qel::SpriteData read;
-    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read);
+    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read, "sprite input");
     Exercise(stage, sprite.get(), read);
     made = Made(read);
   }
@@ -116,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Qel::SetHeldImageBytesLimitForTesting(kLowHeldLimit);
   if (auto stream = StreamOver(data, size)) {
     Qel::SpriteData read;
-    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read);
+    auto sprite = Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, false, &read, "sprite input");
     const std::vector<bool> limited = Made(read);
     const bool none = std::find(limited.begin(), limited.end(), true) == limited.end();
     if (Qel::GetHeldImageBytes() > kLowHeldLimit || !(limited == made || none)) std::abort();

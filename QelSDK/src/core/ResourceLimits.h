@@ -24,6 +24,14 @@ inline constexpr uint64_t kMaxSpriteImageBytes = uint64_t{256} << 20;
 // the next screen loads its own.
 inline constexpr uint64_t kMaxHeldImageBytes = uint64_t{256} << 20;
 
+// The animations and frame records of one sprite file. Its counts are otherwise bounded only by its
+// bytes, and an archive member's bytes by its inflated size: 512 animations of 32767 frames of six
+// bytes each come from an archive of 149 KB and ask for gigabytes of records. The largest sprites hold
+// a few dozen animations of a few dozen frames, a few thousand records at most; a record takes under
+// 50 bytes, and at most 256 more for its sound's name, so these hold one file's records to a few MB.
+inline constexpr uint32_t kMaxSpriteAnimations = 4096;
+inline constexpr uint32_t kMaxSpriteFrames = 16384;
+
 inline constexpr uint32_t MaxWholeResourceSize(uint32_t type) {
   return type == kTypeText ? kMaxTextResourceSize : kMaxWholeResourceSize;
 }

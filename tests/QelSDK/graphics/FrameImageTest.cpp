@@ -404,8 +404,9 @@ TEST_F(FrameImageTest, AKeptImageWhoseDataDoesNotInflateDrawsNothingAndStaysComp
 
 // A reader of several records reads each to its end before it makes any image: reading a record's data
 // and then making it must end where reading it at once ends, give what that gives (the same image or
-// the same failure, charged the same), and charge nothing in between. The charge the data names is
-// what making it takes; a record whose data fails to inflate counts as its header declares.
+// the same failure, charged the same), and charge nothing in between but the data it holds, while
+// that is not what its image will keep. The charge the data names is what making it takes; a record
+// whose data fails to inflate counts as its header declares.
 TEST_F(FrameImageTest, ReadingARecordsDataThenMakingItIsReadingItAtOnce) {
   std::vector<Corruption> cases = Corruptions();
   const test::FrameImageRecord sound = RecordOf(Qel::kPixelFormatA8R8G8B8, 6, 4, 24);
@@ -432,7 +433,9 @@ TEST_F(FrameImageTest, ReadingARecordsDataThenMakingItIsReadingItAtOnce) {
         uint64_t charges = 0;
         const char* unknown = Qel::ReadFrameImageData(*twice, withDevice, keep, nullptr, &charges, data);
         EXPECT_EQ(twice->Tell(), once->Tell());
-        EXPECT_EQ(Qel::GetHeldImageBytes(), before);
+        const uint64_t heldData = !unknown && !keep && !data.refusal ? data.dataBytes : 0;
+        EXPECT_EQ(Qel::GetHeldImageBytes() - before, heldData);
+        EXPECT_EQ(data.held.GetBytes(), heldData);
         if (unknown) {
           EXPECT_FALSE(madeAtOnce);
           EXPECT_EQ(unknown, onceFailure);
@@ -446,6 +449,7 @@ TEST_F(FrameImageTest, ReadingARecordsDataThenMakingItIsReadingItAtOnce) {
         EXPECT_EQ(twoFailure, onceFailure);
         EXPECT_EQ(Qel::GetHeldImageBytes() - before, takenAtOnce);
         EXPECT_EQ(data.data, nullptr);
+        EXPECT_EQ(data.held.GetBytes(), 0u);
         if (madeAtOnce) {
           ASSERT_NE(inTwo, nullptr);
           EXPECT_EQ(inTwo->GetWidth(), 6);
@@ -470,8 +474,9 @@ TEST_F(FrameImageTest, ReadingARecordsDataThenMakingItIsReadingItAtOnce) {
 
 // The file's budget of rows and the room of the account of held images are met as each record's data
 // is read: a record past either is refused with its own failure, its data passed over and its end
-// reached; one within both takes its rows from the budget and adds its charge to the others'. A record
-// refused on its own header asks nothing of either, even when the account is already past its limit.
+// reached; one within both takes its rows from the budget, adds its charge to the others' and has
+// the account charged for the data it holds until its image is made. A record refused on its own
+// header asks nothing of either, even when the account is already past its limit.
 TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
   const std::vector<uint8_t> bytes = test::WriteFrameImage(RecordOf(Qel::kPixelFormatA8R8G8B8, 6, 4, 24));
   const std::vector<uint8_t> twelveBits = [&] {
@@ -480,6 +485,8 @@ TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
     return test::WriteFrameImage(record);
   }();
   const uint64_t held = Qel::GetHeldImageBytes();
+  // Its rows are 96 bytes, its compressed data what follows the length.
+  const uint64_t data = bytes.size() - 40;
   const struct {
     const char* what;
     const std::vector<uint8_t>& bytes;
@@ -492,9 +499,10 @@ TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
   } cases[] = {
       {"within both", bytes, 200, 1000, 100, nullptr, 104, 196},
       {"the budget met exactly", bytes, 96, 1000, 0, nullptr, 0, 96},
-      {"the room met exactly", bytes, 200, 196, 100, nullptr, 104, 196},
+      {"the room met exactly", bytes, 200, 196 + data, 100, nullptr, 104, 196},
+      {"room for the rows but not the data", bytes, 200, 196 + data - 1, 100, Qel::kPastHeldImages, 104, 100},
       {"past the budget", bytes, 95, 1000, 0, Qel::kRowsPastBudget, 95, 0},
-      {"past the room beside the others", bytes, 200, 195, 100, Qel::kPastHeldImages, 104, 100},
+      {"past the room beside the others", bytes, 200, 195 + data, 100, Qel::kPastHeldImages, 104, 100},
       {"of 12 bits, the account past its limit", twelveBits, 200, 0, 0,
        "depth other than 8, 16, 24 or 32 bits", 200, 0},
   };
@@ -508,15 +516,16 @@ TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
     auto stream = StreamOf(c.bytes);
     uint64_t budget = c.budget;
     uint64_t charges = c.charges;
-    Qel::FrameImageData data;
-    EXPECT_EQ(Qel::ReadFrameImageData(*stream, true, false, &budget, &charges, data), nullptr);
+    Qel::FrameImageData read;
+    EXPECT_EQ(Qel::ReadFrameImageData(*stream, true, false, &budget, &charges, read), nullptr);
     Qel::SetHeldImageBytesLimitForTesting(0);
     if (c.refusal) {
-      EXPECT_STREQ(data.refusal, c.refusal);
+      EXPECT_STREQ(read.refusal, c.refusal);
     } else {
-      EXPECT_EQ(data.refusal, nullptr);
+      EXPECT_EQ(read.refusal, nullptr);
     }
-    EXPECT_EQ(data.data != nullptr, c.refusal == nullptr);
+    EXPECT_EQ(read.data != nullptr, c.refusal == nullptr);
+    EXPECT_EQ(Qel::GetHeldImageBytes() - held - (c.room ? 0 : 2), c.refusal ? 0 : data);
     EXPECT_EQ(stream->Tell(), c.bytes.size());
     EXPECT_EQ(budget, c.budgetLeft);
     EXPECT_EQ(charges, c.chargesAfter);

@@ -29,6 +29,7 @@
 #include "graphics/sprites/SpriteLoader.h"
 #include "graphics/surfaces/ImageCharge.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
+#include "support/ArchiveContent.h"
 
 namespace {
 
@@ -300,6 +301,57 @@ TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade)
     } else {
       EXPECT_EQ(Held() - c.heldByOthers, c.made * kImage);
     }
+  }
+}
+
+// While a file's records are read to their ends before its images are made, their data is held
+// beside the images of the records before them, and is charged to the account meanwhile: images of
+// noise, whose data is as long as their rows, are refused where rows and data together pass the limit,
+// though their rows alone would not, and what their data held is given back.
+TEST_F(HeldImageLimit, TheDataHeldWhileAFilesRecordsAreReadFirstIsCharged) {
+  const auto Noise = [](int images) {
+    std::vector<fixture::SpriteFileImage> noise;
+    for (int i = 0; i < images; ++i) {
+      fixture::SpriteFileImage image = fixture::SpriteFileImage::Solid(kSide, kSide, 0);
+      const std::string bytes = test::Incompressible(image.m_pixels.size() * 3, static_cast<uint32_t>(i + 7));
+      for (size_t p = 0; p < image.m_pixels.size(); ++p) {
+        const auto* rgb = reinterpret_cast<const uint8_t*>(bytes.data() + p * 3);
+        image.m_pixels[p] = 0xFF000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+      }
+      noise.push_back(image);
+    }
+    return fixture::WriteSpriteFile(fixture::SpriteFile::ShowingInTurn(std::move(noise)));
+  };
+  // Each image's rows and data are a million bytes: two of them fit the limit of 4 MiB with the data
+  // of both held, three only as rows.
+  for (const int images : {2, 3}) {
+    SCOPED_TRACE(std::to_string(images) + " images");
+    database->Put("noise", Noise(images));
+    Qel::SpriteData data;
+    testing::internal::CaptureStderr();
+    auto sprite =
+        loader.LoadSprite(Qel::NameHash("noise"), &device, 0, &clock, true, false, nullptr, &data, "noise");
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ASSERT_NE(sprite, nullptr);
+    size_t kept = 0;
+    for (const auto& image : data.m_images) kept += image.m_surface != nullptr;
+    if (images == 2) {
+      EXPECT_EQ(trace.find("ERROR:"), std::string::npos) << trace;
+      EXPECT_EQ(kept, 2u);
+      EXPECT_EQ(Held(), 2u * kSide * kSide * 4);
+    } else {
+      EXPECT_NE(trace.find("ERROR: " + Named("noise") +
+                           " refused: the images held together would pass 4 MiB (image 3 of 3 passes the "
+                           "limit): it draws nothing\n"),
+                std::string::npos)
+          << trace;
+      EXPECT_EQ(kept, 0u);
+      EXPECT_EQ(Held(), 0u);
+    }
+    sprite.reset();
+    data = Qel::SpriteData();
+    clock.Step(clock.GetTime() + 100);
+    EXPECT_EQ(Held(), 0u);
   }
 }
 

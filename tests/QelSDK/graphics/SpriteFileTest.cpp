@@ -39,7 +39,7 @@ class SpriteFiles : public spritetest::SpriteFileFixture {
 protected:
   std::shared_ptr<Qel::Sprite> Load(const std::string& bytes, Qel::SpriteData* data = nullptr) {
     auto stream = StreamOver(bytes);
-    return Qel::LoadSpriteFromStream(*stream, &device, 0, &clock, true, data);
+    return Qel::LoadSpriteFromStream(*stream, &device, 0, &clock, true, data, "sprite stream");
   }
 
   animtest::TestClock clock;

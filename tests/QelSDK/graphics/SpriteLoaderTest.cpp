@@ -117,7 +117,7 @@ TEST_F(SpriteLoading, KeptCompressedOnlyThroughTheLoader) {
     EXPECT_FALSE(compressed->IsUncompressed());
   }
   auto stream = spritetest::StreamOver(fixture::WriteSpriteFile(SampleFile(7)));
-  ASSERT_NE(Qel::LoadSpriteFromStream(*stream, &device, 0, &clock, true, &data), nullptr);
+  ASSERT_NE(Qel::LoadSpriteFromStream(*stream, &device, 0, &clock, true, &data, "sprite stream"), nullptr);
   for (const auto& image : data.m_images) {
     EXPECT_EQ(dynamic_cast<Qel::CompressedSurface*>(image.m_surface.get()), nullptr);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/Point2.h"
 #include "core/Point3.h"
 #include "core/Rect.h"
+#include "core/ResourceAddress.h"
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
 #include "framework/app/ApplicationClock.h"
@@ -89,7 +91,15 @@ std::shared_ptr<Qel::Sprite> LoadSprite(const std::string& bytes, Qel::DisplayDe
   std::memcpy(block->GetData(), bytes.data(), bytes.size());
   Qel::MemStream stream;
   stream.SetMemoryBlock(block);
-  return Qel::LoadSpriteFromStream(stream, display, 0, &ApplicationClock::Instance(), true, nullptr);
+  return Qel::LoadSpriteFromStream(stream, display, 0, &ApplicationClock::Instance(), true, nullptr,
+                                   "sprite 'Cursor'");
+}
+
+// A resource name's hash as the lines about it write it.
+std::string Hash(const char* name) {
+  char hash[9];
+  std::snprintf(hash, sizeof hash, "%08X", Qel::NameHash(name));
+  return hash;
 }
 
 uint32_t GameClockTime() {
@@ -337,6 +347,26 @@ TEST_F(CursorApp, KeepsAnimatingWhileTheGameIsPaused) {
   Frame(100);
   EXPECT_EQ(ColourAt(400, 300), kRed);
   EXPECT_EQ(GameClockTime(), gameTime);
+  m_app.Shutdown();
+}
+
+// A cursor file the reader refuses is named in its refusal as the sprite loader names a sprite, and
+// with the file the resources found it in, so that the line points at what to mend; the game runs
+// on without a cursor.
+TEST_F(CursorApp, ARefusedCursorFileIsNamedWithWhereItWasFound) {
+  fixture::SpriteFile file;
+  file.m_animations.resize(5000);
+  file.m_images.push_back(fixture::SpriteFileImage::Solid(4, 4, 0xFF000000u | kGreen));
+  m_stage.AddFile("Cursor.qela", fixture::WriteSpriteFile(file));
+  setenv("PILO_TRACE", "1", 1);
+  testing::internal::CaptureStderr();
+  StartWithNode(false);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  const std::string line = "ERROR: sprite 'Cursor' (" + std::string(Hash("Cursor")) + ") in " +
+                           (m_stage.Folder() / "Cursor.qela").string() +
+                           " refused: 5000 animations, more than a sprite may hold (4096)\n";
+  EXPECT_NE(trace.find(line), std::string::npos) << trace;
+  EXPECT_EQ(MouseCursor::Instance().GetSprite(), nullptr);
   m_app.Shutdown();
 }
 

@@ -25,6 +25,17 @@ constexpr uint32_t kZlib = 1;
 // Deflate cannot inflate one byte to more than 1032: a record whose rows need more than that many
 // times its compressed length lies, and is refused before anything is allocated for its rows.
 constexpr uint64_t kMaxInflateRatio = 1032;
+// Nor can zlib make more of rows than its worst case for them: stored blocks, or fixed codes of nine
+// bits a byte where its memory is set low (deflateBound's bound when it cannot see the settings, about
+// 1/8 + 1/64 more than the rows and its header), here with room for a preset dictionary's number and a
+// few flush markers besides. compressBound, at compress's own settings, is below this. A record whose
+// compressed length passes it was made by no zlib: its length would otherwise have every byte of it
+// read, held and inflated for an image of a few pixels.
+constexpr uint64_t kDeflateMarginBytes = 64;
+
+uint64_t MostDeflatedBytes(uint64_t rowBytes) {
+  return rowBytes + (rowBytes + 7) / 8 + (rowBytes + 63) / 64 + 11 + kDeflateMarginBytes;
+}
 // A stream that cannot tell its size gets no record larger than this.
 constexpr uint64_t kMaxBytesOfUnsizedStream = 64u << 20;
 // The largest texture the Direct3D 8 adapters of the game's time could hold: no frame of the game comes
@@ -137,6 +148,9 @@ const char* ReadPlan(Stream& stream, bool hasDevice, bool keepCompressed, uint64
     if (!ReadExactly(stream, lengthBytes, sizeof lengthBytes)) return "truncated header";
     const uint32_t length = ReadLE32(lengthBytes);
     if (length > BytesLeft(stream)) return "compressed length beyond the stream";
+    // Only rows the header can hold tell what zlib could make of them; a record refused on its header
+    // is passed over by its length, as before.
+    if (!d.refusal && length > MostDeflatedBytes(d.rowBytes)) return kLengthPastDeflateBound;
     if (!d.refusal && d.rowBytes > length * kMaxInflateRatio)
       d.refusal = "rows beyond what the compressed length holds";
     d.dataBytes = length;
@@ -233,9 +247,13 @@ const char* ReadFrameImageData(Stream& stream, bool hasDevice, bool keepCompress
   data = FrameImageData();
   if (const char* unknown = ReadPlan(stream, hasDevice, keepCompressed, rowBudget, data)) return unknown;
   // A record refused on its own asks nothing of the account, so it never meets the limit.
-  if (!data.refusal && charges) {
-    if (HeldImagesHaveRoomFor(*charges + data.charge)) {
-      *charges += data.charge;
+  if (!data.refusal) {
+    // Inflated at load, its data is held beside the images of the records before it until its own is
+    // made, and is charged meanwhile; kept compressed, its data is what its image will hold.
+    const uint64_t held = keepCompressed ? 0 : data.dataBytes;
+    const uint64_t before = charges ? *charges : 0;
+    if (HeldImagesHaveRoomFor(before + data.charge + held) && data.held.Take(held)) {
+      if (charges) *charges += data.charge;
     } else {
       data.refusal = kPastHeldImages;
       data.charge = 0;
@@ -255,6 +273,7 @@ bool MakeFrameImage(FrameImageData& data, std::shared_ptr<DrawingSurface>& out, 
   if (!refusal && !charge.Take(data.charge)) refusal = kPastHeldImages;
   if (!refusal) refusal = Make(out, device, data, std::move(charge));
   data.data.reset();
+  data.held.GiveBack();
   if (failure) *failure = refusal;
   return !refusal;
 }

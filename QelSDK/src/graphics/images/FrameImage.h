@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/PixelFormat.h"
+#include "graphics/surfaces/ImageCharge.h"
 
 namespace Qel {
 
@@ -23,7 +24,8 @@ class Stream;
 // inflate to exactly height x pitch bytes, or the device makes no surface; failure, when given, then
 // receives why (a text that lives as long as the program), for the caller's message, which names the
 // sprite. Whenever the record's own length is known the stream is left at its end, so the next record
-// can still be read.
+// can still be read; a zlib length longer than zlib can make of the rows (kLengthPastDeflateBound) is
+// not known, and is refused before anything is read or allocated for it.
 //
 // rowBudget, when given, is how many bytes of rows the caller's file may still hold: a record whose
 // rows pass it is refused with kRowsPastBudget (its bytes passed over, nothing allocated), and a
@@ -56,6 +58,9 @@ struct FrameImageData {
   const char* refusal = nullptr;
   // Its data, read when it is not refused.
   std::unique_ptr<uint8_t[]> data;
+  // What the account of held images is charged for data while it waits to be inflated or copied: its
+  // bytes unless they are what its image keeps (kept compressed). Given back with the data.
+  ImageCharge held;
 };
 
 // The first half of ReadFrameImage: reads one record's header and, unless the header refuses it, its
@@ -64,9 +69,10 @@ struct FrameImageData {
 // cannot be known or its data cannot be read, as ReadFrameImage would say.
 //
 // rowBudget is met as there. charges, when given, is what the records before this one would charge
-// together: a record whose charge the account has no room for beside them is refused with
-// kPastHeldImages, its data passed over; else its charge is added. A record refused on its own header
-// charges nothing and meets no limit.
+// together once made; the data they hold meanwhile is charged already (held). A record whose charge and
+// held data the account has no room for beside them is refused with kPastHeldImages, its data passed
+// over; else its data is charged to held and its charge added to charges. A record refused on its own
+// header charges nothing and meets no limit.
 const char* ReadFrameImageData(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t* rowBudget,
                                uint64_t* charges, FrameImageData& data);
 
@@ -84,5 +90,9 @@ uint64_t MostFrameImagesCharge(uint64_t bytes, bool keepCompressed);
 inline constexpr char kRowsPastBudget[] = "rows past what the file may still hold";
 // The failure of a record whose charge passes the limit of held images, compared by address.
 inline constexpr char kPastHeldImages[] = "bytes past what the images held together may hold";
+// The failure of a zlib record whose compressed length is more than zlib can make of its rows, compared
+// by address. Its length is then no guide to where the record ends: nothing of it is read, and the
+// stream is left after the length.
+inline constexpr char kLengthPastDeflateBound[] = "compressed length past what zlib makes of its rows";
 
 }  // namespace Qel

@@ -1,6 +1,8 @@
 // Reads a sprite file from an open stream into a new sprite.
 #include "graphics/sprites/LoadSpriteFromStream.h"
 
+#include <new>
+
 #include "core/Trace.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteBuilder.h"
@@ -10,16 +12,23 @@
 namespace Qel {
 
 std::shared_ptr<Sprite> LoadSpriteFromStream(Stream& stream, DisplayDevice* device, int layer,
-                                             TimeSource* clock, bool useFrameTime, SpriteData* dataOut) {
+                                             TimeSource* clock, bool useFrameTime, SpriteData* dataOut,
+                                             const std::string& label) {
   SpriteData data;
-  SpriteFileReader reader(stream, device, false, "sprite stream");
+  SpriteFileReader reader(stream, device, false, label);
   if (!reader.Read(data)) {
-    Trace("ERROR: sprite stream refused: %s\n", reader.GetFailure().c_str());
+    Trace("ERROR: %s refused: %s\n", label.c_str(), reader.GetFailure().c_str());
     return nullptr;
   }
-  std::shared_ptr<Sprite> sprite = BuildSprite(data, layer, clock, useFrameTime, nullptr);
-  if (dataOut) *dataOut = data;
-  return sprite;
+  // The file is read within its limits; building its sprite may still find no memory.
+  try {
+    std::shared_ptr<Sprite> sprite = BuildSprite(data, layer, clock, useFrameTime, nullptr);
+    if (dataOut) *dataOut = data;
+    return sprite;
+  } catch (const std::bad_alloc&) {
+    Trace("ERROR: %s refused: there is not enough memory to build it\n", label.c_str());
+    return nullptr;
+  }
 }
 
 }  // namespace Qel

@@ -1,6 +1,7 @@
 // The reader of sprite files. Fields are little-endian; 16-bit counts, indices and durations are signed.
 #include "graphics/sprites/SpriteFileReader.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -101,11 +102,19 @@ bool SpriteFileReader::Skip(uint32_t count) {
 bool SpriteFileReader::Read(SpriteData& out) {
   out = SpriteData();
   m_failure.clear();
-  if (!ReadHeader(out)) return false;
-  for (auto& animation : out.m_animations) {
-    if (!ReadAnimation(animation)) return false;
+  m_frames = 0;
+  // Every count and length is bounded before its memory is asked for; memory that cannot be had all
+  // the same refuses the file, whose images made so far go with it, and the program goes on.
+  try {
+    if (!ReadHeader(out)) return false;
+    for (size_t i = 0; i < out.m_animations.size(); ++i) {
+      if (!ReadAnimation(out.m_animations[i], i, out.m_animations.size())) return false;
+    }
+    return ReadImageTable(out);
+  } catch (const std::bad_alloc&) {
+    out = SpriteData();
+    return Fail("there is not enough memory to read it");
   }
-  return ReadImageTable(out);
 }
 
 bool SpriteFileReader::ReadHeader(SpriteData& out) {
@@ -120,11 +129,15 @@ bool SpriteFileReader::ReadHeader(SpriteData& out) {
   }
   int16_t count = 0;
   if (!ReadCount(count, "animation")) return false;
+  if (static_cast<uint32_t>(count) > kMaxSpriteAnimations) {
+    return Fail(std::to_string(count) + " animations, more than a sprite may hold (" +
+                std::to_string(kMaxSpriteAnimations) + ")");
+  }
   out.m_animations.resize(static_cast<size_t>(count));
   return true;
 }
 
-bool SpriteFileReader::ReadAnimation(SpriteAnimationRecord& out) {
+bool SpriteFileReader::ReadAnimation(SpriteAnimationRecord& out, size_t index, size_t count) {
   int16_t frames = 0;
   if (!ReadCount(frames, "frame") || !Read32(out.m_flags)) return false;
   const bool old = m_version < 7;
@@ -143,6 +156,11 @@ bool SpriteFileReader::ReadAnimation(SpriteAnimationRecord& out) {
   // Animations are known by their position: the name is read past and not kept.
   std::string name;
   if (!ReadName(name)) return false;
+  m_frames += static_cast<uint32_t>(frames);
+  if (m_frames > kMaxSpriteFrames) {
+    return Fail("its animations hold more than " + std::to_string(kMaxSpriteFrames) + " frames (animation " +
+                std::to_string(index + 1) + " of " + std::to_string(count) + " passes the limit)");
+  }
   out.m_frames.resize(static_cast<size_t>(frames));
   for (auto& frame : out.m_frames) {
     if (!ReadFrame(frame)) return false;
@@ -200,6 +218,11 @@ bool SpriteFileReader::FailPastBudget(size_t image, size_t count) {
               " passes the limit)");
 }
 
+bool SpriteFileReader::FailPastDeflateBound(size_t image, size_t count) {
+  return Fail("image " + std::to_string(image + 1) + " of " + std::to_string(count) + " has a " +
+              kLengthPastDeflateBound + ", so no record after it can be found");
+}
+
 bool SpriteFileReader::RefuseForHeldImages(SpriteData& out, size_t image, size_t count) {
   Trace("ERROR: %s refused: %s (image %zu of %zu passes the limit): it draws nothing\n", m_label.c_str(),
         HeldImagesPastLimit().c_str(), image + 1, count);
@@ -243,6 +266,7 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
     // A file past either limit is refused at the record that passes, before any image is made.
     if (stopped == kRowsPastBudget) return FailPastBudget(read.size(), count);
     if (stopped == kPastHeldImages) return RefuseForHeldImages(out, read.size(), count);
+    if (stopped == kLengthPastDeflateBound) return FailPastDeflateBound(read.size(), count);
     for (size_t i = 0; i < count; ++i) {
       const char* why = nullptr;
       std::shared_ptr<DrawingSurface>& surface = out.m_images[i].m_surface;
@@ -262,6 +286,7 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
         }
       } else {
         if (why == kRowsPastBudget) return FailPastBudget(i, count);
+        if (why == kLengthPastDeflateBound) return FailPastDeflateBound(i, count);
         // The image table ends the file: nothing after the refused image needs reading.
         if (why == kPastHeldImages) return RefuseForHeldImages(out, i, count);
         Trace("WARN: %s: image %zu could not be read (%s): frames showing it draw nothing\n", m_label.c_str(),

@@ -24,7 +24,10 @@ public:
   SpriteFileReader& operator=(const SpriteFileReader&) = delete;
 
   // False when the file is cut short or cannot be read in its own records, or holds a negative count, more
-  // image sets than images or an image number outside the table; GetFailure then says which. An image that
+  // animations or frame records than kMaxSpriteAnimations or kMaxSpriteFrames (told before they are
+  // allocated), more image sets than images, an image number outside the table, or a zlib record
+  // longer than zlib makes of its rows (told before its data is read), or when memory cannot be had
+  // for what it holds; GetFailure then says which. An image that
   // cannot be made only leaves its surface null, with a warning that names the file, the image and why, and a
   // stored-image set cut short in its pixels still gives what it holds. Images that together declare
   // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
@@ -40,7 +43,8 @@ public:
   // header checked against both limits as it comes, and the images made only after the last: always when
   // they are kept compressed (their data is what they keep), and when decoded at load whenever the file's
   // bytes could make more than the account of held images has room for (under the program's own limits,
-  // every file that could pass its rows' limit can), their data held meanwhile. A file past either limit
+  // every file that could pass its rows' limit can), their data held meanwhile and charged to the
+  // account beside the rows they will make. A file past either limit
   // then fails or is refused before any of its images is made, so that a file that cannot be held costs
   // no inflating, and nothing is read twice (an archive member would inflate again from its start). An
   // image whose data would fail to inflate counts there as its header declares. Past a record whose end
@@ -52,7 +56,8 @@ public:
 
 private:
   bool ReadHeader(SpriteData& out);
-  bool ReadAnimation(SpriteAnimationRecord& out);
+  // The animation of this index among count; its frames count toward the file's limit of frames.
+  bool ReadAnimation(SpriteAnimationRecord& out, size_t index, size_t count);
   bool ReadFrame(SpriteFrameRecord& out);
   bool ReadImageTable(SpriteData& out);
   bool ReadImages(SpriteData& out);
@@ -66,6 +71,11 @@ private:
   const char* ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read);
   // The file's images together ask for more than a sprite may hold; image is the one that passed.
   bool FailPastBudget(size_t image, size_t count);
+  // A record's compressed length is more than zlib makes of its rows: no zlib wrote it, so the file was
+  // not made as a sprite file is, and its length cannot be trusted to find the record after it (nor be
+  // read past at the cost of inflating it from an archive). The whole file fails rather than the
+  // image alone, as a file cut short does.
+  bool FailPastDeflateBound(size_t image, size_t count);
   // The images held together would pass their limit at image: the sprite keeps none. True.
   bool RefuseForHeldImages(SpriteData& out, size_t image, size_t count);
 
@@ -88,6 +98,8 @@ private:
   bool m_keepCompressed;
   std::string m_label;
   int32_t m_version = 0;
+  // The frame records of the animations read so far.
+  uint32_t m_frames = 0;
   std::string m_failure;
 };
 

@@ -2,6 +2,7 @@
 #include "graphics/sprites/SpriteLoader.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -50,10 +51,16 @@ std::shared_ptr<Sprite> SpriteLoader::LoadSprite(uint32_t nameHash, DisplayDevic
     }
     cached = m_cache.emplace(nameHash, std::move(data)).first;
   }
-  const SpriteData& data = cached->second;
-  std::shared_ptr<Sprite> sprite = BuildSprite(data, layer, clock, useFrameTime, std::move(into));
-  if (dataOut) *dataOut = data;
-  return sprite;
+  // The file is read within its limits; building its sprite may still find no memory.
+  try {
+    const SpriteData& data = cached->second;
+    std::shared_ptr<Sprite> sprite = BuildSprite(data, layer, clock, useFrameTime, std::move(into));
+    if (dataOut) *dataOut = data;
+    return sprite;
+  } catch (const std::bad_alloc&) {
+    Trace("ERROR: %s refused: there is not enough memory to build it\n", Label(nameHash, name).c_str());
+    return nullptr;
+  }
 }
 
 int SpriteLoader::Update() {
