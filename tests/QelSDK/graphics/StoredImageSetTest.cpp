@@ -487,5 +487,44 @@ TEST_F(StoredImageSetTest, MemoryThatCannotBeHadRefusesTheSetWithoutThrowing) {
   EXPECT_NE(trace.find("stored image set refused: no memory to read it"), std::string::npos) << trace;
 }
 
+// A line about a set read for a sprite file names that file first: the set has no name of its own, and
+// a screen reads many sprites.
+TEST_F(StoredImageSetTest, EachLineAboutASetNamesTheFileItIsIn) {
+  const std::string name = "sprite 'Old' (0A0B0C0D) in /data/universal/Old.qel/Old.qela";
+  test::StoredImage deep = ImageOf(8, 1, 1, kRaw | 0x2000, {0});
+  deep.paletteId = 77;
+  deep.palette.assign(300, 0xFF102030);
+  test::StoredImage cut = Image16(2, 2, kRaw, {1, 0, 2, 0});
+  cut.dataSize = 8;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"data past what its image can use",
+       test::WriteStoredImageSet(Set(16, {Image16(1, 1, kRaw, {1, 0, 9, 9})})),
+       "WARN: " + name + ": stored image of 1 x 1 holds 4 bytes of data, of which decoding reads at most 2"},
+      {"a palette deeper than its image", test::WriteStoredImageSet(Set(8, {deep})),
+       "WARN: " + name + ": stored image palette refused: 300 entries"},
+      {"data cut short", test::WriteStoredImageSet(Set(16, {cut})),
+       "WARN: " + name + ": stored image cut short: 8 bytes of data"},
+      {"a set too large to hold", test::WriteStoredImageSet(Set(32, {}, 4096, 4096)),
+       "WARN: " + name + ": stored image set of 4096 x 4096 refused: too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto stream = StreamOf(c.bytes);
+    surface.reset();
+    setenv("PILO_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
+    Qel::ReadStoredImageSet(surface, &blending, *stream, nullptr, nullptr, name);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find(c.line), std::string::npos) << trace;
+    // Every line of the reader's is named, none only in part.
+    EXPECT_EQ(trace.find("WARN: stored image"), std::string::npos) << trace;
+  }
+}
+
 }  // namespace
 }  // namespace memtest

@@ -141,16 +141,16 @@ Palette* ReadPalette(SquishFile& file, uint32_t maxEntries) {
   }
   if (count == 0) return nullptr;
   if (count > maxEntries) {
-    Trace("WARN: stored image palette refused: %u entries, more than its image's depth can index (%u).\n",
-          count, maxEntries);
+    Trace("WARN: %sstored image palette refused: %u entries, more than its image's depth can index (%u).\n",
+          file.LinePrefix().c_str(), count, maxEntries);
     return nullptr;
   }
   PurgeUnreferenced();
   if (!RegistryHasRoomFor(uint64_t{count} * 4)) {
     Trace(
-        "WARN: stored image palette refused: %u entries would take the palettes held together past %llu "
+        "WARN: %sstored image palette refused: %u entries would take the palettes held together past %llu "
         "bytes.\n",
-        count, static_cast<unsigned long long>(kMaxRegisteredPaletteBytes));
+        file.LinePrefix().c_str(), count, static_cast<unsigned long long>(kMaxRegisteredPaletteBytes));
     return nullptr;
   }
   try {
@@ -164,7 +164,8 @@ Palette* ReadPalette(SquishFile& file, uint32_t maxEntries) {
     if (Palette* registered = RegisterPalette(count, colors.data())) return registered;
   } catch (const std::bad_alloc&) {
   }
-  Trace("WARN: stored image palette refused: no memory for its %u entries.\n", count);
+  Trace("WARN: %sstored image palette refused: no memory for its %u entries.\n", file.LinePrefix().c_str(),
+        count);
   return nullptr;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 class SquishFile {
 public:
@@ -19,4 +21,13 @@ public:
   // Bytes from the position to the end, or -1 when the file cannot tell: sizes read from the file are
   // checked against it before anything is allocated for them.
   virtual int64_t GetBytesLeft() { return -1; }
+
+  // What names the file in the reader's lines ("sprite 'name' (hash) in where"): a set holds no name of
+  // its own, and a line about one of its images must say which file it is in.
+  void SetName(std::string name) { m_name = std::move(name); }
+  // The name and ": ", to lead such a line; nothing for a file without a name.
+  std::string LinePrefix() const { return m_name.empty() ? std::string() : m_name + ": "; }
+
+private:
+  std::string m_name;
 };

@@ -124,8 +124,9 @@ void DecodeRunLength(const uint8_t* data, uint32_t size, int width, int unitByte
   }
 }
 
-bool NoMemoryFor(uint32_t bytes) {
-  Qel::Trace("WARN: stored image refused: no memory for its %u bytes of data.\n", bytes);
+bool NoMemoryFor(const SquishFile& file, uint32_t bytes) {
+  Qel::Trace("WARN: %sstored image refused: no memory for its %u bytes of data.\n", file.LinePrefix().c_str(),
+             bytes);
   return false;
 }
 
@@ -156,14 +157,15 @@ bool SquishImage::Read(SquishFile& file, uint64_t dataBudget) {
   uint32_t size = m_header.GetDataSize();
   const int64_t left = file.GetBytesLeft();
   if (left < 0 && size > kMaxDataOfUnsizedFile) {
-    Qel::Trace("WARN: stored image refused: %u bytes of data in a file that cannot tell its size.\n", size);
+    Qel::Trace("WARN: %sstored image refused: %u bytes of data in a file that cannot tell its size.\n",
+               file.LinePrefix().c_str(), size);
     return false;
   }
   if (left >= 0 && size > left) {
     // The file ends inside the data: what arrived decodes, the pixels it did not reach keep what the
     // buffer held. Only the bytes the file has are allocated, whatever size the header claims.
-    Qel::Trace("WARN: stored image cut short: %u bytes of data, the file holds %lld.\n", size,
-               static_cast<long long>(left));
+    Qel::Trace("WARN: %sstored image cut short: %u bytes of data, the file holds %lld.\n",
+               file.LinePrefix().c_str(), size, static_cast<long long>(left));
     size = static_cast<uint32_t>(left);
   }
   // Data past what decoding reads is passed over rather than refused: a writer that padded its data
@@ -173,21 +175,22 @@ bool SquishImage::Read(SquishFile& file, uint64_t dataBudget) {
   const uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(size, usable));
   if (held < size) {
     Qel::Trace(
-        "WARN: stored image of %u x %u holds %u bytes of data, of which decoding reads at most %llu: "
+        "WARN: %sstored image of %u x %u holds %u bytes of data, of which decoding reads at most %llu: "
         "the rest is passed over.\n",
-        m_header.GetWidth(), m_header.GetHeight(), size, static_cast<unsigned long long>(usable));
+        file.LinePrefix().c_str(), m_header.GetWidth(), m_header.GetHeight(), size,
+        static_cast<unsigned long long>(usable));
   }
   if (held > dataBudget) {
     Qel::Trace(
-        "WARN: stored image refused: %u bytes of data, past the %u that the images of one set may "
+        "WARN: %sstored image refused: %u bytes of data, past the %u that the images of one set may "
         "hold together.\n",
-        held, kMaxDataSize);
+        file.LinePrefix().c_str(), held, kMaxDataSize);
     return false;
   }
   auto block = std::unique_ptr<WindowsMemoryBlock>(new (std::nothrow) WindowsMemoryBlock(held));
-  if (!block) return NoMemoryFor(held);
+  if (!block) return NoMemoryFor(file, held);
   BlockLock lock(*block);
-  if (!lock.Bytes() && held > 0) return NoMemoryFor(held);
+  if (!lock.Bytes() && held > 0) return NoMemoryFor(file, held);
   if (held > 0) {
     // A file that ends early still counts as read; what it did not deliver stays 0.
     std::memset(lock.Bytes(), 0, held);

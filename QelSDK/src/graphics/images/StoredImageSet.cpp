@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -58,16 +59,18 @@ std::shared_ptr<DrawingSurface> HoldPalettes(std::shared_ptr<DrawingSurface> sur
   return std::shared_ptr<DrawingSurface>(hold, hold->Surface());
 }
 
-bool ReadSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
+bool ReadSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, SquishStream& file,
              const char** failure, uint64_t* rowBudget) {
   if (failure) *failure = nullptr;
-  SquishStream file(&stream);
+  const std::string named = file.LinePrefix();
   SquishImageSet set;
-  if (!set.Read(file)) Trace("WARN: stored image set read in part: %zu images.\n", set.GetImageCount());
+  if (!set.Read(file))
+    Trace("WARN: %sstored image set read in part: %zu images.\n", named.c_str(), set.GetImageCount());
   const SquishImageLayout layout = set.GetLayout();
   const uint64_t size = set.GetBufferSize();
   if (size > kMaxSetBytes) {
-    Trace("WARN: stored image set of %d x %d refused: too large.\n", layout.width, layout.height);
+    Trace("WARN: %sstored image set of %d x %d refused: too large.\n", named.c_str(), layout.width,
+          layout.height);
     return false;
   }
   if (rowBudget) {
@@ -88,12 +91,12 @@ bool ReadSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream
     // Cleared, so that pixels no image covers are transparent in both set formats.
     buffer.assign(size ? size : 1, 0);
   } catch (const std::bad_alloc&) {
-    Trace("WARN: stored image set of %d x %d refused: no memory for its buffer.\n", layout.width,
-          layout.height);
+    Trace("WARN: %sstored image set of %d x %d refused: no memory for its buffer.\n", named.c_str(),
+          layout.width, layout.height);
     return false;
   }
   if (layout.bitsPerPixel > 0 && !set.Decode(buffer.data(), layout)) {
-    Trace("WARN: stored image set decoded in part.\n");
+    Trace("WARN: %sstored image set decoded in part.\n", named.c_str());
   }
   const PixelFormat format = set.GetPixelFormat();
   const Color& key = Color::TransparentMagenta(kPixelFormatA8R8G8B8);
@@ -107,12 +110,14 @@ bool ReadSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream
 }  // namespace
 
 bool ReadStoredImageSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Stream& stream,
-                        const char** failure, uint64_t* rowBudget) {
+                        const char** failure, uint64_t* rowBudget, const std::string& name) {
+  SquishStream file(&stream);
+  file.SetName(name);
   try {
-    return ReadSet(out, device, stream, failure, rowBudget);
+    return ReadSet(out, device, file, failure, rowBudget);
   } catch (const std::bad_alloc&) {
     // Whatever of the set was allocated has gone with it; the file reads on.
-    Trace("WARN: stored image set refused: no memory to read it.\n");
+    Trace("WARN: %sstored image set refused: no memory to read it.\n", file.LinePrefix().c_str());
     return false;
   }
 }

@@ -304,7 +304,7 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
   }
   for (size_t i = 0; i < static_cast<size_t>(sets); ++i) {
     const char* why = nullptr;
-    if (!ReadStoredImageSet(out.m_images[i].m_surface, m_device, m_stream, &why, &budget)) {
+    if (!ReadStoredImageSet(out.m_images[i].m_surface, m_device, m_stream, &why, &budget, m_label)) {
       if (why == kRowsPastBudget) return FailPastBudget(i, static_cast<size_t>(sets));
       if (why == kPastHeldImages) return RefuseForHeldImages(out, i, static_cast<size_t>(sets));
       Trace("WARN: %s: image set %zu gave no image: frames showing it draw nothing\n", m_label.c_str(),
