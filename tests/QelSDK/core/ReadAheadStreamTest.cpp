@@ -15,40 +15,11 @@
 #include "core/ReadAheadStream.h"
 #include "core/WinFile.h"
 #include "support/FileSpec.h"
+#include "support/WatchedStream.h"
 
 namespace {
 
 constexpr uint32_t kCapacity = Qel::ReadAheadStream::kCapacity;
-
-// Counts the reads and seeks that reach the file.
-class CountingStream : public Qel::Stream {
-public:
-  explicit CountingStream(Qel::Stream& inner) : m_inner(inner) {}
-  bool Read(void* buffer, uint32_t& size) override {
-    ++reads;
-    return m_inner.Read(buffer, size);
-  }
-  bool Write(const void* buffer, uint32_t size) override { return m_inner.Write(buffer, size); }
-  bool Seek(int32_t offset, int origin) override {
-    ++seeks;
-    return m_inner.Seek(offset, origin);
-  }
-  uint32_t Tell() override {
-    ++seeks;
-    return m_inner.Tell();
-  }
-  bool Flush() override { return m_inner.Flush(); }
-  bool SetError(int code) override { return m_inner.SetError(code); }
-  int TakeError() override { return m_inner.TakeError(); }
-  uint32_t GetSize() override { return m_inner.GetSize(); }
-  void Clone(std::shared_ptr<Qel::Stream>& out) override { m_inner.Clone(out); }
-
-  int reads = 0;
-  int seeks = 0;
-
-private:
-  Qel::Stream& m_inner;
-};
 
 // A file whose every byte tells where it lies, so that a byte from the wrong place shows.
 std::string WriteFile(const char* name, uint32_t size) {
@@ -206,7 +177,7 @@ TEST(ReadAheadStream, RandomReadersAnswerAsTheFileReadDirectly) {
 TEST(ReadAheadStream, ASpriteLikeFileTakesOneReadWhereItTookOneAField) {
   const std::string bytes = WriteFile("sprite.bin", 700);
   auto file = OpenToRead("sprite.bin");
-  CountingStream counted(*file);
+  test::WatchedStream counted(std::move(file));
   Qel::ReadAheadStream buffered(counted);
   // The reader's pattern: skip the magic, then fields of 2 and 4 bytes, asking its position now and
   // then, to the last byte.
@@ -222,14 +193,14 @@ TEST(ReadAheadStream, ASpriteLikeFileTakesOneReadWhereItTookOneAField) {
     }
   }
   EXPECT_EQ(read, bytes.substr(4));
-  EXPECT_EQ(counted.reads, 1);
-  EXPECT_EQ(counted.seeks, 1);  // the position, asked once
+  EXPECT_EQ(counted.GetAsked().reads, 1);
+  EXPECT_EQ(counted.GetAsked().seeks, 1);  // the position, asked once
 }
 
 TEST(ReadAheadStream, LargeReadsGoStraightToTheCaller) {
   const std::string bytes = WriteFile("image.bin", 5 * kCapacity);
   auto file = OpenToRead("image.bin");
-  CountingStream counted(*file);
+  test::WatchedStream counted(std::move(file));
   Qel::ReadAheadStream buffered(counted);
   std::string got(bytes.size(), '\0');
   uint32_t head = 6;
@@ -239,7 +210,7 @@ TEST(ReadAheadStream, LargeReadsGoStraightToTheCaller) {
   EXPECT_EQ(rest, bytes.size() - head);
   EXPECT_EQ(got, bytes);
   // One buffer-full for the head; the rest past what it held, in one read.
-  EXPECT_EQ(counted.reads, 2);
+  EXPECT_EQ(counted.GetAsked().reads, 2);
 }
 
 TEST(ReadAheadStream, CloneStartsWhereTheReaderIsAndWritesAreRefused) {

@@ -30,6 +30,7 @@
 #include "graphics/surfaces/ImageCharge.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
 #include "support/ArchiveContent.h"
+#include "support/WatchedStream.h"
 
 namespace {
 
@@ -70,35 +71,6 @@ fixture::SpriteFile Blocks(int32_t version, const std::vector<uint32_t>& colours
   }
   return file;
 }
-
-// An archive that counts the bytes read from it, its clones' with its own.
-class CountingStream : public Qel::Stream {
-public:
-  CountingStream(std::shared_ptr<Qel::Stream> inner, std::shared_ptr<uint64_t> read)
-      : m_inner(std::move(inner)), m_read(std::move(read)) {}
-
-  bool Read(void* buffer, uint32_t& size) override {
-    const bool read = m_inner->Read(buffer, size);
-    *m_read += size;
-    return read;
-  }
-  bool Write(const void* buffer, uint32_t size) override { return m_inner->Write(buffer, size); }
-  bool Seek(int32_t offset, int origin) override { return m_inner->Seek(offset, origin); }
-  uint32_t Tell() override { return m_inner->Tell(); }
-  bool Flush() override { return m_inner->Flush(); }
-  bool SetError(int code) override { return m_inner->SetError(code); }
-  int TakeError() override { return m_inner->TakeError(); }
-  uint32_t GetSize() override { return m_inner->GetSize(); }
-  void Clone(std::shared_ptr<Qel::Stream>& out) override {
-    std::shared_ptr<Qel::Stream> inner;
-    m_inner->Clone(inner);
-    out = inner ? std::make_shared<CountingStream>(inner, m_read) : nullptr;
-  }
-
-private:
-  std::shared_ptr<Qel::Stream> m_inner;
-  std::shared_ptr<uint64_t> m_read;
-};
 
 std::string Named(const char* name) {
   char hash[9];
@@ -367,13 +339,14 @@ TEST_F(HeldImageLimit, AnArchivedFileThatIsCheckedIsInflatedOnce) {
   const uint32_t compressed = Qel::ReadLE32(reinterpret_cast<const uint8_t*>(archive.data()) + 18);
   for (const bool keepCompressed : {false, true}) {
     SCOPED_TRACE(keepCompressed ? "kept compressed" : "decompressed at load");
-    auto read = std::make_shared<uint64_t>(0);
+    auto asked = std::make_shared<test::WatchedStream::Asked>();
     Qel::ResourceZipfile zip;
-    ASSERT_TRUE(zip.OpenArchive(std::make_shared<CountingStream>(spritetest::StreamOver(archive), read)));
+    ASSERT_TRUE(
+        zip.OpenArchive(std::make_shared<test::WatchedStream>(spritetest::StreamOver(archive), asked)));
     std::shared_ptr<Qel::Stream> member;
     zip.OpenStream(Qel::NameHash("Checked"), Qel::kTypeSprite, member);
     ASSERT_NE(member, nullptr);
-    *read = 0;
+    *asked = {};
     Qel::ReadAheadStream buffered(*member);
     Qel::SpriteFileReader reader(buffered, &device, keepCompressed, "sprite 'Checked'");
     Qel::SpriteData data;
@@ -384,6 +357,6 @@ TEST_F(HeldImageLimit, AnArchivedFileThatIsCheckedIsInflatedOnce) {
     size_t made = 0;
     for (const auto& image : data.m_images) made += image.m_surface != nullptr;
     EXPECT_EQ(made, 4u);
-    EXPECT_LE(*read, compressed);
+    EXPECT_LE(asked->bytesRead, compressed);
   }
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ArchivedBytes.h"
 #include "ImageTestSupport.h"
-#include "LargestReadStream.h"
 #include "core/ResourceZipfile.h"
 #include "graphics/images/Palette.h"
 #include "graphics/images/PaletteRegistry.h"
@@ -19,6 +19,7 @@
 #include "graphics/images/SquishStream.h"
 #include "graphics/images/StoredImageSet.h"
 #include "support/ImageRecords.h"
+#include "support/WatchedStream.h"
 
 namespace memtest {
 namespace {
@@ -190,7 +191,7 @@ TEST(PaletteTest, EntriesPastWhatTheDepthCanIndexAreRefusedUnread) {
     Qel::ResourceZipfile zip;
     auto member = OpenArchived(zip, test::WriteStoredImageSet(record));
     ASSERT_NE(member, nullptr);
-    LargestReadStream counted(member);
+    test::WatchedStream counted(member);
     SquishStream file(&counted);
     SquishImageSet set;
     setenv("PILO_TRACE", "1", 1);
@@ -203,7 +204,7 @@ TEST(PaletteTest, EntriesPastWhatTheDepthCanIndexAreRefusedUnread) {
       EXPECT_EQ(set.GetImage(0).GetHeader().GetPalette()->GetCount(), c.count);
       continue;
     }
-    EXPECT_LE(counted.GetLargestRead(), 64u);
+    EXPECT_LE(counted.GetAsked().largestRead, 64u);
     EXPECT_NE(trace.find("palette refused: " + std::to_string(c.count) +
                          " entries, more than its image's depth can index"),
               std::string::npos)

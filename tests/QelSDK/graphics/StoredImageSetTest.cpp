@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ArchivedBytes.h"
 #include "ImageTestSupport.h"
-#include "LargestReadStream.h"
 #include "core/ResourceZipfile.h"
 #include "graphics/images/SquishImageHeader.h"
 #include "graphics/images/SquishImageSet.h"
@@ -16,6 +16,7 @@
 #include "graphics/images/StoredImageSet.h"
 #include "support/ImageRecords.h"
 #include "support/OutOfMemoryStream.h"
+#include "support/WatchedStream.h"
 
 namespace memtest {
 namespace {
@@ -422,7 +423,7 @@ TEST_F(StoredImageSetTest, DataPastWhatItsImageCanUseIsPassedOverUnheld) {
     Qel::ResourceZipfile zip;
     auto member = OpenArchived(zip, bytes);
     ASSERT_NE(member, nullptr);
-    LargestReadStream counted(member);
+    test::WatchedStream counted(member);
     SquishStream file(&counted);
     SquishImageSet set;
     setenv("PILO_TRACE", "1", 1);
@@ -432,7 +433,7 @@ TEST_F(StoredImageSetTest, DataPastWhatItsImageCanUseIsPassedOverUnheld) {
     ASSERT_EQ(set.GetImageCount(), 2u);
     EXPECT_EQ(set.GetImage(0).GetHeader().GetDataSize(), kClaimed);
     EXPECT_EQ(set.GetImage(0).GetDataSize(), c.usable);
-    EXPECT_LE(counted.GetLargestRead(), 64u << 10);
+    EXPECT_LE(counted.GetAsked().largestRead, 64u << 10);
     EXPECT_NE(trace.find("holds 8388608 bytes of data, of which decoding reads at most " +
                          std::to_string(c.usable) + ": the rest is passed over"),
               std::string::npos)

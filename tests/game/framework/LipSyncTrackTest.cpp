@@ -16,6 +16,7 @@
 #include "framework/sound/LipSyncTrack.h"
 #include "support/ArchiveContent.h"
 #include "support/TempDir.h"
+#include "support/WatchedStream.h"
 
 namespace {
 
@@ -34,32 +35,6 @@ std::string Track(uint32_t count, float msPerShape, const std::vector<uint8_t>& 
   bytes.append(shapes.begin(), shapes.end());
   return bytes;
 }
-
-// A stream that tells how many bytes its reader took of the stream it passes on.
-class CountingStream : public Qel::Stream {
-public:
-  explicit CountingStream(Qel::Stream& inner) : m_inner(inner) {}
-
-  bool Read(void* buffer, uint32_t& size) override {
-    const bool read = m_inner.Read(buffer, size);
-    m_count += size;
-    return read;
-  }
-  bool Write(const void*, uint32_t) override { return false; }
-  bool Seek(int32_t offset, int origin) override { return m_inner.Seek(offset, origin); }
-  uint32_t Tell() override { return m_inner.Tell(); }
-  bool Flush() override { return true; }
-  bool SetError(int code) override { return m_inner.SetError(code); }
-  int TakeError() override { return m_inner.TakeError(); }
-  uint32_t GetSize() override { return m_inner.GetSize(); }
-  void Clone(std::shared_ptr<Qel::Stream>& out) override { out.reset(); }
-
-  uint64_t GetCount() const { return m_count; }
-
-private:
-  Qel::Stream& m_inner;
-  uint64_t m_count = 0;
-};
 
 bool ReadTrack(LipSyncTrack& track, const std::string& bytes) {
   auto block = std::make_shared<Qel::MemoryBlock>();
@@ -199,11 +174,11 @@ TEST(LipSyncTrack, ACountBeyondASpokenLineIsRefusedFromAnArchiveMemberBeforeItsE
     std::shared_ptr<Qel::Stream> member;
     zip.OpenStream(Qel::NameHash(name.substr(0, name.find('.'))), Qel::kTypeLipSync, member);
     ASSERT_NE(member, nullptr);
-    CountingStream counted(*member);
+    test::WatchedStream counted(member);
     LipSyncTrack track;
     EXPECT_EQ(track.Read(counted), c.failure.empty());
     EXPECT_EQ(track.GetFailure(), c.failure);
-    EXPECT_EQ(counted.GetCount(), c.read);
+    EXPECT_EQ(counted.GetAsked().bytesRead, c.read);
     EXPECT_EQ(track.GetShapeCount(), c.failure.empty() ? most : 0u);
   }
 }
