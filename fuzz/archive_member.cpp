@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzDevice.h"
 #include "FuzzRequire.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
@@ -23,12 +24,9 @@
 #include "core/ResourceZipfile.h"
 #include "framework/sound/LipSyncTrack.h"
 #include "graphics/display/SDLDisplayDevice.h"
-#include "graphics/display/SDLSurface.h"
 #include "graphics/sprites/LoadSpriteFromStream.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteLoader.h"
-#include "graphics/surfaces/CompressedSurface.h"
-#include "graphics/surfaces/MultiSurface.h"
 
 using fuzzcheck::Require;
 
@@ -38,14 +36,7 @@ namespace {
 constexpr size_t kMaxMembers = 16;
 
 struct Stage {
-  Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    Qel::SDLSurface::RegisterSurfaceOps();
-    Qel::MultiSurface::RegisterSurfaceOps();
-    Qel::CompressedSurface::RegisterSurfaceOps();
-    const int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
-    ready = device.Open(800, 600, Qel::kPixelFormatR5G6B5, false, &mode) == 0;
-  }
+  Stage() { ready = fuzzinput::OpenDummyDevice(device, 800, 600, Qel::kPixelFormatR5G6B5); }
 
   Qel::SDLDisplayDevice device;
   Qel::SpriteLoader loader;

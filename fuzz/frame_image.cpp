@@ -7,17 +7,15 @@
 #include <cstring>
 #include <memory>
 
+#include "FuzzDevice.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "core/Rect.h"
 #include "graphics/display/SDLDisplayDevice.h"
-#include "graphics/display/SDLSurface.h"
 #include "graphics/images/FrameImage.h"
 #include "graphics/images/StoredImageSet.h"
-#include "graphics/surfaces/CompressedSurface.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
-#include "graphics/surfaces/MultiSurface.h"
 
 namespace {
 
@@ -89,13 +87,8 @@ void ReadStoredSets(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
   gDisplay = new Qel::SDLDisplayDevice();
-  int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
-  if (gDisplay->Open(64, 48, Qel::PixelFormat(16), false, &mode) != 0) std::abort();
-  Qel::SDLSurface::RegisterSurfaceOps();
-  Qel::MultiSurface::RegisterSurfaceOps();
-  Qel::CompressedSurface::RegisterSurfaceOps();
+  if (!fuzzinput::OpenDummyDevice(*gDisplay, 64, 48, Qel::PixelFormat(16))) std::abort();
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzDevice.h"
 #include "core/IResourceFile.h"
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
@@ -24,17 +25,14 @@
 #include "core/ResourceZipfile.h"
 #include "graphics/animations/Animation.h"
 #include "graphics/display/SDLDisplayDevice.h"
-#include "graphics/display/SDLSurface.h"
 #include "graphics/sprites/LoadSpriteFromStream.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteData.h"
 #include "graphics/sprites/SpriteFileReader.h"
 #include "graphics/sprites/SpriteLoader.h"
-#include "graphics/surfaces/CompressedSurface.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "graphics/surfaces/ImageCharge.h"
 #include "graphics/surfaces/MaxSurfaceSize.h"
-#include "graphics/surfaces/MultiSurface.h"
 
 namespace {
 
@@ -63,12 +61,7 @@ public:
 
 struct Stage {
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    Qel::SDLSurface::RegisterSurfaceOps();
-    Qel::MultiSurface::RegisterSurfaceOps();
-    Qel::CompressedSurface::RegisterSurfaceOps();
-    const int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
-    ready = device.Open(800, 600, Qel::kPixelFormatR5G6B5, false, &mode) == 0;
+    ready = fuzzinput::OpenDummyDevice(device, 800, 600, Qel::kPixelFormatR5G6B5);
     Qel::ResourceManager::GetInstance()->AddResourceFile(database, 0);
   }
 
