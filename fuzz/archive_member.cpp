@@ -61,7 +61,7 @@ void ReadSprite(Stage& stage, uint32_t hash) {
     Require(stage.loader.GetCacheSize() == 0);
   }
   if (const std::shared_ptr<Qel::Stream> stream = OpenMember(hash, Qel::kTypeSprite)) {
-    Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, true, nullptr);
+    Qel::LoadSpriteFromStream(*stream, &stage.device, 0, nullptr, true, nullptr, "sprite member");
   }
   Qel::Periodical::UpdateAll();
 }
