@@ -8,6 +8,7 @@
 #include "core/IFile.h"
 #include "core/ResourceAddress.h"
 #include "core/ResourceTree.h"
+#include "core/ResourceZipfile.h"
 #include "core/Trace.h"
 #include "platform/win/kernel/AsciiCase.h"
 
@@ -115,16 +116,38 @@ std::string ResourceManager::GetResourceLocation(uint32_t nameHash, uint32_t typ
   for (const auto& file : m_files) {
     std::shared_ptr<Stream> stream;
     file->OpenStream(nameHash, type, stream);
-    if (!stream) continue;
-    std::shared_ptr<IFileSpec> spec;
-    if (auto* tree = dynamic_cast<ResourceTree*>(file.get())) {
-      tree->GetResourceFileSpec(nameHash, type, spec);
-      if (spec) return spec->GetPath();
-    }
-    if (auto* asFile = dynamic_cast<IFile*>(file.get())) asFile->GetFileSpec(spec);
-    return spec ? spec->GetPath() + "\\" + FileNameOf(name, type) : FileNameOf(name, type);
+    if (stream) return LocationIn(*file, nameHash, type, name);
   }
   return {};
+}
+
+void ResourceManager::OpenStreamAndLocate(uint32_t nameHash, uint32_t type, const std::string& name,
+                                          std::shared_ptr<Stream>& out, std::string& where) {
+  out.reset();
+  where.clear();
+  for (const auto& file : m_files) {
+    file->OpenStream(nameHash, type, out);
+    if (!out) continue;
+    where = LocationIn(*file, nameHash, type, name);
+    return;
+  }
+}
+
+std::string ResourceManager::LocationIn(IResourceFile& file, uint32_t nameHash, uint32_t type,
+                                        const std::string& name) {
+  std::shared_ptr<IFileSpec> spec;
+  if (auto* tree = dynamic_cast<ResourceTree*>(&file)) {
+    tree->GetResourceFileSpec(nameHash, type, spec);
+    if (spec) return spec->GetPath();
+  }
+  std::string member = FileNameOf(name, type);
+  if (name.empty()) {
+    auto* zip = dynamic_cast<ResourceZipfile*>(&file);
+    member = zip ? zip->GetMemberName(nameHash, type) : std::string();
+    if (member.empty()) return {};
+  }
+  if (auto* asFile = dynamic_cast<IFile*>(&file)) asFile->GetFileSpec(spec);
+  return spec ? spec->GetPath() + "\\" + member : member;
 }
 
 bool ResourceManager::FindObstacleInPlace(uint32_t type, const std::string& name, std::string& path,

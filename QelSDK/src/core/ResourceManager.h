@@ -22,6 +22,10 @@ public:
   // The first database in the list that has the resource answers.
   void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) override;
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) override;
+  // The same, and where the stream was found, as GetResourceLocation tells it, for a reader that names
+  // the file in its lines without opening it twice; where is empty when nothing answers.
+  void OpenStreamAndLocate(uint32_t nameHash, uint32_t type, const std::string& name,
+                           std::shared_ptr<Stream>& out, std::string& where);
 
   // A database already listed moves to its new place instead of being listed twice.
   void AddResourceFile(const std::shared_ptr<IResourceFile>& file, int position) override;
@@ -38,7 +42,8 @@ public:
 
   // For messages about a resource: the file the first database that opens it reads, in the
   // engine's path form: the file itself in a directory database, the archive then "\" and the
-  // member's name (name, ".", the type's letters) in a zip database. Empty when none opens it.
+  // member's name (name, ".", the type's letters) in a zip database. Empty when none opens it. An
+  // empty name (the asker knows only the hash) takes the member's name as the archive stores it.
   std::string GetResourceLocation(uint32_t nameHash, uint32_t type, const std::string& name);
   // For a resource no database opens: the first folder a directory database holds in the file's
   // place, in the search order, in the engine's path form; empty when there is none.
@@ -58,6 +63,9 @@ public:
 
 private:
   ResourceManager() = default;
+  // Where the database, which opens the resource, finds it (GetResourceLocation).
+  static std::string LocationIn(IResourceFile& file, uint32_t nameHash, uint32_t type,
+                                const std::string& name);
   ~ResourceManager() override = default;
 
   std::list<std::shared_ptr<IResourceFile>> m_files;

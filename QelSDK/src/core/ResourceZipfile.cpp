@@ -201,6 +201,11 @@ ZipEntryRecord* ResourceZipfile::Find(uint32_t nameHash, uint32_t type) {
   return found == byType->second.end() ? nullptr : &found->second;
 }
 
+std::string ResourceZipfile::GetMemberName(uint32_t nameHash, uint32_t type) {
+  const ZipEntryRecord* record = Find(nameHash, type);
+  return record && m_archive ? ZipEntry::ReadMemberName(*m_archive, *record) : std::string();
+}
+
 void ResourceZipfile::OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) {
   out.reset();
   ZipEntryRecord* record = Find(nameHash, type);

@@ -40,6 +40,10 @@ public:
   void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) override;
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) override;
 
+  // The name the archive stores for the member at the address, for messages about a resource whose
+  // name the asker does not know; empty when none is indexed there.
+  std::string GetMemberName(uint32_t nameHash, uint32_t type);
+
   // The (type code, name hash) of every indexed member, for tools that walk a whole archive.
   void GetAddresses(std::vector<std::pair<uint32_t, uint32_t>>& out) const;
 

@@ -2,7 +2,6 @@
 #include "framework/app/MouseCursor.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "core/Point3.h"
@@ -16,24 +15,12 @@
 #include "graphics/scene/SceneObjectGroup.h"
 #include "graphics/sprites/LoadSpriteFromStream.h"
 #include "graphics/sprites/Sprite.h"
-#include "platform/win/kernel/Path.h"
+#include "graphics/sprites/SpriteLabel.h"
 
 namespace {
 constexpr const char* kGroupName = "CursorGroup";
 constexpr const char* kSpriteName = "MouseCursor";
 
-// "sprite 'name' (hash) in where", for the reader's lines about the file: where is the file, or the
-// archive and its member, that the resources open for it, as the other readers' refusals name theirs.
-std::string SpriteLabel(const char* name) {
-  const uint32_t nameHash = Qel::NameHash(name);
-  char hash[9];
-  std::snprintf(hash, sizeof hash, "%08X", nameHash);
-  std::string label = std::string("sprite '") + name + "' (" + hash + ")";
-  const std::string where =
-      Qel::ResourceManager::GetInstance()->GetResourceLocation(nameHash, Qel::kTypeSprite, name);
-  if (!where.empty()) label += " in " + plat::win::LinuxPathAsWritten(where.c_str());
-  return label;
-}
 }  // namespace
 
 MouseCursor& MouseCursor::Instance() {
@@ -51,11 +38,14 @@ void MouseCursor::Init(const char* spriteName) {
   m_sprite.reset();
 
   std::shared_ptr<Qel::Stream> stream;
+  std::string where;
   if (spriteName)
-    Qel::ResourceManager::GetInstance()->OpenStream(Qel::NameHash(spriteName), Qel::kTypeSprite, stream);
+    Qel::ResourceManager::GetInstance()->OpenStreamAndLocate(Qel::NameHash(spriteName), Qel::kTypeSprite,
+                                                             spriteName, stream, where);
   if (stream) {
-    m_sprite = Qel::LoadSpriteFromStream(*stream, GetApp().GetDisplay(), 0, &ApplicationClock::Instance(),
-                                         true, nullptr, SpriteLabel(spriteName));
+    m_sprite =
+        Qel::LoadSpriteFromStream(*stream, GetApp().GetDisplay(), 0, &ApplicationClock::Instance(), true,
+                                  nullptr, Qel::SpriteLabel(Qel::NameHash(spriteName), spriteName, where));
   }
   if (!m_sprite) {
     // Without any game data the first node's fatal error names the data folders; this line would

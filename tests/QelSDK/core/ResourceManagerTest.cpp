@@ -212,6 +212,14 @@ TEST_F(ResourceManagerTest, MessagesNameTheFileThatAnswersOrTheFolderInItsPlace)
     EXPECT_EQ(Manager().GetResourceLocation(hash, c.type, c.name), c.location);
     EXPECT_EQ(Manager().FindFolderInPlace(hash, c.type), c.folder);
   }
+  // Asked by the hash alone, a folder still tells its file, and an archive its member as it stores it.
+  test::WriteZip(dir.Path() / "Deeper.qel", {{"Art/Inside.qela", "sprite", 8}});
+  Manager().AddResourceFile(test::OpenZipFile(dir.Path() / "Deeper.qel"), 0);
+  EXPECT_EQ(Manager().GetResourceLocation(Qel::NameHash("caption"), Qel::kTypeText, ""),
+            rootPath + "\\sub\\Caption.txt");
+  EXPECT_EQ(Manager().GetResourceLocation(Qel::NameHash("Inside"), Qel::kTypeSprite, ""),
+            test::WindowsPathOf(dir.Path() / "Deeper.qel") + "\\Art/Inside.qela");
+  EXPECT_EQ(Manager().GetResourceLocation(Qel::NameHash("nowhere"), Qel::kTypeSprite, ""), "");
 }
 
 // A file a folder database lists that then does not open (gone, or a pipe in its place; unreadable to

@@ -72,10 +72,12 @@ fixture::SpriteFile Blocks(int32_t version, const std::vector<uint32_t>& colours
   return file;
 }
 
+// The sprite's words in the loader's lines: the database in memory has no path, so where it was found
+// is the file's name alone.
 std::string Named(const char* name) {
   char hash[9];
   std::snprintf(hash, sizeof hash, "%08X", Qel::NameHash(name));
-  return std::string("sprite '") + name + "' (" + hash + ")";
+  return std::string("sprite '") + name + "' (" + hash + ") in " + name + ".qela";
 }
 
 class HeldImageLimit : public spritetest::SpriteFileFixture {

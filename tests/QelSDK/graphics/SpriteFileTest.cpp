@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "core/EventManager.h"
 #include "core/IEventListener.h"
 #include "core/ResourceLimits.h"
+#include "core/ResourceTree.h"
+#include "core/WinFileSpec.h"
 #include "graphics/animations/Animation.h"
 #include "graphics/animations/FramePauseEvent.h"
 #include "graphics/animations/FrameSoundEvent.h"
@@ -27,6 +30,8 @@
 #include "graphics/sprites/SpriteLoader.h"
 #include "graphics/surfaces/DrawingSurface.h"
 #include "sound/Sound.h"
+#include "support/TempDir.h"
+#include "support/WindowsPath.h"
 
 using fixture::SpriteFile;
 using fixture::SpriteFileImage;
@@ -337,12 +342,23 @@ TEST_F(TracedSpriteFiles, BadCountsAndImageNumbersAreRefused) {
   }
 }
 
-// Given the sprite's name, the loader names the file by it beside its hash: when it refuses the file,
-// and when one of its images cannot be made, with the image and the reason.
+// Given the sprite's name, the loader names the file by it beside its hash, and the file on disk it
+// read: when it refuses the file, and when one of its images cannot be made, with the image and the
+// reason.
 TEST_F(TracedSpriteFiles, ARefusedSpriteAndItsUnreadableImagesAreNamed) {
+  test::TempDir dir;
+  const std::filesystem::path folder = dir.Path() / "Faces";
+  // The folder is listed when opened: the file is there before it, rewritten for each case.
+  test::WriteFile(folder / "Portrait.qela", "");
+  std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
+  spec->SetPath(test::WindowsPathOf(folder));
+  auto tree = std::make_shared<Qel::ResourceTree>();
+  ASSERT_TRUE(tree->Open(spec, 0));
+  Qel::ResourceManager::GetInstance()->AddResourceFile(tree, 0);
   char hash[9];
   std::snprintf(hash, sizeof hash, "%08X", Qel::NameHash("Portrait"));
-  const std::string named = std::string("sprite 'Portrait' (") + hash + ")";
+  const std::string named =
+      std::string("sprite 'Portrait' (") + hash + ") in " + (folder / "Portrait.qela").string();
   struct Case {
     const char* what;
     std::function<void(SpriteFile&)> spoil;
@@ -366,7 +382,7 @@ TEST_F(TracedSpriteFiles, ARefusedSpriteAndItsUnreadableImagesAreNamed) {
     SCOPED_TRACE(c.what);
     SpriteFile file = SampleFile(7);
     c.spoil(file);
-    database->Put("Portrait", fixture::WriteSpriteFile(file));
+    test::WriteFile(folder / "Portrait.qela", fixture::WriteSpriteFile(file));
     Qel::SpriteLoader loader;
     testing::internal::CaptureStderr();
     const auto sprite = loader.LoadSprite(Qel::NameHash("Portrait"), &device, 0, &clock, true, false, nullptr,

@@ -2,6 +2,7 @@
 // once none does, and the sprite and data it hands back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -171,10 +172,15 @@ TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheR
         loader.LoadSprite(Qel::NameHash(c.name), &device, 0, &clock, true, false, nullptr, nullptr, c.name),
         nullptr);
     const std::string trace = testing::internal::GetCapturedStderr();
-    const std::string refusal = std::string("ERROR: sprite '") + c.name + "' (";
+    // The sprite, and the archive and member it came from: the database in memory behind it has no path
+    // and names only the file.
+    char hash[9];
+    std::snprintf(hash, sizeof hash, "%08X", Qel::NameHash(c.name));
+    const std::string where = c.member.empty() ? "" : archive.string() + "/";
+    const std::string refusal = std::string("ERROR: sprite '") + c.name + "' (" + hash + ") in " + where +
+                                c.name + ".qela refused: " + c.refusal + "\n";
     const size_t refused = trace.find(refusal);
     ASSERT_NE(refused, std::string::npos) << trace;
-    EXPECT_NE(trace.find(std::string(" refused: ") + c.refusal + "\n", refused), std::string::npos) << trace;
     // Said once, and before the refusal.
     EXPECT_EQ(trace.find("WARN: Member"), c.member.empty() ? std::string::npos : trace.find(c.member))
         << trace;

@@ -1,7 +1,6 @@
 // The sprite loader and its cache of parsed sprite files.
 #include "graphics/sprites/SpriteLoader.h"
 
-#include <cstdio>
 #include <new>
 #include <string>
 #include <utility>
@@ -14,21 +13,9 @@
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteBuilder.h"
 #include "graphics/sprites/SpriteFileReader.h"
+#include "graphics/sprites/SpriteLabel.h"
 
 namespace Qel {
-namespace {
-
-// "sprite 'name' (hash)", or "sprite hash" when the name is not known: the hash alone is what the
-// databases index, the name what the content's author wrote.
-std::string Label(uint32_t nameHash, const char* name) {
-  char hash[9];
-  std::snprintf(hash, sizeof hash, "%08X", nameHash);
-  if (!name) return std::string("sprite ") + hash;
-  return std::string("sprite '") + name + "' (" + hash + ")";
-}
-
-}  // namespace
-
 std::shared_ptr<Sprite> SpriteLoader::LoadSprite(uint32_t nameHash, DisplayDevice* device, int layer,
                                                  TimeSource* clock, bool useFrameTime, bool keepCompressed,
                                                  std::shared_ptr<Sprite> into, SpriteData* dataOut,
@@ -36,10 +23,13 @@ std::shared_ptr<Sprite> SpriteLoader::LoadSprite(uint32_t nameHash, DisplayDevic
   auto cached = m_cache.find(nameHash);
   if (cached == m_cache.end()) {
     std::shared_ptr<Stream> stream;
-    ResourceManager::GetInstance()->OpenStream(nameHash, kTypeSprite, stream);
+    // Where it lies is told by the open itself: a second open to name it would cost every load.
+    std::string where;
+    ResourceManager::GetInstance()->OpenStreamAndLocate(nameHash, kTypeSprite, name ? name : "", stream,
+                                                        where);
     if (!stream) return nullptr;
     SpriteData data;
-    const std::string label = Label(nameHash, name);
+    const std::string label = SpriteLabel(nameHash, name, where);
     // Its records are read a field at a time.
     ReadAheadStream buffered(*stream);
     SpriteFileReader reader(buffered, device, keepCompressed, label);
@@ -58,7 +48,11 @@ std::shared_ptr<Sprite> SpriteLoader::LoadSprite(uint32_t nameHash, DisplayDevic
     if (dataOut) *dataOut = data;
     return sprite;
   } catch (const std::bad_alloc&) {
-    Trace("ERROR: %s refused: there is not enough memory to build it\n", Label(nameHash, name).c_str());
+    // Rare enough to ask the resources again where the cached file lies.
+    const std::string where =
+        ResourceManager::GetInstance()->GetResourceLocation(nameHash, kTypeSprite, name ? name : "");
+    Trace("ERROR: %s refused: there is not enough memory to build it\n",
+          SpriteLabel(nameHash, name, where).c_str());
     return nullptr;
   }
 }
