@@ -113,12 +113,10 @@ void ResourceManager::GetResourcePath(std::string& out, const std::string& name,
 }
 
 std::string ResourceManager::GetResourceLocation(uint32_t nameHash, uint32_t type, const std::string& name) {
-  for (const auto& file : m_files) {
-    std::shared_ptr<Stream> stream;
-    file->OpenStream(nameHash, type, stream);
-    if (stream) return LocationIn(*file, nameHash, type, name);
-  }
-  return {};
+  std::shared_ptr<Stream> stream;
+  std::string where;
+  OpenStreamAndLocate(nameHash, type, name, stream, where);
+  return where;
 }
 
 void ResourceManager::OpenStreamAndLocate(uint32_t nameHash, uint32_t type, const std::string& name,

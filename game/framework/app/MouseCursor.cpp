@@ -20,7 +20,6 @@
 namespace {
 constexpr const char* kGroupName = "CursorGroup";
 constexpr const char* kSpriteName = "MouseCursor";
-
 }  // namespace
 
 MouseCursor& MouseCursor::Instance() {

@@ -1,8 +1,6 @@
 // Reads a sprite file from an open stream into a new sprite.
 #include "graphics/sprites/LoadSpriteFromStream.h"
 
-#include <new>
-
 #include "core/Trace.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteBuilder.h"
@@ -20,15 +18,9 @@ std::shared_ptr<Sprite> LoadSpriteFromStream(Stream& stream, DisplayDevice* devi
     Trace("ERROR: %s refused: %s\n", label.c_str(), reader.GetFailure().c_str());
     return nullptr;
   }
-  // The file is read within its limits; building its sprite may still find no memory.
-  try {
-    std::shared_ptr<Sprite> sprite = BuildSprite(data, layer, clock, useFrameTime, nullptr);
-    if (dataOut) *dataOut = data;
-    return sprite;
-  } catch (const std::bad_alloc&) {
-    Trace("ERROR: %s refused: there is not enough memory to build it\n", label.c_str());
-    return nullptr;
-  }
+  std::shared_ptr<Sprite> sprite = TryBuildSprite(data, layer, clock, useFrameTime, nullptr, dataOut);
+  if (!sprite) Trace("ERROR: %s refused: there is not enough memory to build it\n", label.c_str());
+  return sprite;
 }
 
 }  // namespace Qel

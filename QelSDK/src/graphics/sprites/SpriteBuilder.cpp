@@ -2,6 +2,7 @@
 #include "graphics/sprites/SpriteBuilder.h"
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -105,6 +106,17 @@ std::shared_ptr<Sprite> BuildSprite(const SpriteData& data, int layer, TimeSourc
     sprite->AddAnimation(id, std::move(animation));
   }
   return sprite;
+}
+
+std::shared_ptr<Sprite> TryBuildSprite(const SpriteData& data, int layer, TimeSource* clock,
+                                       bool useFrameTime, std::shared_ptr<Sprite> into, SpriteData* dataOut) {
+  try {
+    std::shared_ptr<Sprite> sprite = BuildSprite(data, layer, clock, useFrameTime, std::move(into));
+    if (dataOut) *dataOut = data;
+    return sprite;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace Qel

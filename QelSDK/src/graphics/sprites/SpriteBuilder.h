@@ -14,5 +14,9 @@ struct SpriteData;
 // surfaces.
 std::shared_ptr<Sprite> BuildSprite(const SpriteData& data, int layer, TimeSource* clock, bool useFrameTime,
                                     std::shared_ptr<Sprite> into);
+// BuildSprite, and dataOut (when given) a copy of data; null when memory cannot be had for them: a file
+// read within its limits may still find none left to build its sprite, and its caller refuses it.
+std::shared_ptr<Sprite> TryBuildSprite(const SpriteData& data, int layer, TimeSource* clock,
+                                       bool useFrameTime, std::shared_ptr<Sprite> into, SpriteData* dataOut);
 
 }  // namespace Qel

@@ -1,7 +1,6 @@
 // The sprite loader and its cache of parsed sprite files.
 #include "graphics/sprites/SpriteLoader.h"
 
-#include <new>
 #include <string>
 #include <utility>
 
@@ -41,20 +40,16 @@ std::shared_ptr<Sprite> SpriteLoader::LoadSprite(uint32_t nameHash, DisplayDevic
     }
     cached = m_cache.emplace(nameHash, std::move(data)).first;
   }
-  // The file is read within its limits; building its sprite may still find no memory.
-  try {
-    const SpriteData& data = cached->second;
-    std::shared_ptr<Sprite> sprite = BuildSprite(data, layer, clock, useFrameTime, std::move(into));
-    if (dataOut) *dataOut = data;
-    return sprite;
-  } catch (const std::bad_alloc&) {
+  std::shared_ptr<Sprite> sprite =
+      TryBuildSprite(cached->second, layer, clock, useFrameTime, std::move(into), dataOut);
+  if (!sprite) {
     // Rare enough to ask the resources again where the cached file lies.
     const std::string where =
         ResourceManager::GetInstance()->GetResourceLocation(nameHash, kTypeSprite, name ? name : "");
     Trace("ERROR: %s refused: there is not enough memory to build it\n",
           SpriteLabel(nameHash, name, where).c_str());
-    return nullptr;
   }
+  return sprite;
 }
 
 int SpriteLoader::Update() {
