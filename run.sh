@@ -10,19 +10,30 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 
+# Words for the player go out from a process of their own: when the reader has left (`./run.sh | head
+# -n 1`), the broken pipe ends that process, not this script, and the game still starts.
+say() { (printf '%s\n' "$*") || true; }
+complain() { (printf '%s\n' "$*" >&2) || true; }
+# The build's output passes on while there is somewhere for it to go, and is drained once there is
+# not, so that the build's status is its own and never that of a reader who left.
+pass_on() {
+  cat 2>/dev/null || true
+  cat >/dev/null
+}
+
 if [ -n "${PILO_BUILD_DIR:-}" ]; then
   build=$(cd "$PILO_BUILD_DIR" && pwd)
 else
   build=$root/build
-  "$root/setup.sh" --packages
+  "$root/setup.sh" --packages 2>&1 | pass_on
   if [ ! -f "$build/build.ninja" ] &&
-    ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release; then
-    echo "run.sh: the build cannot be configured: run ./setup.sh first" >&2
+    ! cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release 2>&1 | pass_on; then
+    complain "run.sh: the build cannot be configured: run ./setup.sh first"
     exit 1
   fi
   # Only what playing needs, and the settings tool beside it; quick when it is up to date.
-  if ! cmake --build "$build" --target pilo fixture-content piloconfig; then
-    echo "run.sh: the build failed: run ./setup.sh first" >&2
+  if ! cmake --build "$build" --target pilo fixture-content piloconfig 2>&1 | pass_on; then
+    complain "run.sh: the build failed: run ./setup.sh first"
     exit 1
   fi
 fi
@@ -31,13 +42,13 @@ generator=$build/tools/fixture-content/fixture-content
 settings_tool=$build/settings-tool/piloconfig
 for program in "$pilo" "$generator" "$settings_tool"; do
   if [ ! -x "$program" ]; then
-    echo "run.sh: $program is missing: run ./setup.sh first" >&2
+    complain "run.sh: $program is missing: run ./setup.sh first"
     exit 1
   fi
 done
 # The settings tool reads its captions from beside itself.
 if [ ! -f "$build/settings-tool/PiloConfig.ini" ]; then
-  echo "run.sh: $build/settings-tool/PiloConfig.ini is missing: run ./setup.sh first" >&2
+  complain "run.sh: $build/settings-tool/PiloConfig.ini is missing: run ./setup.sh first"
   exit 1
 fi
 
@@ -52,14 +63,14 @@ if [ ! -e "$data/Pilo.ini" ]; then
   # characters of a path: such a folder cannot be named to it.
   case $content in
   *\;*)
-    echo "run.sh: the content folder $content holds a \";\", which the game's settings file cannot hold;" \
-      "set XDG_DATA_HOME to a folder without one" >&2
+    complain "run.sh: the content folder $content holds a \";\", which the game's settings file cannot hold;" \
+      "set XDG_DATA_HOME to a folder without one"
     exit 1
     ;;
   esac
   if [ "${#content}" -gt 259 ]; then
-    echo "run.sh: the content folder $content is longer than the 259 characters the game reads;" \
-      "set XDG_DATA_HOME to a shorter folder" >&2
+    complain "run.sh: the content folder $content is longer than the 259 characters the game reads;" \
+      "set XDG_DATA_HOME to a shorter folder"
     exit 1
   fi
 fi
@@ -67,7 +78,7 @@ fi
 # A content set without its manifest, or one older than the generator, is made again: beside the old
 # one, and swapped in once the generator has finished, so an interrupted run leaves no half-made set.
 if [ ! -f "$content/manifest.json" ] || [ "$generator" -nt "$content/manifest.json" ]; then
-  echo "run.sh: generating the synthetic content in $content"
+  say "run.sh: generating the synthetic content in $content"
   rm -rf "$content.new" "$content.old"
   "$generator" --out "$content.new" --voice speech
   if [ -e "$content" ]; then mv "$content" "$content.old"; fi
