@@ -29,9 +29,8 @@ public:
   uint32_t GetId() const { return m_id; }
   void SetId(uint32_t id) { m_id = id; }
 
-  // Held by the headers that attach the palette and the surfaces made from their images; the registry
-  // deletes it when the last lets it go (ReleasePalette), or at a later registration that finds it
-  // unreferenced.
+  // Held by the headers that attach the palette; the registry deletes it only at a later registration
+  // that finds it unreferenced, or at exit.
   int32_t GetReferenceCount() const { return m_referenceCount; }
   void AddReference() { ++m_referenceCount; }
   void ReleaseReference() { --m_referenceCount; }

@@ -25,10 +25,11 @@ struct Registry {
   uint64_t bytes = 0;
 };
 
-// Never torn down: an image freed at exit, after the statics, still lets its palette go here.
+// Torn down at exit, deleting the palettes still registered. Nothing lets a palette go later than that:
+// the headers that hold them live only while their set is read.
 Registry& TheRegistry() {
-  static Registry* registry = new Registry;
-  return *registry;
+  static Registry registry;
+  return registry;
 }
 
 uint64_t BytesOf(const Palette& palette) {
@@ -105,16 +106,6 @@ Palette* RegisterPalette(uint32_t count, const uint32_t* colors) {
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-}
-
-void ReleasePalette(Palette* palette) {
-  if (!palette) return;
-  palette->ReleaseReference();
-  if (palette->GetReferenceCount() > 0) return;
-  auto& palettes = TheRegistry().palettes;
-  auto found = palettes.find(palette->GetId());
-  // A palette made outside the registry is its maker's to delete.
-  if (found != palettes.end() && found->second.get() == palette) Unregister(found);
 }
 
 uint64_t GetRegisteredPaletteBytes() {

@@ -61,12 +61,12 @@ void SquishImageHeader::Reset() {
 }
 
 void SquishImageHeader::AttachPalette(Qel::Palette* palette) {
-  // The new reference first: attaching the palette already held must not let it go in between.
-  if (palette) palette->AddReference();
-  Qel::ReleasePalette(m_palette);
+  // The old palette stays registered: a later block may name it by id alone.
+  if (m_palette) m_palette->ReleaseReference();
   m_palette = palette;
   if (m_palette) {
     m_flags |= kFlagPalette;
+    m_palette->AddReference();
   } else {
     m_flags &= ~kFlagPalette;
   }

@@ -30,8 +30,7 @@ public:
   // or a palette that cannot be read.
   bool Read(SquishFile& file);
   void Reset();
-  // Holds one reference to the palette (null detaches); the old one's registration goes with its last
-  // reference.
+  // Holds one reference to the palette (null detaches); the old one stays registered.
   void AttachPalette(Qel::Palette* palette);
   // key is the four stored bytes read little-endian: alpha, red, green, blue from the top.
   void SetColorKey(uint32_t key);

@@ -1,7 +1,6 @@
 // The surface of one stored-image set, the image encoding of sprite files below version 7.
 #include "graphics/images/StoredImageSet.h"
 
-#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
@@ -10,8 +9,6 @@
 #include "core/Color.h"
 #include "core/Trace.h"
 #include "graphics/images/FrameImage.h"
-#include "graphics/images/Palette.h"
-#include "graphics/images/PaletteRegistry.h"
 #include "graphics/images/SquishImageSet.h"
 #include "graphics/images/SquishStream.h"
 #include "graphics/surfaces/DisplayDevice.h"
@@ -25,39 +22,6 @@ namespace {
 // what a set's header can claim for nothing: 65535 x 65535 pixels, whose buffer is allocated and
 // copied whole.
 constexpr uint64_t kMaxSetBytes = 16u << 20;
-
-// The palettes of a set's images, held as long as the surface made from the set: a later set or file
-// that names one by id finds it while an image made with it lives, and it is given back with the last.
-class PaletteHold {
-public:
-  PaletteHold(std::shared_ptr<DrawingSurface> surface, std::vector<Palette*> palettes)
-      : m_surface(std::move(surface)), m_palettes(std::move(palettes)) {
-    for (Palette* palette : m_palettes) palette->AddReference();
-  }
-  ~PaletteHold() {
-    for (Palette* palette : m_palettes) ReleasePalette(palette);
-  }
-  PaletteHold(const PaletteHold&) = delete;
-  PaletteHold& operator=(const PaletteHold&) = delete;
-  DrawingSurface* Surface() const { return m_surface.get(); }
-
-private:
-  std::shared_ptr<DrawingSurface> m_surface;
-  std::vector<Palette*> m_palettes;
-};
-
-std::shared_ptr<DrawingSurface> HoldPalettes(std::shared_ptr<DrawingSurface> surface,
-                                             const SquishImageSet& set) {
-  std::vector<Palette*> palettes;
-  for (size_t i = 0; i < set.GetImageCount(); ++i) {
-    if (Palette* palette = set.GetImage(i).GetHeader().GetPalette()) palettes.push_back(palette);
-  }
-  if (palettes.empty()) return surface;
-  std::sort(palettes.begin(), palettes.end());
-  palettes.erase(std::unique(palettes.begin(), palettes.end()), palettes.end());
-  auto hold = std::make_shared<PaletteHold>(std::move(surface), std::move(palettes));
-  return std::shared_ptr<DrawingSurface>(hold, hold->Surface());
-}
 
 bool ReadSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, SquishStream& file,
              const char** failure, uint64_t* rowBudget) {
@@ -103,7 +67,7 @@ bool ReadSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Squish
   DrawingSurface* surface = device->CreateSurfaceFromPixels(
       buffer.data(), layout.width, layout.height, layout.pitch, format, DisplayDevice::kSurfaceDefault, &key);
   if (!surface) return false;
-  out = HoldPalettes(HoldCharged(surface, std::move(charge)), set);
+  out = HoldCharged(surface, std::move(charge));
   return true;
 }
 
