@@ -146,6 +146,9 @@ TEST(PaletteTest, RegisteringTheSameColoursTwiceGivesOnePalette) {
   EXPECT_EQ(Qel::RegisterPalette(2, sameSum), first);
   EXPECT_EQ(first->GetReferenceCount(), 2);
   EXPECT_EQ(first->GetColors()[0], 5u);
+  // Let go, so that the next registration may purge it, as a repeated run of this case does.
+  first->ReleaseReference();
+  first->ReleaseReference();
 }
 
 // Four times a 32-bit entry count wraps (0x40000001 entries are 4 bytes): counts are checked in 64 bits
