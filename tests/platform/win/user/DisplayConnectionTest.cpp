@@ -1,9 +1,7 @@
 // The end of the program when the connection to its display breaks.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +11,10 @@
 
 #include "platform/win/kernel/BrokenPipe.h"
 #include "platform/win/user/DisplayConnection.h"
+#include "support/OwnXvfb.h"
 
 // Last: its macros (None, Bool, Status) would change the words of the test framework's headers.
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 using namespace plat::win;
 
@@ -27,40 +24,9 @@ void SayAnExitHandlerRan() {
   std::fputs("an exit handler ran\n", stderr);
 }
 
-// An Xvfb of the test's own, on the first free display number, which it writes once it takes
-// connections; -1 in pid when it did not start.
-struct Server {
-  pid_t pid = -1;
-  std::string display;
-};
-
-Server StartXvfb() {
-  Server server;
-  int numbers[2];
-  if (pipe(numbers) != 0) return server;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, numbers[1], 3);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "320x200x24", "-nolisten", "tcp", nullptr};
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(numbers[1]);
-  std::string number;
-  char c = 0;
-  while (spawned == 0 && read(numbers[0], &c, 1) == 1 && c != '\n') number += c;
-  close(numbers[0]);
-  if (spawned != 0) return server;
-  server.pid = pid;
-  if (number.empty()) return server;
-  server.display = ":" + number;
-  return server;
-}
-
 // In the child: a connection of its own to the server, the server killed, its end seen on the
 // connection; then a request is flushed, not read, so that the X library meets the loss writing.
-void FlushToAKilledServer(const Server& server) {
+void FlushToAKilledServer(const test::OwnXvfb& server) {
   setenv("DISPLAY", server.display.c_str(), 1);
   unsetenv("XAUTHORITY");
   if (HoldXDisplay() != DisplayOpenResult::kOpened) _exit(100);
@@ -102,7 +68,7 @@ TEST(DisplayLoss, AWriteToAKilledServerEndsTheProgramWithItsStatusNotBySignal) {
   GTEST_FLAG_SET(death_test_style, "fast");
   for (const bool readerGone : {false, true}) {
     SCOPED_TRACE(readerGone ? "stderr's reader gone" : "stderr read");
-    const Server server = StartXvfb();
+    const test::OwnXvfb server = test::StartOwnXvfb();
     ASSERT_GT(server.pid, 0) << "Xvfb did not start";
     ASSERT_FALSE(server.display.empty()) << "Xvfb gave no display number";
     EXPECT_EXIT(
