@@ -1035,7 +1035,7 @@ TEST_P(DisplayFault, ThePlayersLineSaysWhyNoDisplayCouldBeCreated) {
   }
   if (c.server == DisplayServer::kRefusing) server->RefuseEveryConnection();
   if (c.server == DisplayServer::kDropping) server->DropEveryConnection();
-  if (c.server == DisplayServer::kSilent) server->LeaveProbesUnanswered();
+  if (c.server == DisplayServer::kSilent) server->HoldEveryConnection();
   c.server == DisplayServer::kUnset ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("PILO_TRACE");
