@@ -1,4 +1,5 @@
-// The end of the program when the connection to its display breaks.
+// The program's connection to its display: a failed open kept for the run, and the end of the program
+// when the connection breaks.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include "platform/win/kernel/BrokenPipe.h"
 #include "platform/win/user/DisplayConnection.h"
+#include "support/DisplaySocket.h"
 #include "support/OwnXvfb.h"
 
 // Last: its macros (None, Bool, Status) would change the words of the test framework's headers.
@@ -87,4 +89,60 @@ TEST(DisplayLoss, AWriteToAKilledServerEndsTheProgramWithItsStatusNotBySignal) {
     kill(server.pid, SIGKILL);
     waitpid(server.pid, nullptr, 0);
   }
+}
+
+// A display found silent or dropping by any open, or failing the program's own connection in any way,
+// is not asked again this run: the fall-back to the next display and the last box would each wait out
+// the retries again (10.5 s on a silent server) or ask a refusing server again. A refusal met by
+// another opener (SDL's video start) is not kept: it may be that opener's own failure.
+TEST(DisplayConnection, AFailureIsKeptOnlyWhenItIsTheDisplays) {
+  unsetenv("XAUTHORITY");
+  int starts = 0;
+  const auto failingStart = [&] {
+    ++starts;
+    return false;
+  };
+  {
+    SCOPED_TRACE("a refusing server");
+    test::DisplaySocket server(test::FreeDisplayNumber());
+    ASSERT_TRUE(server.Listening());
+    server.RefuseEveryConnection();
+    setenv("DISPLAY", (":" + std::to_string(server.Number())).c_str(), 1);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kRefused);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kRefused);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(HoldXDisplay(), DisplayOpenResult::kRefused);
+    const int taken = server.Taken();
+    EXPECT_EQ(taken, 7);  // the probe's two connections on each of the three tries, and the real open's
+    DisplayOpenResult result = DisplayOpenResult::kOpened;
+    EXPECT_EQ(OpenXDisplay(&result), nullptr);
+    EXPECT_EQ(result, DisplayOpenResult::kRefused);
+    EXPECT_EQ(HoldXDisplay(), DisplayOpenResult::kRefused);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kRefused);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(server.Taken(), taken);
+  }
+  ReleaseXDisplayForTesting();
+  {
+    SCOPED_TRACE("a dropping server");
+    test::DisplaySocket server(test::FreeDisplayNumber());
+    ASSERT_TRUE(server.Listening());
+    server.DropEveryConnection();
+    setenv("DISPLAY", (":" + std::to_string(server.Number())).c_str(), 1);
+    starts = 0;
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kDropped);
+    const int taken = server.Taken();
+    EXPECT_EQ(HoldXDisplay(), DisplayOpenResult::kDropped);
+    DisplayOpenResult result = DisplayOpenResult::kOpened;
+    EXPECT_EQ(OpenXDisplay(&result), nullptr);
+    EXPECT_EQ(result, DisplayOpenResult::kDropped);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kDropped);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(server.Taken(), taken);
+    // Kept for the display it was met on: another is asked.
+    setenv("DISPLAY", (":" + std::to_string(test::FreeDisplayNumber())).c_str(), 1);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kNoServer);
+    EXPECT_EQ(starts, 1);
+  }
+  ReleaseXDisplayForTesting();
 }
