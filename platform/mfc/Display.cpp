@@ -6,6 +6,7 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,17 @@ std::string WhyNoDisplay() {
 
 namespace plat::mfc::detail {
 
+// _exit, not exit: this runs inside the X library, under FLTK's event loop or a drawing call, and exit's
+// destructors of static objects (FLTK's among them) would talk to the display again. Nothing is lost:
+// the settings file is written only after the dialog has closed, without the display, and stderr
+// holds no buffer.
+int EndOnLostDisplay(Display*) {
+  static constexpr char kLine[] = "ERROR: The display went away; the settings tool ends.\n";
+  const ssize_t written = write(STDERR_FILENO, kLine, sizeof(kLine) - 1);
+  static_cast<void>(written);
+  _exit(kDisplayLostStatus);
+}
+
 bool OpenDisplay() {
   if (gOutcome == plat::win::DisplayOpenResult::kOpened) return true;
   const char* name = std::getenv("DISPLAY");
@@ -53,10 +65,11 @@ bool OpenDisplay() {
     return display != nullptr;
   });
   if (!display) return false;
-  // FLTK keeps it to the end of the process. FLTK 1.3, handed a display, puts in no handler for the
-  // display's loss, so Xlib's own ends the tool (by exit) when the server goes; FLTK 1.4 puts in its
-  // own whenever it opens a display.
+  // FLTK keeps it to the end of the process. The tool's handler for the display's loss goes in after
+  // FLTK has the display: FLTK 1.3, handed one, puts in none of its own, but 1.4 puts in its own
+  // whenever it opens a display. Xlib's would say only that the connection broke.
   fl_open_display(display);
+  XSetIOErrorHandler(&EndOnLostDisplay);
   return true;
 }
 

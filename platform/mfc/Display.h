@@ -5,13 +5,23 @@
 #include <string_view>
 
 class Fl_Window;
+struct _XDisplay;
 
 namespace plat::mfc::detail {
 
 // Opens the X display for FLTK, once it can be reached. False when DISPLAY is unset or empty or its server
 // cannot be reached: FLTK would end the process itself then, so nothing of FLTK runs without a display.
 // A failure is the answer for the same DISPLAY from then on: the display is opened once.
+// Once open, a connection to the X server that breaks (the server killed, a session that ends) ends
+// the tool at once, with one line on stderr,
+//   ERROR: The display went away; the settings tool ends.
+// and status kDisplayLostStatus; whatever the dialog held is not written.
 bool OpenDisplay();
+inline constexpr int kDisplayLostStatus = 1;
+
+// The handler OpenDisplay installs, which Xlib calls with the connection that broke; it does not
+// return.
+int EndOnLostDisplay(_XDisplay* display);
 
 // A display opens and PILO_NO_DIALOGS is not "1" (tests under Xvfb silence the boxes with it).
 bool CanShowMessageBoxes();

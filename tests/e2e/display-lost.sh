@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The X server killed under the running game: the game ends at once and on purpose, whatever screen
-# it shows. The script starts an Xvfb of its own, on the first free display number, since xvfb-run
-# fails when its server is gone before the command ends.
+# it shows. The script starts an Xvfb of its own (own-xvfb.sh).
 # Usage: display-lost.sh <pilo> <content folder> <movie|signin|dialog|hub|game|error-box|stderr-gone>
 #   movie:  the title sequence's second movie plays;
 #   signin: the sign-in screen's greeting has started;
@@ -27,31 +26,15 @@ harness_content "$2"
 lost_line='ERROR: The display went away; the game ends.'
 # The length of every save file.
 save_size=542
-server=
-number=
+# shellcheck source=own-xvfb.sh
+. "$here/own-xvfb.sh"
 
-# A server started with -displayfd makes no lock file; its socket is unlinked by the next server on
-# its number.
 server_cleanup() {
-  [ -z "$server" ] || kill -KILL "$server" 2>/dev/null
+  own_xvfb_end
   harness_cleanup
 }
 trap server_cleanup EXIT
-
-# -displayfd: the server takes the first free display number and writes it there once it accepts
-# connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-# Its end by the kill below is no news: the shell is not to announce it.
-disown "$server"
-deadline=$((SECONDS + 60))
-until number=$(tr -d ' \n' 2>/dev/null <"$work/display") && [ -n "$number" ]; do
-  [ $SECONDS -lt $deadline ] || fail "Xvfb gave no display number within 60 s: $(cat "$work/xvfb.log")"
-  kill -0 "$server" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  poll_pause
-done
-export DISPLAY=:$number
-unset XAUTHORITY
+own_xvfb_start "$work"
 
 case $scenario in
 movie)

@@ -118,20 +118,28 @@ case $scenario in
     ;;
   server-refuses)
     # The server answers, but refuses a client without its authorisation: the game says so in the
-    # trace, and asks once per display it tries (the Direct3D window, the SDL one, the box), instead
-    # of waiting out the retries meant for a server that resets.
+    # trace, and asks it once, not once per display it tries nor again for its "Error" box, instead of
+    # waiting out the retries meant for a server that resets.
     : >"$work/no-cookie"
     env -u SDL_VIDEODRIVER XAUTHORITY="$work/no-cookie" PILO_TRACE=1 timeout 20 "$pilo" >"$work/stdout" 2>"$work/stderr"
     status=$?
     expect_fatal_end
-    grep -qx "Error: No display could be created: the X server on DISPLAY \"$DISPLAY\" refused the connection." \
-      "$work/stderr" || fail "the player's line does not say that the server refused"
+    line="Error: No display could be created: the X server on DISPLAY \"$DISPLAY\" refused the connection."
+    grep -qxF "$line" "$work/stderr" || fail "the player's line does not say that the server refused"
     grep -q "^ERROR: .*the X server on DISPLAY \"$DISPLAY\" refused the connection" "$work/stderr" ||
       fail "the trace does not say that the server refused"
     ! grep -q 'no X server answers' "$work/stderr" || fail "the server was said to be absent"
     # The X library prints the server's reason once per refused connection.
     refusals=$(grep -c '^Authorization required' "$work/stderr")
-    [ "$refusals" -le 3 ] || fail "$refusals connections refused, expected one per display tried"
+    [ "$refusals" -eq 1 ] || fail "$refusals connections refused, expected one"
+    # As a player starts it, the trace off and the box allowed: the game's line is the last word.
+    env -u SDL_VIDEODRIVER -u PILO_NO_DIALOGS XAUTHORITY="$work/no-cookie" \
+      LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" timeout 20 "$pilo" >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    expect_fatal_end
+    [ "$(tail -n 1 "$work/stderr")" = "$line" ] || fail "the player's line is not the last one"
+    refusals=$(grep -c '^Authorization required' "$work/stderr")
+    [ "$refusals" -eq 1 ] || fail "$refusals connections refused with the trace off, expected one"
     ;;
   first-frame)
     SDL_VIDEODRIVER=dummy timeout 20 "$pilo" 2>"$work/stderr"

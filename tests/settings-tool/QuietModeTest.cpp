@@ -149,7 +149,8 @@ TEST(QuietMode, AUtf16SettingsFileIsRefusedWithItsReasonAndKeptAsItWas) {
 
 // The message says why the display could not be opened, in the game's words, and the display is
 // opened once: the box that brings the message does not wait out the retries, nor ask a refusing
-// server, again.
+// server, again. The silent server takes every connection and never answers, as a stopped one does,
+// so an open made on it would wait for good.
 TEST(DialogMode, WithoutADisplayEndsWithItsReasonOpensOnceAndWritesNothing) {
   plat::win::IgnoreBrokenPipes();  // as the program does first: the X library writes to closed sockets here
   unsetenv("PILO_NO_DIALOGS");     // the box would open the display again
@@ -157,12 +158,13 @@ TEST(DialogMode, WithoutADisplayEndsWithItsReasonOpensOnceAndWritesNothing) {
   struct Case {
     Server server;
     const char* reason;  // <display>: DISPLAY ":<number>"
-    int taken;           // the connections the server takes: one try of the probe and the open, or eight
+    int taken;           // the connections the server takes: the probe's two and the open, or eight tries of
+                         // the probe's two and no open
   };
   const Case cases[] = {
       {Server::kUnset, "DISPLAY is not set", 0},
       {Server::kNone, "no X server answers on <display>", 0},
-      {Server::kRefusing, "the X server on <display> refused the connection", 2},
+      {Server::kRefusing, "the X server on <display> refused the connection", 3},
       {Server::kDropping, "the X server on <display> kept dropping the connection", 16},
       {Server::kSilent, "the X server on <display> did not answer", 16},
   };
@@ -188,7 +190,7 @@ TEST(DialogMode, WithoutADisplayEndsWithItsReasonOpensOnceAndWritesNothing) {
     SCOPED_TRACE(display.empty() ? "unset" : display);
     if (c.server == Server::kRefusing) server->RefuseEveryConnection();
     if (c.server == Server::kDropping) server->DropEveryConnection();
-    if (c.server == Server::kSilent) server->LeaveProbesUnanswered();
+    if (c.server == Server::kSilent) server->HoldEveryConnection();
     display.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
     std::string reason = c.reason;
     const size_t place = reason.find("<display>");

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -21,7 +22,7 @@ constexpr size_t kSetupHeaderBytes = 12;
 
 }  // namespace
 
-DisplaySocket::DisplaySocket(int number) : m_number(number) {
+DisplaySocket::DisplaySocket(int number, int backlog) : m_number(number) {
   m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
   sockaddr_un address{};
@@ -29,7 +30,7 @@ DisplaySocket::DisplaySocket(int number) : m_number(number) {
   std::memcpy(address.sun_path + 1, path.data(), path.size());
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
   m_listening = m_fd >= 0 && bind(m_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                listen(m_fd, 64) == 0;
+                listen(m_fd, backlog) == 0;
 }
 
 DisplaySocket::~DisplaySocket() {
@@ -46,8 +47,14 @@ void DisplaySocket::DropEveryConnection() {
   Start(Mode::kDrop);
 }
 
-void DisplaySocket::LeaveProbesUnanswered() {
-  Start(Mode::kHoldProbes);
+void DisplaySocket::HoldEveryConnection() {
+  Start(Mode::kHold);
+}
+
+void DisplaySocket::AnswerProbes(std::vector<ProbeAnswer> answers) {
+  if (answers.empty() || m_refuser.joinable()) return;
+  m_answers = std::move(answers);
+  Start(Mode::kScript);
 }
 
 void DisplaySocket::Start(Mode mode) {
@@ -55,28 +62,44 @@ void DisplaySocket::Start(Mode mode) {
 }
 
 // One thread answers every connection, so that a client's, which waits for its answer, never waits
-// behind a probe's, which sends its setup only once the client's open is over.
+// behind a probe's, which may send its setup only once the client's open is over.
 void DisplaySocket::Serve(Mode mode) {
   std::vector<int> unread;  // taken, their setup not read yet
-  std::vector<int> held;    // probes left unanswered
+  std::vector<int> held;    // left unanswered
+  size_t questions = 0;     // the probes' questions read so far
   while (!m_stop) {
     std::vector<pollfd> entries{{m_fd, POLLIN, 0}};
     for (const int fd : unread) entries.push_back({fd, POLLIN, 0});
     if (poll(entries.data(), entries.size(), kStopPollMs) <= 0) continue;
     for (size_t i = entries.size() - 1; i >= 1; --i) {
       if (!entries[i].revents) continue;
+      const int fd = entries[i].fd;
+      unread.erase(unread.begin() + static_cast<ptrdiff_t>(i - 1));
       unsigned char setup[kSetupHeaderBytes] = {};
-      const ssize_t got = recv(entries[i].fd, setup, sizeof(setup), MSG_DONTWAIT);
+      const ssize_t got = recv(fd, setup, sizeof(setup), MSG_DONTWAIT);
       // Bytes 2 and 3 hold the major version: 0 is the probe's.
       const bool probe = got >= 4 && setup[2] == 0 && setup[3] == 0;
-      probe ? held.push_back(entries[i].fd) : static_cast<void>(close(entries[i].fd));
-      unread.erase(unread.begin() + static_cast<ptrdiff_t>(i - 1));
+      const ProbeAnswer answer =
+          probe ? m_answers[std::min(questions++, m_answers.size() - 1)] : ProbeAnswer::kDrop;
+      if (answer == ProbeAnswer::kIgnore) {
+        held.push_back(fd);
+        continue;
+      }
+      if (answer == ProbeAnswer::kRefuse) {
+        ++m_refused;
+        send(fd, kSetupFailed, sizeof(kSetupFailed), MSG_NOSIGNAL);
+      }
+      close(fd);
     }
     if (!(entries[0].revents & POLLIN)) continue;
     const int connection = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     ++m_taken;  // counted before the client can read the answer
-    if (mode == Mode::kHoldProbes) {
+    if (mode == Mode::kHold) {
+      held.push_back(connection);
+      continue;
+    }
+    if (mode == Mode::kScript) {
       unread.push_back(connection);
       continue;
     }

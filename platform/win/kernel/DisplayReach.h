@@ -18,16 +18,18 @@ namespace plat::win {
 inline constexpr std::array<uint32_t, 7> kRefusedDisplayPausesMs = {20, 40, 80, 160, 320, 640, 1280};
 
 // How long a probe of a display's socket waits for a TCP connection to be made (to each address its
-// host name gives), and, separately, for a server to answer a connection setup: a remote host that
-// drops the packets must not hold the start on the probe. It bounds the probe alone, never the open
-// the probe goes with (XOpenDisplay's own connect waits as long as the system lets it).
+// host name gives), and, separately, how long one try of an open waits in all for the server: for room
+// in a local server's full queue, for a connection of its question, for the answers to its questions.
+// A remote host that drops the packets, or a server that takes connections and never answers (a
+// stopped one, one whose queue stays full), must not hold the start.
 inline constexpr int kDisplayProbeLimitMs = 1000;
 
 // True when something accepts a connection on the socket the X display name points at: a local
 // display (":0", "unix:0", ":0.1") on Linux's abstract socket or its file in /tmp/.X11-unix, a
-// remote one ("host:10.0") on TCP port 6000 + its number, within kDisplayProbeLimitMs. A name of
-// another form is taken as listening, so that it gets the bounded retry rather than none. False
-// for a null or empty name and for one without a display number.
+// remote one ("host:10.0") on TCP port 6000 + its number, within kDisplayProbeLimitMs; a local
+// server whose queue stays full for that long listens too. A name of another form is taken as
+// listening, so that it gets the bounded retry rather than none. False for a null or empty name and
+// for one without a display number.
 bool IsDisplayServerListening(const char* display);
 
 enum class DisplayOpenResult {
@@ -35,31 +37,37 @@ enum class DisplayOpenResult {
   kNoServer,  // nothing listens on the display's socket (or DISPLAY names none)
   kRefused,   // a server listens and answered the connection with a refusal (no authorisation, too
               // many clients)
-  // After the last try, a server listens but every open failed, and the last probe's connection was:
+  // After the last try, a server listens but was not opened, and the last try's question was:
   kDropped,  // closed unanswered (a server that resets each time, a socket that takes every connection
              // and closes it)
-  kSilent,   // left unanswered for kDisplayProbeLimitMs (a server too busy to answer)
+  kSilent,   // left unanswered for kDisplayProbeLimitMs (a server too busy to answer, a stopped one,
+             // one that takes no more connections)
 };
 
-// Calls open until it reports success. An X server resets when its last client leaves and drops the
-// connections it has taken but not yet answered, without a word, so a failed open is made again,
-// after the pauses of kRefusedDisplayPausesMs, while a server listens on the display's socket.
-// During each open a connection of the probe's own waits on that socket, made before the open's
-// and so taken before it: the probe then asks it for a connection setup the server must refuse. A
-// refusal that comes back shows the server has not reset since it took the probe's connection, nor
-// so since it took the open's: the open was turned away for a reason that lasts (no authorisation,
-// too many clients) and is not made again. A probe connection dropped, or left unanswered for
-// kDisplayProbeLimitMs, may have gone with a reset, so the open is made again. With nothing
-// listening (no server, or DISPLAY unset) the first failure is the answer, at once. `pause` sleeps for the
+// Calls open until it reports success, on a display whose server answers. The X library's open waits
+// for the server's answer to its connection without end, so a try asks first, on a connection of its
+// own, for a connection setup every server refuses, and makes the open only when the refusal comes
+// back within kDisplayProbeLimitMs: a server that leaves the question unanswered (stopped, too busy)
+// or drops it (resetting) is not opened on that try. An X server resets when its last client leaves
+// and drops the connections it has taken but not yet answered, without a word, so a try that did not
+// open is made again, after the pauses of kRefusedDisplayPausesMs, while a server listens on the
+// display's socket. During each open a second connection of the probe's own waits on that socket,
+// made before the question's and the open's and so taken before them; an open that fails is followed
+// by the same question on it. A refusal that comes back shows the server has not reset since it took
+// that connection, nor so since it took the open's: the open was turned away for a reason that lasts
+// (no authorisation, too many clients) and is not made again. An answer dropped, or left unanswered,
+// may have gone with a reset, so the try is made again. With nothing listening (no server, or DISPLAY
+// unset) the open is made once and its failure is the answer, at once. `pause` sleeps for the
 // milliseconds it is given (Sleep; tests record the pauses instead). An interrupted connect of the
 // probe is made again: a signal that comes while it waits says nothing of the server.
 // What a failed open costs, at most: one try where nothing listens or a server refuses; eight where
-// the server keeps dropping or leaving the probe unanswered, that is 2.54 s of pauses, plus on each
-// try up to kDisplayProbeLimitMs for the answer to the probe and, on a remote display, as much again
-// for the probe's TCP connection to each address of the host: up to 18.5 s in all on a remote display
-// with one address, 10.5 s on a local one. The open's own time comes on top of that: XOpenDisplay's
-// connect to a remote host that drops the packets waits the system's two minutes, and on a server
-// that takes the connection and never answers it waits for good.
+// the server keeps dropping or leaving the questions unanswered, that is 2.54 s of pauses, plus on
+// each try up to kDisplayProbeLimitMs of waiting for the server and, on a remote display, as much
+// again for the probe's TCP connection to each address of the host: up to 18.5 s in all on a remote
+// display with one address, 10.5 s on a local one. The open's own time comes on top of that, on the
+// tries where the server answered: XOpenDisplay's connect to a remote host that drops the packets
+// waits the system's two minutes, and a server that stops answering between the question and the
+// open holds it for good.
 DisplayOpenResult OpenDisplayRetryingRefused(const char* display, const std::function<bool()>& open);
 DisplayOpenResult OpenDisplayRetryingRefused(const char* display, const std::function<bool()>& open,
                                              const std::function<void(uint32_t)>& pause);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/win/kernel/DisplayReach.h"
 
@@ -12,7 +14,27 @@ namespace plat::win {
 namespace {
 
 Display* gHeld = nullptr;
-DisplayOpenResult gHeldResult = DisplayOpenResult::kNoServer;
+// A failure kept for the DISPLAY it was met on.
+std::optional<DisplayOpenResult> gFailure;
+std::string gFailedName;
+
+// An open of the display DISPLAY names, unless one already failed there in a way that is kept: every
+// failure of the program's own connection, or a server found silent or dropping by any open. Each
+// open of such a display waits out the retries again (10.5 s on a silent one) and asks a refusing
+// server again (the X library prints its refusal each time), and no answer would change meanwhile.
+DisplayOpenResult OpenUnlessFailedBefore(const std::function<bool()>& open, bool keepEveryFailure) {
+  const char* name = std::getenv("DISPLAY");
+  const std::string named = name ? name : "";
+  if (gFailure && named == gFailedName) return *gFailure;
+  const DisplayOpenResult result =
+      named.empty() ? DisplayOpenResult::kNoServer : OpenDisplayRetryingRefused(name, open);
+  const bool unreachable = result == DisplayOpenResult::kSilent || result == DisplayOpenResult::kDropped;
+  if (result != DisplayOpenResult::kOpened && (keepEveryFailure || unreachable)) {
+    gFailure = result;
+    gFailedName = named;
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -37,25 +59,35 @@ int EndOnLostDisplay(Display*) {
 Display* OpenXDisplay(DisplayOpenResult* result) {
   const char* name = std::getenv("DISPLAY");
   Display* display = nullptr;
-  const DisplayOpenResult opened =
-      !name || !*name ? DisplayOpenResult::kNoServer : OpenDisplayRetryingRefused(name, [&] {
+  const DisplayOpenResult opened = OpenUnlessFailedBefore(
+      [&] {
         display = XOpenDisplay(name);
         return display != nullptr;
-      });
+      },
+      true);
   if (result) *result = opened;
   return display;
 }
 
+DisplayOpenResult OpenOnXDisplay(const std::function<bool()>& open) {
+  return OpenUnlessFailedBefore(open, false);
+}
+
 DisplayOpenResult HoldXDisplay() {
-  if (!gHeld) gHeld = OpenXDisplay(&gHeldResult);
-  if (gHeld) XSetIOErrorHandler(&detail::EndOnLostDisplay);
-  return gHeldResult;
+  if (!gHeld) {
+    DisplayOpenResult result = DisplayOpenResult::kNoServer;
+    gHeld = OpenXDisplay(&result);
+    if (!gHeld) return result;
+  }
+  XSetIOErrorHandler(&detail::EndOnLostDisplay);
+  return DisplayOpenResult::kOpened;
 }
 
 void ReleaseXDisplayForTesting() {
   if (gHeld) XCloseDisplay(gHeld);
   gHeld = nullptr;
-  gHeldResult = DisplayOpenResult::kNoServer;
+  gFailure.reset();
+  gFailedName.clear();
 }
 
 }  // namespace plat::win

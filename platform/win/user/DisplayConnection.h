@@ -1,6 +1,8 @@
 // The program's own connection to the X server, held from its first look at the display on.
 #pragma once
 
+#include <functional>
+
 #include "platform/win/kernel/DisplayReach.h"
 
 struct _XDisplay;
@@ -15,7 +17,9 @@ namespace plat::win {
 // from seeing its last client leave while the game starts, falls back to another display or shows
 // its last box. kOpened when the connection is held (now or already); kNoServer without DISPLAY or
 // a server listening there; otherwise what the last try's probe met (kRefused, kDropped, kSilent),
-// which DisplayOpenFailureText words.
+// which DisplayOpenFailureText words. A failure is kept for the DISPLAY it was met on and is the
+// answer, at once, to every later call and to OpenXDisplay: the fall-back to another display and the
+// last box do not wait out the retries again, nor ask a refusing server again.
 // Held, it also ends the program at once when a connection to the X server breaks (the server killed
 // or reset under the program, a session that ends, a remote display dropped): one line on stderr,
 //   ERROR: The display went away; the game ends.
@@ -29,10 +33,16 @@ DisplayOpenResult HoldXDisplay();
 inline constexpr int kDisplayLostStatus = 1;
 
 // A connection of its own for whoever keeps it (the message box's toolkit), tried again as above;
-// null when DISPLAY is unset or empty or no server lets it open, with the reason in `result`.
+// null when DISPLAY is unset or empty or no server lets it open, with the reason in `result`. Its
+// failure is kept as HoldXDisplay's is.
 _XDisplay* OpenXDisplay(DisplayOpenResult* result = nullptr);
 
-// Test seam: the held connection closed, as a new process finds it.
+// Another opener's open of the display DISPLAY names (SDL's video start), through
+// OpenDisplayRetryingRefused: a display found silent or dropping connections by it, or by an open
+// above, is not asked again this run. Its other failures are not kept: they may be the opener's own.
+DisplayOpenResult OpenOnXDisplay(const std::function<bool()>& open);
+
+// Test seam: the held connection closed and no failure kept, as a new process finds them.
 void ReleaseXDisplayForTesting();
 
 namespace detail {

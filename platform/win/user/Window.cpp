@@ -178,11 +178,13 @@ BOOL StartSDLVideo() {
   // only while video starts.
   if (chosenHere) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
   const auto start = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; };
-  const bool started =
-      onX ? OpenDisplayRetryingRefused(display, start) == DisplayOpenResult::kOpened : start();
+  const DisplayOpenResult reached = onX ? OpenOnXDisplay(start) : DisplayOpenResult::kOpened;
+  const bool started = onX ? reached == DisplayOpenResult::kOpened : start();
   if (chosenHere) hasVariable ? setenv("SDL_VIDEODRIVER", "", 1) : unsetenv("SDL_VIDEODRIVER");
   if (!started) {
-    const std::string reason = SDL_GetError();
+    // A server that no longer answers may have kept SDL from trying at all: its error would be stale.
+    const bool unreachable = reached == DisplayOpenResult::kSilent || reached == DisplayOpenResult::kDropped;
+    const std::string reason = unreachable ? DisplayOpenFailureText(display, reached) : SDL_GetError();
     SDL_SetError("the video driver \"%s\" did not start: %s", driver.c_str(), reason.c_str());
     return FALSE;
   }

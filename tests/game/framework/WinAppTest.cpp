@@ -1012,6 +1012,7 @@ struct DisplayFaultCase {
   const char* what;
   DisplayServer server;
   const char* reason;  // after DISPLAY "<display>" or on its own
+  int taken;           // the connections the server takes in all
 };
 
 void PrintTo(const DisplayFaultCase& c, std::ostream* out) {
@@ -1023,10 +1024,15 @@ class DisplayFault : public App, public testing::WithParamInterface<DisplayFault
 }  // namespace
 
 // With the trace off, the player's line is all the player reads: it says why no display could be
-// created, in the words of the failure.
+// created, in the words of the failure. The start tries every display of the highest graphics setting
+// and then its "Error" box, as a player's does, but asks the server once: a server that refused, kept
+// dropping or did not answer is not asked again, by the next display nor by the box. The silent server
+// takes every connection and never answers, as a stopped one does, so an open made on it would wait
+// for good.
 TEST_P(DisplayFault, ThePlayersLineSaysWhyNoDisplayCouldBeCreated) {
   const DisplayFaultCase& c = GetParam();
   plat::win::IgnoreBrokenPipes();  // as the program does first: the X library writes to closed sockets here
+  test::WriteFile("Pilo.ini", "[settings]\ngraphics = 2\nwindowed = 1\nccon = 1\n");
   const int number = test::FreeDisplayNumber();
   const std::string display = ":" + std::to_string(number);
   std::optional<test::DisplaySocket> server;
@@ -1035,15 +1041,19 @@ TEST_P(DisplayFault, ThePlayersLineSaysWhyNoDisplayCouldBeCreated) {
   }
   if (c.server == DisplayServer::kRefusing) server->RefuseEveryConnection();
   if (c.server == DisplayServer::kDropping) server->DropEveryConnection();
-  if (c.server == DisplayServer::kSilent) server->LeaveProbesUnanswered();
+  if (c.server == DisplayServer::kSilent) server->HoldEveryConnection();
   c.server == DisplayServer::kUnset ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("PILO_TRACE");
+  const char* dialogs = std::getenv("PILO_NO_DIALOGS");
+  const std::optional<std::string> keptDialogs = dialogs ? std::optional<std::string>(dialogs) : std::nullopt;
+  unsetenv("PILO_NO_DIALOGS");
   setenv("PILO_LOCK_DIR", std::filesystem::current_path().c_str(), 1);
   testing::internal::CaptureStderr();
   char commandLine[] = "";
   const int status = WinMain(plat::win::GetModuleHandleA(nullptr), nullptr, commandLine, 10);
   const std::string printed = testing::internal::GetCapturedStderr();
+  if (keptDialogs) setenv("PILO_NO_DIALOGS", keptDialogs->c_str(), 1);
   EXPECT_EQ(status, 1);
   const std::string named = c.server == DisplayServer::kUnset ? "" : "DISPLAY \"" + display + "\"";
   std::string reason = c.reason;
@@ -1051,20 +1061,25 @@ TEST_P(DisplayFault, ThePlayersLineSaysWhyNoDisplayCouldBeCreated) {
   const std::string line = "Error: No display could be created: " + reason + ".\n";
   ASSERT_GE(printed.size(), line.size()) << printed;
   EXPECT_EQ(printed.substr(printed.size() - line.size()), line) << printed;
+  if (server) {
+    EXPECT_EQ(server->Taken(), c.taken);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, DisplayFault,
     testing::Values(
         DisplayFaultCase{"DISPLAY unset", DisplayServer::kUnset,
-                         "<display>DISPLAY is not set (SDL_VIDEODRIVER may name another video driver)"},
-        DisplayFaultCase{"no server", DisplayServer::kNone, "no X server answers on <display>"},
+                         "<display>DISPLAY is not set (SDL_VIDEODRIVER may name another video driver)", 0},
+        DisplayFaultCase{"no server", DisplayServer::kNone, "no X server answers on <display>", 0},
+        // The connection held ahead, the question's and the open's.
         DisplayFaultCase{"a refusing server", DisplayServer::kRefusing,
-                         "the X server on <display> refused the connection"},
+                         "the X server on <display> refused the connection", 3},
+        // Eight tries, each with its held connection and its question's, and no open.
         DisplayFaultCase{"a dropping server", DisplayServer::kDropping,
-                         "the X server on <display> kept dropping the connection"},
+                         "the X server on <display> kept dropping the connection", 16},
         DisplayFaultCase{"a silent server", DisplayServer::kSilent,
-                         "the X server on <display> did not answer"}),
+                         "the X server on <display> did not answer", 16}),
     [](const testing::TestParamInfo<DisplayFaultCase>& test) {
       std::string name;
       for (const char ch : std::string(test.param.what)) {

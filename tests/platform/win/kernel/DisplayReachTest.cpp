@@ -1,6 +1,5 @@
 // Whether an X server listens where a display name points, and the retry a refused open gets.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -132,61 +131,38 @@ TEST(DisplayReach, ThePausesDoubleFromTwentyMillisecondsToAboutTwoAndAHalfSecond
 
 namespace {
 
-// What the display's server does while one open is made: the open either succeeds or fails, and
-// the server either answers the probe's connection, drops it or leaves it waiting.
-enum class Server { kOpens, kDrops, kAnswers, kIgnores };
-
-// The opener of a test, also the server: each call plays the next step of `steps` (the last one
-// again past their end) on the connections waiting at the listener, which it takes itself.
-class ScriptedServer {
+// The open of a test: each call gives the next of its results (the last one again past their end),
+// and notes how many connections the display's server had taken by then, and on which try (after how
+// many of the pauses it is shown).
+class ScriptedOpen {
 public:
-  ScriptedServer(const test::DisplaySocket* listener, std::vector<Server> steps)
-      : m_listener(listener), m_steps(std::move(steps)) {}
+  ScriptedOpen(const test::DisplaySocket* server, std::vector<bool> results,
+               const std::vector<uint32_t>* pauses = nullptr)
+      : m_server(server), m_results(std::move(results)), m_pauses(pauses) {}
 
   bool operator()() {
-    const Server step = m_steps[std::min(m_calls, m_steps.size() - 1)];
+    const bool opened = m_results[std::min(m_calls, m_results.size() - 1)];
     ++m_calls;
-    const int probe = m_listener ? TakeNewest() : -1;
-    m_probeWaited.push_back(probe >= 0);
-    if (step == Server::kAnswers && probe >= 0) {
-      const unsigned char refused = 0;  // a connection setup's "Failed"
-      EXPECT_EQ(send(probe, &refused, 1, MSG_NOSIGNAL), 1);
+    if (m_server && m_pauses) {
+      m_taken.push_back(m_server->Taken());
+      m_tryTaken.push_back(static_cast<int>(2 * (m_pauses->size() + 1)));
     }
-    if (step == Server::kIgnores && probe >= 0) {
-      m_ignored.push_back(probe);  // held open, unanswered, until the test ends
-    } else if (probe >= 0) {
-      close(probe);
-    }
-    return step == Server::kOpens;
+    return opened;
   }
-
-  ~ScriptedServer() {
-    for (const int fd : m_ignored) close(fd);
-  }
-  ScriptedServer(const ScriptedServer&) = delete;
-  ScriptedServer& operator=(const ScriptedServer&) = delete;
 
   size_t Calls() const { return m_calls; }
-  // Whether the probe's connection was already waiting when each open was made.
-  const std::vector<bool>& ProbeWaited() const { return m_probeWaited; }
+  // The connections the server had taken when each open was made.
+  const std::vector<int>& Taken() const { return m_taken; }
+  // Two for each try up to the open's: each try's held connection and its question's.
+  const std::vector<int>& TwoATry() const { return m_tryTaken; }
 
 private:
-  int TakeNewest() {
-    fcntl(m_listener->Fd(), F_SETFL, O_NONBLOCK);  // takes what waits, never waits itself
-    int newest = -1;
-    for (;;) {
-      const int fd = accept4(m_listener->Fd(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return newest;
-      if (newest >= 0) close(newest);
-      newest = fd;
-    }
-  }
-
-  const test::DisplaySocket* m_listener;
-  std::vector<Server> m_steps;
+  const test::DisplaySocket* m_server;
+  std::vector<bool> m_results;
+  const std::vector<uint32_t>* m_pauses;
   size_t m_calls = 0;
-  std::vector<bool> m_probeWaited;
-  std::vector<int> m_ignored;
+  std::vector<int> m_taken;
+  std::vector<int> m_tryTaken;
 };
 
 std::vector<uint32_t> FirstPauses(size_t count) {
@@ -195,83 +171,162 @@ std::vector<uint32_t> FirstPauses(size_t count) {
 
 }  // namespace
 
-// An open that a resetting server turned away (the probe's connection dropped with it) is made again
-// after growing pauses; one that the server refused while it kept the probe's connection is not, nor
-// is one where nothing listens: a start without a display or with a server that says no must fail at
-// once.
-TEST(DisplayReach, AnOpenIsRetriedOnlyWhileTheServerDropsConnectionsUnanswered) {
+// A server is opened only once it has answered the question of the try: one that leaves it unanswered
+// (stopped, too busy) or drops it (resetting) is asked again after growing pauses, and never opened
+// while it does, for the X library's open would wait for its answer for good. An open that fails is
+// made again only when the server dropped or left unanswered the connection held ahead of it (a reset
+// took the open's too), not when it refused it, nor where nothing listens: a start without a display
+// or with a server that says no must fail at once.
+TEST(DisplayReach, AServerIsOpenedOnlyOnceItAnswersAndRetriedOnlyWhileItDoesNot) {
   const int number = test::FreeDisplayNumber();
   const std::string display = ":" + std::to_string(number);
   const size_t tries = kRefusedDisplayPausesMs.size() + 1;
-  using S = Server;
+  using A = test::ProbeAnswer;
+  // The server's answers to the questions in the order they are asked: on each try the question
+  // before the open, then, after an open that failed, the one on the connection held ahead of it.
+  std::vector<A> resetsUntilTheLastTry;
+  for (size_t retry = 1; retry < tries; ++retry)
+    resetsUntilTheLastTry.insert(resetsUntilTheLastTry.end(), {A::kRefuse, A::kDrop});
+  resetsUntilTheLastTry.push_back(A::kRefuse);
   struct Case {
     const char* what;
     bool listening;
-    std::vector<Server> steps;
+    std::vector<A> answers;
+    std::vector<bool> opens;
     DisplayOpenResult result;
     size_t calls;
+    size_t tries;
   };
   const Case cases[] = {
-      {"opens at once", true, {S::kOpens}, DisplayOpenResult::kOpened, 1},
-      {"opens after a reset", true, {S::kDrops, S::kDrops, S::kOpens}, DisplayOpenResult::kOpened, 3},
+      {"opens at once", true, {A::kRefuse}, {true}, DisplayOpenResult::kOpened, 1, 1},
+      {"opens after resets",
+       true,
+       {A::kRefuse, A::kDrop, A::kRefuse, A::kDrop, A::kRefuse},
+       {false, false, true},
+       DisplayOpenResult::kOpened,
+       3,
+       3},
       {"opens at the last try",
        true,
-       {S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kDrops, S::kOpens},
+       resetsUntilTheLastTry,
+       {false, false, false, false, false, false, false, true},
        DisplayOpenResult::kOpened,
+       tries,
        tries},
-      // Nothing refused: the server dropped every connection, or left the last probe unanswered.
-      {"resets on every try", true, {S::kDrops}, DisplayOpenResult::kDropped, tries},
-      {"too busy to answer on every try", true, {S::kIgnores}, DisplayOpenResult::kSilent, tries},
-      {"too busy to answer, then resets", true, {S::kIgnores, S::kDrops}, DisplayOpenResult::kDropped, tries},
-      {"refuses", true, {S::kAnswers}, DisplayOpenResult::kRefused, 1},
-      {"refuses after a reset", true, {S::kDrops, S::kAnswers}, DisplayOpenResult::kRefused, 2},
-      {"too busy to answer the probe", true, {S::kIgnores, S::kOpens}, DisplayOpenResult::kOpened, 2},
-      {"no server", false, {S::kDrops}, DisplayOpenResult::kNoServer, 1},
-      {"no server, but opens", false, {S::kOpens}, DisplayOpenResult::kOpened, 1},
+      // Never opened: the server dropped every question, or left the last one unanswered.
+      {"resets on every try", true, {A::kDrop}, {true}, DisplayOpenResult::kDropped, 0, tries},
+      {"stopped", true, {A::kIgnore}, {true}, DisplayOpenResult::kSilent, 0, tries},
+      {"too busy to answer, then resets",
+       true,
+       {A::kIgnore, A::kDrop},
+       {true},
+       DisplayOpenResult::kDropped,
+       0,
+       tries},
+      {"too busy to answer, then answers",
+       true,
+       {A::kIgnore, A::kRefuse},
+       {true},
+       DisplayOpenResult::kOpened,
+       1,
+       2},
+      {"refuses", true, {A::kRefuse, A::kRefuse}, {false}, DisplayOpenResult::kRefused, 1, 1},
+      {"refuses after a reset",
+       true,
+       {A::kRefuse, A::kDrop, A::kRefuse, A::kRefuse},
+       {false, false},
+       DisplayOpenResult::kRefused,
+       2,
+       2},
+      {"stops answering after a failed open, then opens",
+       true,
+       {A::kRefuse, A::kIgnore, A::kRefuse},
+       {false, true},
+       DisplayOpenResult::kOpened,
+       2,
+       2},
+      {"no server", false, {}, {false}, DisplayOpenResult::kNoServer, 1, 1},
+      {"no server, but opens", false, {}, {true}, DisplayOpenResult::kOpened, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::optional<test::DisplaySocket> listener;
+    std::optional<test::DisplaySocket> server;
     if (c.listening) {
-      ASSERT_TRUE(listener.emplace(number).Listening());
+      ASSERT_TRUE(server.emplace(number).Listening());
+      server->AnswerProbes(c.answers);
     }
-    ScriptedServer server(listener ? &*listener : nullptr, c.steps);
     std::vector<uint32_t> pauses;
-    EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(server),
+    ScriptedOpen open(server ? &*server : nullptr, c.opens, &pauses);
+    EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(open),
                                          [&](uint32_t milliseconds) { pauses.push_back(milliseconds); }),
               c.result);
-    EXPECT_EQ(server.Calls(), c.calls);
-    EXPECT_EQ(pauses, FirstPauses(c.calls - 1));
-    // The probe's connection waits in the queue ahead of the open's, so a reset that drops the open's
-    // drops it too.
-    EXPECT_EQ(server.ProbeWaited(), std::vector<bool>(server.Calls(), c.listening));
+    EXPECT_EQ(open.Calls(), c.calls);
+    EXPECT_EQ(pauses, FirstPauses(c.tries - 1));
+    // Each open comes once its try's held connection and its question's were taken: a reset that drops
+    // the open's connection drops the held one too.
+    EXPECT_EQ(open.Taken(), open.TwoATry());
   }
+}
+
+// A local server whose queue stays full takes no connection: a connect would wait for room as long as
+// it stays so, which for a stopped server is for good. The probe waits its limit, then takes the
+// server for one that does not answer, and never opens it.
+TEST(DisplayReach, AServerWhoseQueueStaysFullIsGivenUpOnAfterTheLimit) {
+  const int number = test::FreeDisplayNumber();
+  const std::string display = ":" + std::to_string(number);
+  test::DisplaySocket server(number, 0);  // room for one connection, never taken
+  ASSERT_TRUE(server.Listening());
+  const int filler = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+  std::memcpy(address.sun_path + 1, path.data(), path.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+  ASSERT_EQ(connect(filler, reinterpret_cast<const sockaddr*>(&address), length), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(IsDisplayServerListening(display.c_str()));
+  double elapsed = MillisecondsSince(start);
+  EXPECT_GE(elapsed, kDisplayProbeLimitMs * 0.9);
+  EXPECT_LT(elapsed, kDisplayProbeLimitMs * 3.0);
+  ScriptedOpen open(nullptr, {true});
+  std::vector<uint32_t> pauses;
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(open),
+                                       [&](uint32_t milliseconds) { pauses.push_back(milliseconds); }),
+            DisplayOpenResult::kSilent);
+  elapsed = MillisecondsSince(start);
+  EXPECT_EQ(open.Calls(), 0u);
+  EXPECT_EQ(pauses, FirstPauses(kRefusedDisplayPausesMs.size()));
+  // One limit a try, not one per connection the try makes.
+  const double tries = static_cast<double>(kRefusedDisplayPausesMs.size() + 1);
+  EXPECT_GE(elapsed, tries * kDisplayProbeLimitMs * 0.9);
+  EXPECT_LT(elapsed, tries * kDisplayProbeLimitMs * 1.9);
+  close(filler);
 }
 
 TEST(DisplayReach, WithoutAServerTheFirstFailureIsTheAnswerAtOnce) {
   const int number = test::FreeDisplayNumber();
   for (const std::string& display : {std::string(), std::string(":"), ":" + std::to_string(number)}) {
     SCOPED_TRACE("DISPLAY=\"" + display + "\"");
-    ScriptedServer server(nullptr, {Server::kDrops});
+    ScriptedOpen open(nullptr, {false});
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(server)), DisplayOpenResult::kNoServer);
+    EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(open)), DisplayOpenResult::kNoServer);
     EXPECT_LT(MillisecondsSince(start), static_cast<double>(kRefusedDisplayPausesMs[0]));
-    EXPECT_EQ(server.Calls(), 1u);
+    EXPECT_EQ(open.Calls(), 1u);
   }
-  ScriptedServer server(nullptr, {Server::kDrops});
-  EXPECT_EQ(OpenDisplayRetryingRefused(nullptr, std::ref(server)), DisplayOpenResult::kNoServer);
-  EXPECT_EQ(server.Calls(), 1u);
+  ScriptedOpen open(nullptr, {false});
+  EXPECT_EQ(OpenDisplayRetryingRefused(nullptr, std::ref(open)), DisplayOpenResult::kNoServer);
+  EXPECT_EQ(open.Calls(), 1u);
 }
 
 // A display name the probe cannot reach gets the whole schedule, and is
 // then said to have no server, as before the probe knew better.
 TEST(DisplayReach, ANameOnlyTheXLibraryKnowsGetsEveryPause) {
-  ScriptedServer server(nullptr, {Server::kDrops});
+  ScriptedOpen open(nullptr, {false});
   std::vector<uint32_t> pauses;
-  EXPECT_EQ(
-      OpenDisplayRetryingRefused("host::0", std::ref(server), [&](uint32_t ms) { pauses.push_back(ms); }),
-      DisplayOpenResult::kNoServer);
-  EXPECT_EQ(server.Calls(), kRefusedDisplayPausesMs.size() + 1);
+  EXPECT_EQ(OpenDisplayRetryingRefused("host::0", std::ref(open), [&](uint32_t ms) { pauses.push_back(ms); }),
+            DisplayOpenResult::kNoServer);
+  EXPECT_EQ(open.Calls(), kRefusedDisplayPausesMs.size() + 1);
   EXPECT_EQ(pauses, FirstPauses(kRefusedDisplayPausesMs.size()));
 }
 
@@ -328,10 +383,10 @@ TEST(DisplayReach, AnInterruptedConnectIsMadeAgain) {
   EXPECT_TRUE(IsDisplayServerListening(display.c_str()));
   EXPECT_EQ(gInterruptions, 1);
   gInterruptions = 0;
-  ScriptedServer opener(nullptr, {Server::kDrops});
-  EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(opener), [](uint32_t) {}),
+  ScriptedOpen open(nullptr, {false});
+  EXPECT_EQ(OpenDisplayRetryingRefused(display.c_str(), std::ref(open), [](uint32_t) {}),
             DisplayOpenResult::kRefused);
   EXPECT_EQ(gInterruptions, 1);
-  EXPECT_EQ(opener.Calls(), 1u);
+  EXPECT_EQ(open.Calls(), 1u);
   detail::SetProbeConnectForTesting(nullptr);
 }

@@ -1,9 +1,8 @@
-// The end of the program when the connection to its display breaks.
-#include <fcntl.h>
+// The program's connection to its display: a failed open kept for the run, and the end of the program
+// when the connection breaks.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +12,11 @@
 
 #include "platform/win/kernel/BrokenPipe.h"
 #include "platform/win/user/DisplayConnection.h"
+#include "support/DisplaySocket.h"
+#include "support/OwnXvfb.h"
 
 // Last: its macros (None, Bool, Status) would change the words of the test framework's headers.
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 using namespace plat::win;
 
@@ -27,40 +26,9 @@ void SayAnExitHandlerRan() {
   std::fputs("an exit handler ran\n", stderr);
 }
 
-// An Xvfb of the test's own, on the first free display number, which it writes once it takes
-// connections; -1 in pid when it did not start.
-struct Server {
-  pid_t pid = -1;
-  std::string display;
-};
-
-Server StartXvfb() {
-  Server server;
-  int numbers[2];
-  if (pipe(numbers) != 0) return server;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, numbers[1], 3);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "320x200x24", "-nolisten", "tcp", nullptr};
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(numbers[1]);
-  std::string number;
-  char c = 0;
-  while (spawned == 0 && read(numbers[0], &c, 1) == 1 && c != '\n') number += c;
-  close(numbers[0]);
-  if (spawned != 0) return server;
-  server.pid = pid;
-  if (number.empty()) return server;
-  server.display = ":" + number;
-  return server;
-}
-
 // In the child: a connection of its own to the server, the server killed, its end seen on the
 // connection; then a request is flushed, not read, so that the X library meets the loss writing.
-void FlushToAKilledServer(const Server& server) {
+void FlushToAKilledServer(const test::OwnXvfb& server) {
   setenv("DISPLAY", server.display.c_str(), 1);
   unsetenv("XAUTHORITY");
   if (HoldXDisplay() != DisplayOpenResult::kOpened) _exit(100);
@@ -102,7 +70,7 @@ TEST(DisplayLoss, AWriteToAKilledServerEndsTheProgramWithItsStatusNotBySignal) {
   GTEST_FLAG_SET(death_test_style, "fast");
   for (const bool readerGone : {false, true}) {
     SCOPED_TRACE(readerGone ? "stderr's reader gone" : "stderr read");
-    const Server server = StartXvfb();
+    const test::OwnXvfb server = test::StartOwnXvfb();
     ASSERT_GT(server.pid, 0) << "Xvfb did not start";
     ASSERT_FALSE(server.display.empty()) << "Xvfb gave no display number";
     EXPECT_EXIT(
@@ -121,4 +89,60 @@ TEST(DisplayLoss, AWriteToAKilledServerEndsTheProgramWithItsStatusNotBySignal) {
     kill(server.pid, SIGKILL);
     waitpid(server.pid, nullptr, 0);
   }
+}
+
+// A display found silent or dropping by any open, or failing the program's own connection in any way,
+// is not asked again this run: the fall-back to the next display and the last box would each wait out
+// the retries again (10.5 s on a silent server) or ask a refusing server again. A refusal met by
+// another opener (SDL's video start) is not kept: it may be that opener's own failure.
+TEST(DisplayConnection, AFailureIsKeptOnlyWhenItIsTheDisplays) {
+  unsetenv("XAUTHORITY");
+  int starts = 0;
+  const auto failingStart = [&] {
+    ++starts;
+    return false;
+  };
+  {
+    SCOPED_TRACE("a refusing server");
+    test::DisplaySocket server(test::FreeDisplayNumber());
+    ASSERT_TRUE(server.Listening());
+    server.RefuseEveryConnection();
+    setenv("DISPLAY", (":" + std::to_string(server.Number())).c_str(), 1);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kRefused);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kRefused);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(HoldXDisplay(), DisplayOpenResult::kRefused);
+    const int taken = server.Taken();
+    EXPECT_EQ(taken, 7);  // the probe's two connections on each of the three tries, and the real open's
+    DisplayOpenResult result = DisplayOpenResult::kOpened;
+    EXPECT_EQ(OpenXDisplay(&result), nullptr);
+    EXPECT_EQ(result, DisplayOpenResult::kRefused);
+    EXPECT_EQ(HoldXDisplay(), DisplayOpenResult::kRefused);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kRefused);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(server.Taken(), taken);
+  }
+  ReleaseXDisplayForTesting();
+  {
+    SCOPED_TRACE("a dropping server");
+    test::DisplaySocket server(test::FreeDisplayNumber());
+    ASSERT_TRUE(server.Listening());
+    server.DropEveryConnection();
+    setenv("DISPLAY", (":" + std::to_string(server.Number())).c_str(), 1);
+    starts = 0;
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kDropped);
+    const int taken = server.Taken();
+    EXPECT_EQ(HoldXDisplay(), DisplayOpenResult::kDropped);
+    DisplayOpenResult result = DisplayOpenResult::kOpened;
+    EXPECT_EQ(OpenXDisplay(&result), nullptr);
+    EXPECT_EQ(result, DisplayOpenResult::kDropped);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kDropped);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(server.Taken(), taken);
+    // Kept for the display it was met on: another is asked.
+    setenv("DISPLAY", (":" + std::to_string(test::FreeDisplayNumber())).c_str(), 1);
+    EXPECT_EQ(OpenOnXDisplay(failingStart), DisplayOpenResult::kNoServer);
+    EXPECT_EQ(starts, 1);
+  }
+  ReleaseXDisplayForTesting();
 }

@@ -118,5 +118,5 @@ TEST(Window, AServerThatRefusesTheConnectionIsSaidToAndAskedOnce) {
   EXPECT_NE(said.find("the X server on DISPLAY \"" + display + "\" refused the connection"),
             std::string::npos)
       << said;
-  EXPECT_EQ(server.Refused(), 2);  // the probe's connection and the one open
+  EXPECT_EQ(server.Refused(), 3);  // the probe's two connections and the one open
 }
