@@ -231,14 +231,18 @@ TEST(SceneObjectGroup, AddChildNamesAndAdopts) {
   EXPECT_EQ(underscore->GetName(), "_");
   EXPECT_EQ(group->FindChild(unnamed->GetName()), unnamed);
 
-  // A hand-given short name that the next automatic name would take is passed over.
-  auto squatter = Named<Block>("_3", 1, 1);
+  // A hand-given short name is kept as given, not swapped for the next automatic one ("_3"), and the
+  // automatic name that would take it passes over it.
+  auto squatter = Named<Block>("_4", 1, 1);
   auto late = std::make_shared<Block>(1, 1);
+  auto later = std::make_shared<Block>(1, 1);
   group->AddChild(squatter);
   group->AddChild(late);
-  EXPECT_EQ(late->GetParent(), group.get());
-  EXPECT_EQ(squatter->GetName(), "_3");
-  EXPECT_EQ(late->GetName(), "_4");
+  group->AddChild(later);
+  EXPECT_EQ(squatter->GetName(), "_4");
+  EXPECT_EQ(late->GetName(), "_3");
+  EXPECT_EQ(later->GetParent(), group.get());
+  EXPECT_EQ(later->GetName(), "_5");
 
   // A taken name leaves the group unchanged and the newcomer where it was.
   auto taken = Named<Block>("taken", 1, 1);
