@@ -7,7 +7,9 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
+#include "core/ByteCharge.h"
 #include "graphics/animations/LifeGuard.h"
 #include "graphics/animations/Observable.h"
 #include "graphics/animations/Observer.h"
@@ -57,6 +59,10 @@ public:
 
   void OnNotify(Observable* subject, uint32_t sender, uint32_t event, void* data) override;
 
+  // Keeps what building its animations was charged, beside any earlier charge, until the sprite goes.
+  void KeepCharge(ByteCharge charge) { m_charge.Join(std::move(charge)); }
+  uint64_t GetChargedBytes() const { return m_charge.GetBytes(); }
+
 private:
   using AnimationMap = std::map<uint32_t, std::shared_ptr<Animation>>;
 
@@ -70,6 +76,8 @@ private:
   bool Remove(AnimationMap::const_iterator entry);
   void ForgetCurrent();
 
+  // Given back once everything else of the sprite has gone.
+  ByteCharge m_charge;
   // Not owning: always the animation the map holds under m_currentId, or null (with kNoAnimation).
   Animation* m_currentAnimation = nullptr;
   uint32_t m_currentId = kNoAnimation;
