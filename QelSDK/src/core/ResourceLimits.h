@@ -31,6 +31,14 @@ inline constexpr uint64_t kMaxHeldImageBytes = uint64_t{256} << 20;
 // 50 bytes, and at most 256 more for its sound's name, so these hold one file's records to a few MB.
 inline constexpr uint32_t kMaxSpriteAnimations = 4096;
 inline constexpr uint32_t kMaxSpriteFrames = 16384;
+// The bytes that all sprites built from files hold together: their animations, frames and frame
+// events, which every build makes anew from its file's records (the images are shared, and held
+// within the limit above). Each file within the counts above, an object file of thousands of headers
+// naming one file of thousands of frames builds gigabytes. The hub, the largest screen, builds a few
+// hundred sprites of tens of frames, 1 to 2 MiB (the generated content's busiest screen under half of
+// that); a screen's sprites are freed before the next screen builds its own, and at this figure a
+// screen that reaches it is built in a fraction of a second.
+inline constexpr uint64_t kMaxBuiltSpriteBytes = uint64_t{64} << 20;
 
 inline constexpr uint32_t MaxWholeResourceSize(uint32_t type) {
   return type == kTypeText ? kMaxTextResourceSize : kMaxWholeResourceSize;

@@ -11,6 +11,7 @@
 #include "framework/nodes/GameObjectFactory.h"
 #include "framework/objects/GenericObject.h"
 #include "framework/objects/ObjectList.h"
+#include "graphics/sprites/SpriteBuildSite.h"
 #include "platform/win/kernel/Path.h"
 
 namespace {
@@ -89,15 +90,22 @@ bool ObjectDefinitionLoader::Load(const char* resourceName, ObjectList& list) {
   m_position = 0;
   const size_t headers = CountHeaders();
   if (headers > kMaxObjects) {
-    const std::string file =
-        resources->GetResourceLocation(Qel::NameHash(resourceName), Qel::kTypeText, resourceName);
     Qel::Trace("WARN: Object file %s refused: it holds %zu object headers; the limit is %zu.\n",
-               plat::win::LinuxPathAsWritten(file.c_str()).c_str(), headers, kMaxObjects);
+               FilePath().c_str(), headers, kMaxObjects);
     return false;
   }
+  // A sprite whose build is refused names the file whose header asked for it.
+  const Qel::SpriteBuildSite site([this] { return "object file " + FilePath(); });
   while (ParseLine(list)) {
   }
   return true;
+}
+
+std::string ObjectDefinitionLoader::FilePath() const {
+  const std::string name = m_name ? m_name : "";
+  const std::string file = Qel::ResourceManager::GetInstance()->GetResourceLocation(
+      Qel::NameHash(name.c_str()), Qel::kTypeText, name);
+  return plat::win::LinuxPathAsWritten(file.c_str());
 }
 
 bool ObjectDefinitionLoader::ReadLine(char* buffer, size_t capacity) {
@@ -185,13 +193,9 @@ void ObjectDefinitionLoader::ParseHeader(const char* line, uint32_t start, Objec
 }
 
 void ObjectDefinitionLoader::TraceHeaderWithoutSprite(const char* line, uint32_t start) const {
-  Qel::ResourceManager* resources = Qel::ResourceManager::GetInstance();
-  const std::string name = m_name ? m_name : "";
-  const std::string file = resources->GetResourceLocation(Qel::NameHash(name.c_str()), Qel::kTypeText, name);
   const uint8_t* const data = m_data ? m_data->GetData() : nullptr;
-  Qel::Trace("ERROR: Object file %s, line %u: the header \"%s\" names no sprite.\n",
-             plat::win::LinuxPathAsWritten(file.c_str()).c_str(), data ? LineNumberAt(data, start) : 0u,
-             SkipBlanks(line));
+  Qel::Trace("ERROR: Object file %s, line %u: the header \"%s\" names no sprite.\n", FilePath().c_str(),
+             data ? LineNumberAt(data, start) : 0u, SkipBlanks(line));
 }
 
 void ObjectDefinitionLoader::ParseProperty(const char* line) {

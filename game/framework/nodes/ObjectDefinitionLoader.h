@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/IMemoryBlock.h"
 
@@ -33,8 +34,8 @@ public:
   // unreadable, damaged: the database says which and why) or it holds more than kMaxObjects
   // headers (traced with the file's path). A duplicate name or a sprite that cannot be
   // loaded throws its text as a C string (a header without a sprite word is first traced with the
-  // file's path and line); the object that caused it is deleted and the objects
-  // listed before it stay listed.
+  // file's path and line; a sprite whose build would pass the limit of built sprites is traced naming
+  // the file); the object that caused it is deleted and the objects listed before it stay listed.
   bool Load(const char* resourceName, ObjectList& list);
   // Reads and handles one line; false when no line is left.
   bool ParseLine(ObjectList& list);
@@ -48,6 +49,8 @@ private:
   size_t CountHeaders();
   // start: the offset of the line's first byte, for a message that names its line.
   void ParseHeader(const char* line, uint32_t start, ObjectList& list);
+  // Where the file being loaded lies, as the user wrote its path.
+  std::string FilePath() const;
   // Names the file, the line and the header whose object could not be made without a sprite word.
   void TraceHeaderWithoutSprite(const char* line, uint32_t start) const;
   void ParseProperty(const char* line);

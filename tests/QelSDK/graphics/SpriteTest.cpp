@@ -186,6 +186,45 @@ TEST_F(SpriteFixture, RemovingTheCurrentAnimationStopsItFirst) {
   EXPECT_EQ(sprite->GetAnimationCount(), 0);
 }
 
+// However an animation leaves the sprite, the sprite no longer knows it by its old id, even once
+// another animation holds that id, and it may be held again under a new one, once.
+TEST_F(SpriteFixture, AnAnimationThatLeftMayBeHeldAgainAndIsKnownByItsNewIdOnly) {
+  const struct {
+    const char* what;
+    std::function<void(Sprite&, Animation*)> remove;
+  } removals[] = {
+      {"removed by id", [](Sprite& s, Animation*) { s.RemoveAnimationById(3); }},
+      {"removed by itself", [](Sprite& s, Animation* a) { s.RemoveAnimation(a); }},
+      {"all removed", [](Sprite& s, Animation*) { s.RemoveAllAnimations(); }},
+  };
+  for (const auto& r : removals) {
+    SCOPED_TRACE(r.what);
+    Sprite owner;
+    const auto left = MakeAnimation(1, Animation::kPlayModeLoop);
+    ASSERT_TRUE(owner.AddAnimation(3, left));
+    ASSERT_TRUE(owner.AddAnimation(4, MakeAnimation(1, Animation::kPlayModeLoop)));
+    owner.PlayAnimation(3u, 0);
+    r.remove(owner, left.get());
+    const auto successor = MakeAnimation(1, Animation::kPlayModeLoop);
+    ASSERT_TRUE(owner.AddAnimation(3, successor));
+    EXPECT_EQ(owner.GetAnimationId(left.get()), Sprite::kNoAnimation);
+    EXPECT_EQ(owner.GetAnimationId(successor.get()), 3u);
+    owner.PlayAnimation(left.get(), 0);
+    EXPECT_EQ(owner.GetCurrentAnimation(), nullptr);
+    EXPECT_FALSE(owner.RemoveAnimation(left.get()));
+
+    EXPECT_TRUE(owner.AddAnimation(9, left));
+    EXPECT_FALSE(owner.AddAnimation(10, left));
+    EXPECT_EQ(owner.AddAnimation(left), Sprite::kNoAnimation);
+    EXPECT_EQ(owner.GetAnimationId(left.get()), 9u);
+    owner.PlayAnimation(left.get(), 0);
+    EXPECT_EQ(owner.GetCurrentAnimationId(), 9u);
+    EXPECT_TRUE(owner.RemoveAnimation(left.get()));
+    EXPECT_EQ(owner.GetAnimation(9), nullptr);
+    EXPECT_EQ(owner.GetAnimationId(successor.get()), 3u);
+  }
+}
+
 TEST_F(SpriteFixture, AnAnimationStartedAgainByAnObserverOfItsStopIsNotKeptCurrentOnceRemoved) {
   const std::function<void(Sprite&)> removals[] = {
       [](Sprite& s) { s.RemoveAnimationById(3); },

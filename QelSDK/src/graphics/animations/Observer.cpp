@@ -2,6 +2,7 @@
 #include "graphics/animations/Observer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "graphics/animations/Observable.h"
 
@@ -14,12 +15,12 @@ Observer::~Observer() {
 void Observer::OnNotify(Observable*, uint32_t, uint32_t, void*) {}
 
 void Observer::DetachAll() {
-  // The entry goes before the call, so the subject's own bookkeeping finds nothing left to erase.
-  while (!m_subjects.empty()) {
-    Observable* subject = m_subjects.front();
-    m_subjects.erase(m_subjects.begin());
-    subject->RemoveObserver(this);
-  }
+  // The entries go before the calls, so the subjects' own bookkeeping finds nothing left to erase: one
+  // taken from the front at a time would move and search all the others, and a sprite observes each of
+  // its animations.
+  const std::vector<Observable*> subjects = std::move(m_subjects);
+  m_subjects.clear();
+  for (Observable* subject : subjects) subject->RemoveObserver(this);
 }
 
 void Observer::Unlink(Observable* subject) {

@@ -1,6 +1,8 @@
 // Reads a sprite file from an open stream into a new sprite.
 #include "graphics/sprites/LoadSpriteFromStream.h"
 
+#include <string>
+
 #include "core/Trace.h"
 #include "graphics/sprites/Sprite.h"
 #include "graphics/sprites/SpriteBuilder.h"
@@ -18,8 +20,9 @@ std::shared_ptr<Sprite> LoadSpriteFromStream(Stream& stream, DisplayDevice* devi
     Trace("ERROR: %s refused: %s\n", label.c_str(), reader.GetFailure().c_str());
     return nullptr;
   }
-  std::shared_ptr<Sprite> sprite = TryBuildSprite(data, layer, clock, useFrameTime, nullptr, dataOut);
-  if (!sprite) Trace("ERROR: %s refused: there is not enough memory to build it\n", label.c_str());
+  std::string why;
+  std::shared_ptr<Sprite> sprite = TryBuildSprite(data, layer, clock, useFrameTime, nullptr, dataOut, why);
+  if (!sprite) Trace("ERROR: %s refused: %s\n", label.c_str(), why.c_str());
   return sprite;
 }
 

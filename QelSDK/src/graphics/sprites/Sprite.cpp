@@ -30,6 +30,7 @@ Sprite::~Sprite() {
   if (m_currentAnimation) m_currentAnimation->Stop();
   ForgetCurrent();
   m_animations.clear();
+  m_ids.clear();
   m_nextAnimations.clear();
 }
 
@@ -57,9 +58,7 @@ uint32_t Sprite::AddAnimation(std::shared_ptr<Animation> animation) {
   for (uint32_t counter = static_cast<uint32_t>(m_animations.size()); counter < kAutomaticIds; ++counter) {
     const uint32_t id = AutomaticId(counter);
     if (m_animations.count(id) != 0) continue;
-    animation->AddObserver(this);
-    m_animations.emplace(id, std::move(animation));
-    ++m_heldChanges;
+    Hold(id, std::move(animation));
     return id;
   }
   return kNoAnimation;
@@ -68,17 +67,31 @@ uint32_t Sprite::AddAnimation(std::shared_ptr<Animation> animation) {
 bool Sprite::AddAnimation(uint32_t id, std::shared_ptr<Animation> animation) {
   if (id == kNoAnimation || !animation || m_animations.count(id) != 0) return false;
   if (Find(animation.get()) != m_animations.end()) return false;
-  animation->AddObserver(this);
-  m_animations.emplace(id, std::move(animation));
-  ++m_heldChanges;
+  Hold(id, std::move(animation));
   return true;
 }
 
-Sprite::AnimationMap::const_iterator Sprite::Find(const Animation* animation) const {
-  for (auto entry = m_animations.begin(); entry != m_animations.end(); ++entry) {
-    if (entry->second.get() == animation) return entry;
+void Sprite::ReserveAnimations(size_t count) {
+  ReserveSubjects(count);
+  m_ids.reserve(count);
+}
+
+void Sprite::Hold(uint32_t id, std::shared_ptr<Animation> animation) {
+  animation->AddObserver(this);
+  // The index and the map change together, or neither does when memory runs out.
+  const auto indexed = m_ids.emplace(animation.get(), id).first;
+  try {
+    m_animations.emplace(id, std::move(animation));
+  } catch (...) {
+    m_ids.erase(indexed);
+    throw;
   }
-  return m_animations.end();
+  ++m_heldChanges;
+}
+
+Sprite::AnimationMap::const_iterator Sprite::Find(const Animation* animation) const {
+  const auto indexed = m_ids.find(animation);
+  return indexed == m_ids.end() ? m_animations.end() : m_animations.find(indexed->second);
 }
 
 bool Sprite::Remove(AnimationMap::const_iterator entry) {
@@ -91,8 +104,13 @@ bool Sprite::Remove(AnimationMap::const_iterator entry) {
     // released.
     if (id == m_currentId) ForgetCurrent();
   }
-  // Observers of the stop may have removed it already.
-  if (m_animations.erase(id) != 0) ++m_heldChanges;
+  // Observers of the stop may have removed it already, or held another under its id.
+  const auto held = m_animations.find(id);
+  if (held != m_animations.end()) {
+    m_ids.erase(held->second.get());
+    m_animations.erase(held);
+    ++m_heldChanges;
+  }
   return true;
 }
 
@@ -122,6 +140,7 @@ void Sprite::RemoveAllAnimations() {
   // The animations go after the map is empty, so that whatever their end sets off finds a consistent sprite.
   const AnimationMap released = std::move(m_animations);
   m_animations.clear();
+  m_ids.clear();
   ++m_heldChanges;
   // An observer of the stop may have started one again.
   ForgetCurrent();

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
+#include "core/ByteCharge.h"
 #include "graphics/animations/LifeGuard.h"
 #include "graphics/animations/Observable.h"
 #include "graphics/animations/Observer.h"
@@ -36,7 +39,7 @@ public:
   virtual uint32_t AddAnimation(std::shared_ptr<Animation> animation);
   virtual bool AddAnimation(uint32_t id, std::shared_ptr<Animation> animation);
   // Room for this many animations in all, so that a sprite built from a file links them in one step.
-  void ReserveAnimations(size_t count) { ReserveSubjects(count); }
+  void ReserveAnimations(size_t count);
   // The current animation is stopped first. Removing does not end the subscription.
   virtual bool RemoveAnimation(Animation* animation);
   virtual bool RemoveAnimationById(uint32_t id);
@@ -56,10 +59,16 @@ public:
 
   void OnNotify(Observable* subject, uint32_t sender, uint32_t event, void* data) override;
 
+  // Keeps what building its animations was charged, beside any earlier charge, until the sprite goes.
+  void KeepCharge(ByteCharge charge) { m_charge.Join(std::move(charge)); }
+  uint64_t GetChargedBytes() const { return m_charge.GetBytes(); }
+
 private:
   using AnimationMap = std::map<uint32_t, std::shared_ptr<Animation>>;
 
   AnimationMap::const_iterator Find(const Animation* animation) const;
+  // Holds the animation under the id, both free, and observes it.
+  void Hold(uint32_t id, std::shared_ptr<Animation> animation);
   // The entry of the held animation that is this subject; the end for any other subject.
   AnimationMap::const_iterator FindSubject(const Observable* subject) const;
   void Play(uint32_t id, std::shared_ptr<Animation> animation, int startFrame);
@@ -67,6 +76,8 @@ private:
   bool Remove(AnimationMap::const_iterator entry);
   void ForgetCurrent();
 
+  // Given back once everything else of the sprite has gone.
+  ByteCharge m_charge;
   // Not owning: always the animation the map holds under m_currentId, or null (with kNoAnimation).
   Animation* m_currentAnimation = nullptr;
   uint32_t m_currentId = kNoAnimation;
@@ -75,6 +86,9 @@ private:
   uint32_t m_heldChanges = 0;
   uint32_t m_plays = 0;
   AnimationMap m_animations;
+  // The id of every animation the map holds: each add asks whether the animation is held already, and
+  // a walk of the map for it would make a sprite of thousands of animations cost their square to build.
+  std::unordered_map<const Animation*, uint32_t> m_ids;
   std::map<uint32_t, uint32_t> m_nextAnimations;
   LifeGuard m_life;
 };

@@ -5,9 +5,13 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
+#include "core/ByteAccount.h"
+#include "core/ByteCharge.h"
 #include "core/ResourceAddress.h"
+#include "core/ResourceLimits.h"
 
 #include "graphics/animations/Animation.h"
 #include "graphics/animations/FramePauseEvent.h"
@@ -15,6 +19,7 @@
 #include "graphics/animations/FrameSoundTriggerEvent.h"
 #include "graphics/animations/FrameTrack.h"
 #include "graphics/sprites/Sprite.h"
+#include "graphics/sprites/SpriteBuildSite.h"
 #include "graphics/sprites/SpriteData.h"
 #include "sound/Sound.h"
 
@@ -24,10 +29,16 @@ namespace {
 constexpr uint32_t kAnimationAddedDuration = 0x2;
 constexpr uint32_t kFrameAddedDuration = 0x4;
 
-// A name of a word in square brackets is a trigger: the word, else empty.
+constinit ByteAccount gBuiltSprites{kMaxBuiltSpriteBytes};
+
+// A name of a word in square brackets names a trigger.
+bool IsTrigger(const std::string& soundName) {
+  return soundName.size() > 2 && soundName.front() == '[' && soundName.back() == ']';
+}
+
+// The word of a trigger, else empty.
 std::string TriggerName(const std::string& soundName) {
-  if (soundName.size() <= 2 || soundName.front() != '[' || soundName.back() != ']') return std::string();
-  return soundName.substr(1, soundName.size() - 2);
+  return IsTrigger(soundName) ? soundName.substr(1, soundName.size() - 2) : std::string();
 }
 
 int32_t FrameDuration(const SpriteData& data, const SpriteAnimationRecord& animation,
@@ -46,6 +57,73 @@ std::shared_ptr<Sound> SoundOfBuild(const std::string& name, BuildSounds& sounds
   std::shared_ptr<Sound>& sound = sounds[NameHash(name.c_str())];
   if (!sound) sound = std::make_shared<Sound>(name, /*streamed=*/false, /*channel=*/-1);
   return sound;
+}
+
+// What a build holds for each part it makes: the part's objects, the shared counts and the links that
+// hold them, and the allocator's bytes beside each block, as measured on the release build and rounded
+// up. A sprite holds 500 bytes, an animation and its frame track 600, a frame 52, a pause or a sound
+// event 110, a sound object of the build (without its wave) 250.
+constexpr uint64_t kSpriteBytes = 512;
+constexpr uint64_t kAnimationBytes = 640;
+constexpr uint64_t kFrameBytes = 64;
+constexpr uint64_t kEventBytes = 128;
+constexpr uint64_t kSoundBytes = 256;
+// A name longer than this is held in a block of its own, by a trigger event or a sound.
+constexpr size_t kShortName = 15;
+static_assert(sizeof(Animation) + sizeof(FrameTrack) < kAnimationBytes &&
+              sizeof(FrameTrack::FrameRecord) + sizeof(int32_t) < kFrameBytes &&
+              sizeof(FramePauseEvent) < kEventBytes && sizeof(Sound) < kSoundBytes);
+
+// What a build of the data makes, counted before anything is made.
+struct BuildParts {
+  uint64_t animations = 0;
+  uint64_t frames = 0;
+  uint64_t events = 0;
+  uint64_t bytes = 0;
+};
+
+BuildParts PartsOf(const SpriteData& data) {
+  BuildParts parts;
+  parts.animations = data.m_animations.size();
+  uint64_t names = 0;
+  // By name hash, as the build shares its sounds.
+  std::unordered_set<uint32_t> sounds;
+  for (const SpriteAnimationRecord& record : data.m_animations) {
+    parts.frames += record.m_frames.size();
+    for (const SpriteFrameRecord& frame : record.m_frames) {
+      const std::string& name = frame.m_soundName;
+      parts.events += (name.empty() ? 0 : 1) + (frame.m_pauseMaximum > frame.m_pauseMinimum ? 1 : 0);
+      if (name.empty()) continue;
+      const uint64_t nameBytes = name.size() > kShortName ? name.size() + 1 : 0;
+      if (IsTrigger(name)) {
+        names += nameBytes;
+      } else if (sounds.insert(NameHash(name.c_str())).second) {
+        names += kSoundBytes + nameBytes;
+      }
+    }
+  }
+  parts.bytes = kSpriteBytes + parts.animations * kAnimationBytes + parts.frames * kFrameBytes +
+                parts.events * kEventBytes + names;
+  return parts;
+}
+
+// "N MiB" when it is whole, else kibibytes rounded up.
+std::string SizeText(uint64_t bytes) {
+  if (bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string((bytes + 1023) / 1024) + " KiB";
+}
+
+std::string CountText(uint64_t count, const char* what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+std::string PastBuiltLimit(const BuildParts& parts) {
+  const std::string site = SpriteBuildSite::Describe();
+  return "building it" + (site.empty() ? std::string() : " for " + site) +
+         " would take the sprites built together past " + SizeText(gBuiltSprites.GetLimit()) + " (its " +
+         CountText(parts.animations, "animation") + ", " + CountText(parts.frames, "frame") + " and " +
+         CountText(parts.events, "frame event") + " take " + SizeText(parts.bytes) + "; " +
+         SizeText(gBuiltSprites.GetHeld()) + " are built)";
 }
 
 FrameTrack::FrameRecord MakeFrame(const SpriteData& data, const SpriteFrameRecord& frame, FrameTrack& track,
@@ -109,14 +187,27 @@ std::shared_ptr<Sprite> BuildSprite(const SpriteData& data, int layer, TimeSourc
 }
 
 std::shared_ptr<Sprite> TryBuildSprite(const SpriteData& data, int layer, TimeSource* clock,
-                                       bool useFrameTime, std::shared_ptr<Sprite> into, SpriteData* dataOut) {
+                                       bool useFrameTime, std::shared_ptr<Sprite> into, SpriteData* dataOut,
+                                       std::string& why) {
   try {
+    const BuildParts parts = PartsOf(data);
+    ByteCharge charge(gBuiltSprites);
+    if (!charge.Take(parts.bytes)) {
+      why = PastBuiltLimit(parts);
+      return nullptr;
+    }
     std::shared_ptr<Sprite> sprite = BuildSprite(data, layer, clock, useFrameTime, std::move(into));
+    sprite->KeepCharge(std::move(charge));
     if (dataOut) *dataOut = data;
     return sprite;
   } catch (const std::bad_alloc&) {
+    why = "there is not enough memory to build it";
     return nullptr;
   }
+}
+
+ByteAccount& BuiltSpriteAccount() {
+  return gBuiltSprites;
 }
 
 }  // namespace Qel

@@ -40,14 +40,14 @@ std::shared_ptr<Sprite> SpriteLoader::LoadSprite(uint32_t nameHash, DisplayDevic
     }
     cached = m_cache.emplace(nameHash, std::move(data)).first;
   }
+  std::string why;
   std::shared_ptr<Sprite> sprite =
-      TryBuildSprite(cached->second, layer, clock, useFrameTime, std::move(into), dataOut);
+      TryBuildSprite(cached->second, layer, clock, useFrameTime, std::move(into), dataOut, why);
   if (!sprite) {
     // Rare enough to ask the resources again where the cached file lies.
     const std::string where =
         ResourceManager::GetInstance()->GetResourceLocation(nameHash, kTypeSprite, name ? name : "");
-    Trace("ERROR: %s refused: there is not enough memory to build it\n",
-          SpriteLabel(nameHash, name, where).c_str());
+    Trace("ERROR: %s refused: %s\n", SpriteLabel(nameHash, name, where).c_str(), why.c_str());
   }
   return sprite;
 }

@@ -1,16 +1,17 @@
 // The process-wide account of the bytes that sprite images hold, and the charges made against it.
 #include "graphics/surfaces/ImageCharge.h"
 
-#include <atomic>
+#include <utility>
 
+#include "core/ByteAccount.h"
 #include "core/ResourceLimits.h"
 #include "graphics/surfaces/DrawingSurface.h"
 
 namespace Qel {
 namespace {
 
-std::atomic<uint64_t> gHeld{0};
-std::atomic<uint64_t> gLimit{kMaxHeldImageBytes};
+// Every image the program keeps.
+constinit ByteAccount gHeldImages{kMaxHeldImageBytes};
 
 // The surface and its charge in one block: the charge is given back once the surface is gone.
 struct ChargedSurface {
@@ -20,54 +21,28 @@ struct ChargedSurface {
   std::unique_ptr<DrawingSurface> m_surface;
 };
 
-bool Passes(uint64_t held, uint64_t bytes, uint64_t limit) {
-  return bytes > limit || held > limit - bytes;
-}
-
 }  // namespace
 
-ImageCharge& ImageCharge::operator=(ImageCharge&& other) noexcept {
-  if (this != &other) {
-    GiveBack();
-    m_bytes = std::exchange(other.m_bytes, 0);
-  }
-  return *this;
-}
-
-bool ImageCharge::Take(uint64_t bytes) {
-  const uint64_t limit = gLimit.load();
-  uint64_t held = gHeld.load();
-  do {
-    if (Passes(held, bytes, limit)) return false;
-  } while (!gHeld.compare_exchange_weak(held, held + bytes));
-  m_bytes += bytes;
-  return true;
-}
-
-void ImageCharge::GiveBack() {
-  if (m_bytes == 0) return;
-  gHeld -= m_bytes;
-  m_bytes = 0;
-}
+ImageCharge::ImageCharge() : ByteCharge(gHeldImages) {}
 
 uint64_t GetHeldImageBytes() {
-  return gHeld.load();
+  return gHeldImages.GetHeld();
 }
 
 bool HeldImagesHaveRoomFor(uint64_t bytes) {
-  return !Passes(gHeld.load(), bytes, gLimit.load());
+  return gHeldImages.HasRoomFor(bytes);
 }
 
 uint64_t GetHeldImageBytesLimit() {
-  return gLimit.load();
+  return gHeldImages.GetLimit();
 }
 
 void SetHeldImageBytesLimitForTesting(uint64_t limit) {
-  gLimit = limit ? limit : kMaxHeldImageBytes;
+  gHeldImages.SetLimitForTesting(limit);
 }
 
 std::string HeldImagesPastLimit() {
-  return "the images held together would pass " + std::to_string(gLimit.load() >> 20) + " MiB";
+  return "the images held together would pass " + std::to_string(gHeldImages.GetLimit() >> 20) + " MiB";
 }
 
 std::shared_ptr<DrawingSurface> HoldCharged(DrawingSurface* surface, ImageCharge charge) {

@@ -4,33 +4,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
+
+#include "core/ByteCharge.h"
 
 namespace Qel {
 
 class DrawingSurface;
 
-// Bytes charged to the account before an image's bytes are allocated: its pixels once decoded, its
-// compressed bytes while it is kept compressed. They are given back when the charge goes, which is
-// when the image's bytes go, so that what one screen leaves behind is free for the next. A limit per
-// file cannot see a screen of many files; this one holds every image the program keeps.
-class ImageCharge {
+// Bytes charged to the account of held images before an image's bytes are allocated: its pixels once
+// decoded, its compressed bytes while it is kept compressed. They are given back when the charge goes,
+// which is when the image's bytes go, so that what one screen leaves behind is free for the next.
+class ImageCharge : public ByteCharge {
 public:
-  ImageCharge() = default;
-  ~ImageCharge() { GiveBack(); }
-  ImageCharge(ImageCharge&& other) noexcept : m_bytes(std::exchange(other.m_bytes, 0)) {}
-  ImageCharge& operator=(ImageCharge&& other) noexcept;
-  ImageCharge(const ImageCharge&) = delete;
-  ImageCharge& operator=(const ImageCharge&) = delete;
-
-  // Adds bytes to this charge; false, with nothing added, when the account would pass its limit.
-  bool Take(uint64_t bytes);
-  // Gives back all this charge holds.
-  void GiveBack();
-  uint64_t GetBytes() const { return m_bytes; }
-
-private:
-  uint64_t m_bytes = 0;
+  ImageCharge();
 };
 
 // What all charges hold together now.
