@@ -307,6 +307,10 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
     if (!ReadStoredImageSet(out.m_images[i].m_surface, m_device, m_stream, &why, &budget, m_label)) {
       if (why == kRowsPastBudget) return FailPastBudget(i, static_cast<size_t>(sets));
       if (why == kPastHeldImages) return RefuseForHeldImages(out, i, static_cast<size_t>(sets));
+      if (why == kStoredDataPastUse) {
+        return Fail("image set " + std::to_string(i + 1) + " of " + std::to_string(sets) + " holds " +
+                    kStoredDataPastUse + ", so nothing after it can be found");
+      }
       Trace("WARN: %s: image set %zu gave no image: frames showing it draw nothing\n", m_label.c_str(),
             i + 1);
     }

@@ -25,9 +25,10 @@ public:
 
   // False when the file is cut short or cannot be read in its own records, or holds a negative count, more
   // animations or frame records than kMaxSpriteAnimations or kMaxSpriteFrames (told before they are
-  // allocated), more image sets than images, an image number outside the table, or a zlib record
-  // longer than zlib makes of its rows (told before its data is read), or when memory cannot be had
-  // for what it holds; GetFailure then says which. An image that
+  // allocated), more image sets than images, an image number outside the table, a zlib record longer
+  // than zlib makes of its rows or a stored image whose data passes what it can hold (each told before
+  // that data is read), or when memory cannot be had for what it holds; GetFailure then says which. An
+  // image that
   // cannot be made only leaves its surface null, with a warning that names the file, the image and why, and a
   // stored-image set cut short in its pixels still gives what it holds. Images that together declare
   // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
