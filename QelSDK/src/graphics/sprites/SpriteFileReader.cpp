@@ -223,9 +223,11 @@ bool SpriteFileReader::FailPastDeflateBound(size_t image, size_t count) {
               kLengthPastDeflateBound + ", so no record after it can be found");
 }
 
-bool SpriteFileReader::RefuseForHeldImages(SpriteData& out, size_t image, size_t count) {
-  Trace("ERROR: %s refused: %s (image %zu of %zu passes the limit): it draws nothing\n", m_label.c_str(),
-        HeldImagesPastLimit().c_str(), image + 1, count);
+bool SpriteFileReader::RefuseForHeldImages(SpriteData& out, size_t image, size_t count, uint64_t after) {
+  std::string with;
+  if (after > 0) with = " with the " + std::to_string(after) + " bytes of records after it";
+  Trace("ERROR: %s refused: %s (image %zu of %zu passes the limit%s): it draws nothing\n", m_label.c_str(),
+        HeldImagesPastLimit().c_str(), image + 1, count, with.c_str());
   // Its images made so far are freed with their charges, for the sprites that follow.
   for (auto& record : out.m_images) record.m_surface.reset();
   return true;
@@ -243,13 +245,18 @@ bool SpriteFileReader::ReadsRecordsFirst() {
   return !HeldImagesHaveRoomFor(MostFrameImagesCharge(size - position, false));
 }
 
-const char* SpriteFileReader::ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read) {
+const char* SpriteFileReader::ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read,
+                                          uint64_t& after) {
   uint64_t charges = 0;
   while (read.size() < count) {
     FrameImageData data;
-    const char* why =
-        ReadFrameImageData(m_stream, m_device != nullptr, m_keepCompressed, &budget, &charges, data);
-    if (!why && (data.refusal == kRowsPastBudget || data.refusal == kPastHeldImages)) why = data.refusal;
+    const char* why = ReadFrameImageData(m_stream, m_device != nullptr, m_keepCompressed, &budget, &charges,
+                                         data, count - read.size() - 1);
+    if (!why && (data.refusal == kRowsPastBudget || data.refusal == kPastHeldImages ||
+                 data.refusal == kRecordsPastHeldImages)) {
+      why = data.refusal;
+      after = data.refusal == kRecordsPastHeldImages ? data.afterBytes : 0;
+    }
     if (why) return why;
     read.push_back(std::move(data));
   }
@@ -262,10 +269,12 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
   uint64_t budget = kMaxSpriteImageBytes;
   if (m_version >= 7) {
     std::vector<FrameImageData> read;
-    const char* stopped = ReadsRecordsFirst() ? ReadRecords(count, budget, read) : nullptr;
+    uint64_t after = 0;
+    const char* stopped = ReadsRecordsFirst() ? ReadRecords(count, budget, read, after) : nullptr;
     // A file past either limit is refused at the record that passes, before any image is made.
     if (stopped == kRowsPastBudget) return FailPastBudget(read.size(), count);
-    if (stopped == kPastHeldImages) return RefuseForHeldImages(out, read.size(), count);
+    if (stopped == kPastHeldImages || stopped == kRecordsPastHeldImages)
+      return RefuseForHeldImages(out, read.size(), count, after);
     if (stopped == kLengthPastDeflateBound) return FailPastDeflateBound(read.size(), count);
     for (size_t i = 0; i < count; ++i) {
       const char* why = nullptr;
