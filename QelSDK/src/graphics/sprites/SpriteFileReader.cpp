@@ -32,6 +32,11 @@ constexpr uint32_t kFramePause = 0x400;
 
 constexpr uint32_t kPlacementSkip = 0x1;
 
+// An error a stream keeps that says its data is damaged or cannot be read, not that it ended.
+bool IsReadFailure(int error) {
+  return error != kStreamErrorNone && error != kStreamErrorEnd && error != kStreamErrorSeek;
+}
+
 }  // namespace
 
 bool SpriteFileReader::Fail(std::string failure) {
@@ -40,10 +45,13 @@ bool SpriteFileReader::Fail(std::string failure) {
 }
 
 bool SpriteFileReader::FailInside(const char* what) {
-  const int error = m_stream.TakeError();
-  if (error == kStreamErrorNone || error == kStreamErrorEnd || error == kStreamErrorSeek)
-    return Fail(std::string("the file ends inside ") + what);
+  if (!IsReadFailure(m_stream.TakeError())) return Fail(std::string("the file ends inside ") + what);
   return Fail(std::string("the data is damaged or cannot be read inside ") + what);
+}
+
+bool SpriteFileReader::CheckNoReadFailureLeft() {
+  if (!IsReadFailure(m_stream.TakeError())) return true;
+  return Fail("the data is damaged or cannot be read");
 }
 
 bool SpriteFileReader::Read8(uint8_t& out) {
@@ -110,7 +118,10 @@ bool SpriteFileReader::Read(SpriteData& out) {
     for (size_t i = 0; i < out.m_animations.size(); ++i) {
       if (!ReadAnimation(out.m_animations[i], i, out.m_animations.size())) return false;
     }
-    return ReadImageTable(out);
+    // A stream that finds its data damaged once it has delivered all that was asked (a member whose
+    // deflate data goes on past the size it declares), or whose failure a reader of images went past
+    // as it would past a file that ends, still holds its error: the file is refused then too.
+    return ReadImageTable(out) && CheckNoReadFailureLeft();
   } catch (const std::bad_alloc&) {
     out = SpriteData();
     return Fail("there is not enough memory to read it");

@@ -27,8 +27,9 @@ public:
   // animations or frame records than kMaxSpriteAnimations or kMaxSpriteFrames (told before they are
   // allocated), more image sets than images, an image number outside the table, a zlib record longer
   // than zlib makes of its rows or a stored image whose data passes what it can hold (each told before
-  // that data is read), or when memory cannot be had for what it holds; GetFailure then says which. An
-  // image that
+  // that data is read), when memory cannot be had for what it holds, or when the stream still holds
+  // an error that says its data cannot be read once the file is read (a member found damaged by the
+  // read that reached its end); GetFailure then says which. An image that
   // cannot be made only leaves its surface null, with a warning that names the file, the image and why, and a
   // stored-image set cut short in its pixels still gives what it holds. Images that together declare
   // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
@@ -96,6 +97,8 @@ private:
   // A read or skip inside what (a record, a name) that failed: the stream's error tells a file that
   // ends there from data that cannot be read (a damaged archive member, a failing device).
   bool FailInside(const char* what);
+  // False, the file failed, when the stream still holds an error that says its data cannot be read.
+  bool CheckNoReadFailureLeft();
 
   Stream& m_stream;
   DisplayDevice* m_device;
