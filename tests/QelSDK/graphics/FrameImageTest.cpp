@@ -473,10 +473,12 @@ TEST_F(FrameImageTest, ReadingARecordsDataThenMakingItIsReadingItAtOnce) {
 }
 
 // The file's budget of rows and the room of the account of held images are met as each record's data
-// is read: a record past either is refused with its own failure, its data passed over and its end
-// reached; one within both takes its rows from the budget, adds its charge to the others' and has
-// the account charged for the data it holds until its image is made. A record refused on its own
-// header asks nothing of either, even when the account is already past its limit.
+// is read: a record past either is refused with its own failure, its data left unread, since its reader
+// reads no further; one within both takes its rows from the budget, adds its charge to the others' and
+// has the account charged for the data it holds until its image is made. The bytes after it, less a
+// header for each record said to follow, count beside it: a record the account has room for alone but
+// not with them is refused before any of them is read. A record refused on its own header asks
+// nothing of either, even when the account is already past its limit, and is passed over.
 TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
   const std::vector<uint8_t> bytes = test::WriteFrameImage(RecordOf(Qel::kPixelFormatA8R8G8B8, 6, 4, 24));
   const std::vector<uint8_t> twelveBits = [&] {
@@ -496,6 +498,9 @@ TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
     const char* refusal;
     uint64_t budgetLeft;
     uint64_t chargesAfter;
+    uint64_t following = 0;   // bytes after the record
+    size_t recordsAfter = 0;  // records said to lie in them
+    uint64_t afterBytes = 0;  // what they count for
   } cases[] = {
       {"within both", bytes, 200, 1000, 100, nullptr, 104, 196},
       {"the budget met exactly", bytes, 96, 1000, 0, nullptr, 0, 96},
@@ -505,6 +510,13 @@ TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
       {"past the room beside the others", bytes, 200, 195 + data, 100, Qel::kPastHeldImages, 104, 100},
       {"of 12 bits, the account past its limit", twelveBits, 200, 0, 0,
        "depth other than 8, 16, 24 or 32 bits", 200, 0},
+      {"room for it and for the record after it", bytes, 200, 196 + data + 11, 100, nullptr, 104, 196, 51, 1,
+       11},
+      {"room for it but not for the record after it", bytes, 200, 196 + data + 10, 100,
+       Qel::kRecordsPastHeldImages, 104, 100, 51, 1, 11},
+      {"bytes after it but no record", bytes, 200, 196 + data, 100, nullptr, 104, 196, 51, 0, 0},
+      {"fewer bytes after it than the headers of the records after it", bytes, 200, 196 + data, 100, nullptr,
+       104, 196, 79, 2, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -513,11 +525,14 @@ TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
       ASSERT_TRUE(others.Take(2));
     }
     Qel::SetHeldImageBytesLimitForTesting(held + (c.room ? c.room : 1));
-    auto stream = StreamOf(c.bytes);
+    std::vector<uint8_t> file = c.bytes;
+    file.resize(file.size() + c.following, 0);
+    auto stream = StreamOf(file);
     uint64_t budget = c.budget;
     uint64_t charges = c.charges;
     Qel::FrameImageData read;
-    EXPECT_EQ(Qel::ReadFrameImageData(*stream, true, false, &budget, &charges, read), nullptr);
+    EXPECT_EQ(Qel::ReadFrameImageData(*stream, true, false, &budget, &charges, read, c.recordsAfter),
+              nullptr);
     Qel::SetHeldImageBytesLimitForTesting(0);
     if (c.refusal) {
       EXPECT_STREQ(read.refusal, c.refusal);
@@ -526,9 +541,12 @@ TEST_F(FrameImageTest, ReadingARecordsDataMeetsTheBudgetAndTheAccountsRoom) {
     }
     EXPECT_EQ(read.data != nullptr, c.refusal == nullptr);
     EXPECT_EQ(Qel::GetHeldImageBytes() - held - (c.room ? 0 : 2), c.refusal ? 0 : data);
-    EXPECT_EQ(stream->Tell(), c.bytes.size());
+    const bool ends = c.refusal == Qel::kRowsPastBudget || c.refusal == Qel::kPastHeldImages ||
+                      c.refusal == Qel::kRecordsPastHeldImages;
+    EXPECT_EQ(stream->Tell(), ends ? 40u : c.bytes.size());
     EXPECT_EQ(budget, c.budgetLeft);
     EXPECT_EQ(charges, c.chargesAfter);
+    EXPECT_EQ(read.afterBytes, c.afterBytes);
   }
 }
 

@@ -281,9 +281,11 @@ TEST_F(HeldImageLimit, AFileThatCannotBeHeldIsRefusedBeforeAnyOfItsImagesIsMade)
 // While a file's records are read to their ends before its images are made, their data is held
 // beside the images of the records before them, and is charged to the account meanwhile: images of
 // noise, whose data is as long as their rows, are refused where rows and data together pass the limit,
-// though their rows alone would not, and what their data held is given back.
+// though their rows alone would not, and what their data held is given back. The data of the records
+// still to come counts beside them, so the file is refused before the record that would pass is read.
 TEST_F(HeldImageLimit, TheDataHeldWhileAFilesRecordsAreReadFirstIsCharged) {
-  const auto Noise = [](int images) {
+  std::vector<size_t> ends;
+  const auto Noise = [&ends](int images) {
     std::vector<fixture::SpriteFileImage> noise;
     for (int i = 0; i < images; ++i) {
       fixture::SpriteFileImage image = fixture::SpriteFileImage::Solid(kSide, kSide, 0);
@@ -294,10 +296,11 @@ TEST_F(HeldImageLimit, TheDataHeldWhileAFilesRecordsAreReadFirstIsCharged) {
       }
       noise.push_back(image);
     }
-    return fixture::WriteSpriteFile(fixture::SpriteFile::ShowingInTurn(std::move(noise)));
+    ends.clear();
+    return fixture::WriteSpriteFile(fixture::SpriteFile::ShowingInTurn(std::move(noise)), &ends);
   };
   // Each image's rows and data are a million bytes: two of them fit the limit of 4 MiB with the data
-  // of both held, three only as rows.
+  // of both held, three only as rows; with the third's data after it, the second does not.
   for (const int images : {2, 3}) {
     SCOPED_TRACE(std::to_string(images) + " images");
     database->Put("noise", Noise(images));
@@ -314,9 +317,12 @@ TEST_F(HeldImageLimit, TheDataHeldWhileAFilesRecordsAreReadFirstIsCharged) {
       EXPECT_EQ(kept, 2u);
       EXPECT_EQ(Held(), 2u * kSide * kSide * 4);
     } else {
+      // The last record's data: all after its header and its length.
+      const size_t last = ends.back() - ends[ends.size() - 2] - 40;
       EXPECT_NE(trace.find("ERROR: " + Named("noise") +
-                           " refused: the images held together would pass 4 MiB (image 3 of 3 passes the "
-                           "limit): it draws nothing\n"),
+                           " refused: the images held together would pass 4 MiB (image 2 of 3 passes the "
+                           "limit with the " +
+                           std::to_string(last) + " bytes of records after it): it draws nothing\n"),
                 std::string::npos)
           << trace;
       EXPECT_EQ(kept, 0u);

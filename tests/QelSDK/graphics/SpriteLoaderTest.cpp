@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AnimationTestSupport.h"
 #include "SpriteFileTestSupport.h"
@@ -126,15 +127,28 @@ TEST_F(SpriteLoading, KeptCompressedOnlyThroughTheLoader) {
 
 // A sprite read record by record from an archive member is refused when the member's data is bad:
 // the member and its archive are named with the reason (deflate data that breaks, compressed data cut
-// short) before the loader's own line, which says the data cannot be read rather than that the file
-// ends; a file that does end says that.
+// short, deflate data that goes on past the size the member declares) before the loader's own line,
+// which says the data cannot be read rather than that the file ends; a file that does end says that.
+// A member found damaged only once its last declared byte is read, after the sprite's records have
+// all been read, is refused all the same, as the line about it says, whether its images are records
+// or stored-image sets read on past it.
 TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheRefusal) {
   test::TempDir dir;
   const std::filesystem::path archive = dir.Path() / "Data" / "Sprites.QEL";
   std::filesystem::create_directories(archive.parent_path());
   const std::string sprite = fixture::WriteSpriteFile(SampleFile(7));
-  test::WriteZip(
-      archive, {{"Art/Broken.qela", sprite, 8}, {"Art/Cut.qela", sprite, 8}, {"Art/Whole.qela", sprite, 8}});
+  // Two stored-image sets of 8 x 8 raw pixels: the second's header follows the first's data.
+  fixture::SpriteFile sets = fixture::SpriteFile::ShowingInTurn(
+      {fixture::SpriteFileImage::Solid(8, 8, 0xFF336699), fixture::SpriteFileImage::Solid(8, 8, 0xFF996633)});
+  sets.m_version = 6;
+  for (auto& image : sets.m_images) image.m_encoding = fixture::SpriteFileImage::Encoding::kRaw;
+  std::vector<size_t> setEnds;
+  const std::string old = fixture::WriteSpriteFile(sets, &setEnds);
+  test::WriteZip(archive, {{"Art/Broken.qela", sprite, 8},
+                           {"Art/Cut.qela", sprite, 8},
+                           {"Art/Whole.qela", sprite, 8},
+                           {"Art/Long.qela", sprite, 8},
+                           {"Art/LongSets.qela", old, 8}});
   std::string bytes = test::ReadFile(archive);
   const auto central = [&bytes](int index) { return test::CentralRecordOffset(bytes, index); };
   const auto local = test::GetU32(bytes, central(0) + test::kCentralLocalOffset);
@@ -144,6 +158,12 @@ TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheR
   bytes[data] = static_cast<char>(0xFF);
   // Eight bytes of the second member's deflate data are all its record declares.
   test::PutU32(bytes, central(1) + test::kCentralCompressedSize, 8);
+  // The fourth declares fewer bytes than its deflate data makes, its last record cut; the fifth ends
+  // inside its first set's pixels.
+  const uint32_t longDeclared = static_cast<uint32_t>(sprite.size() - 10);
+  const uint32_t longSetsDeclared = static_cast<uint32_t>(setEnds[setEnds.size() - 2] - 10);
+  test::PutU32(bytes, central(3) + test::kCentralUncompressedSize, longDeclared);
+  test::PutU32(bytes, central(4) + test::kCentralUncompressedSize, longSetsDeclared);
   test::WriteFile(archive, bytes);
   std::shared_ptr<Qel::IFileSpec> spec = Qel::WinFileSpec::Create();
   spec->SetPath(test::WindowsPathOf(archive));
@@ -163,6 +183,14 @@ TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheR
       {"Cut", "WARN: Member Art/Cut.qela" + prefix + "its compressed data ends inside its deflate stream.\n",
        "the data is damaged or cannot be read inside a record"},
       {"Short", "", "the file ends inside a record"},
+      {"Long",
+       "WARN: Member Art/Long.qela" + prefix + "it inflates to more than the " +
+           std::to_string(longDeclared) + " bytes it declares.\n",
+       "the data is damaged or cannot be read"},
+      {"LongSets",
+       "WARN: Member Art/LongSets.qela" + prefix + "it inflates to more than the " +
+           std::to_string(longSetsDeclared) + " bytes it declares.\n",
+       "the data is damaged or cannot be read"},
   };
   setenv("PILO_TRACE", "1", 1);
   for (const auto& c : cases) {

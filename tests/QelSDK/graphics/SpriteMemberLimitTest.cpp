@@ -22,7 +22,9 @@
 #include "graphics/sprites/LoadSpriteFromStream.h"
 #include "graphics/sprites/SpriteData.h"
 #include "graphics/sprites/SpriteFileReader.h"
+#include "graphics/surfaces/ImageCharge.h"
 #include "support/ArchiveContent.h"
+#include "support/ImageRecords.h"
 
 namespace {
 
@@ -82,6 +84,45 @@ std::string NoiseFile(int images, int32_t side) {
     noise.push_back(image);
   }
   return fixture::WriteSpriteFile(fixture::SpriteFile::ShowingInTurn(std::move(noise)));
+}
+
+// A version-6 file of sets of one 1 x 1 raw image each, the data of set padded (1-based; 0 for none)
+// claiming padding bytes more than its pixel and followed by them. unpadded receives where the padding
+// starts, or the file's size.
+std::string PaddedOldFile(int sets, int padded, uint32_t padding, size_t& unpadded) {
+  std::vector<fixture::SpriteFileImage> images;
+  for (int i = 0; i < sets; ++i) {
+    images.push_back(fixture::SpriteFileImage::Solid(1, 1, 0xFF336699));
+    images.back().m_encoding = fixture::SpriteFileImage::Encoding::kRaw;
+  }
+  if (padded) images[static_cast<size_t>(padded - 1)].m_storedLength = 4 + padding;
+  fixture::SpriteFile file = fixture::SpriteFile::ShowingInTurn(std::move(images));
+  file.m_version = 6;
+  std::vector<size_t> ends;
+  std::string bytes = fixture::WriteSpriteFile(file, &ends);
+  unpadded = padded ? ends[ends.size() - static_cast<size_t>(sets - padded) - 1] : bytes.size();
+  if (padded) bytes.insert(unpadded, padding, '\0');
+  return bytes;
+}
+
+// A version-7 file showing images raw records of side x side at 32 bits, each its rows of zeros straight
+// after its header. recordsStart receives where the first record starts.
+std::string RawRecordsFile(int images, uint32_t side, size_t& recordsStart) {
+  std::vector<size_t> ends;
+  std::string bytes =
+      fixture::WriteSpriteFile(fixture::SpriteFile::ShowingInTurn(std::vector<fixture::SpriteFileImage>(
+                                   static_cast<size_t>(images), fixture::SpriteFileImage::Solid(1, 1, 0))),
+                               &ends);
+  recordsStart = ends[ends.size() - static_cast<size_t>(images) - 1];
+  bytes.resize(recordsStart);
+  test::FrameImageRecord record;
+  record.width = record.height = side;
+  record.pitch = side * 4;
+  record.compressed = false;
+  record.pixels.assign(size_t{record.pitch} * side, 0);
+  const std::vector<uint8_t> raw = test::WriteFrameImage(record);
+  for (int i = 0; i < images; ++i) bytes.append(raw.begin(), raw.end());
+  return bytes;
 }
 
 // A sprite file whose reads past its header need memory that cannot be had, as the buffers behind a
@@ -199,6 +240,97 @@ TEST_F(SpriteMemberLimit, AMemberThatAsksForMoreThanItsContentCanNeedIsRefusedBe
     EXPECT_FALSE(read);
     EXPECT_EQ(reader.GetFailure(), c.failure);
     EXPECT_LE(member->Tell(), c.mostRead);
+  }
+}
+
+// A screen names many files, each within its own limits, whose reads would add up: a stored image whose
+// data is padded far past what it can hold, and raw records that the account of held images cannot
+// hold beside those after them. Each is refused before the member is read past the field that tells,
+// in words that say why, however small the archive; what a file can keep still loads, and data that a
+// file cut short holds less of than it claims still decodes.
+TEST_F(SpriteMemberLimit, AFileThatCannotBeKeptIsRefusedBeforeItsDataIsReadOrPassedOver) {
+  constexpr uint32_t kPadding = 8u << 20;
+  constexpr uint32_t kRawSide = 1024;
+  constexpr uint64_t kRawRecord = uint64_t{kRawSide} * kRawSide * 4;
+  constexpr uint64_t kLimit = uint64_t{10} << 20;
+  const std::string pastUse =
+      " holds an image whose data passes what it can hold, so nothing after it can be found";
+  size_t paddedAt = 0;
+  const std::string padded = PaddedOldFile(1, 1, kPadding, paddedAt);
+  size_t secondPaddedAt = 0;
+  const std::string secondPadded = PaddedOldFile(3, 2, kPadding, secondPaddedAt);
+  size_t marginAt = 0;
+  const std::string withinTheMargin = PaddedOldFile(2, 1, 64, marginAt);
+  size_t cutAt = 0;
+  std::string cut = PaddedOldFile(1, 0, 0, cutAt);
+  cut.resize(cut.size() - 2);
+  size_t fourAt = 0;
+  const std::string fourRaw = RawRecordsFile(4, kRawSide, fourAt);
+  size_t twoAt = 0;
+  const std::string twoRaw = RawRecordsFile(2, kRawSide, twoAt);
+  // Counted beside the first record: the bytes after its rows, less a header for each of the three
+  // records in them.
+  const std::string pastHeld =
+      "ERROR: sprite 'Hostile' refused: the images held together would pass 10 MiB (image 1 "
+      "of 4 passes the limit with the " +
+      std::to_string(fourRaw.size() - fourAt - 36 - kRawRecord - 3 * 40) +
+      " bytes of records after it): it draws nothing\n";
+  const struct {
+    const char* what;
+    const std::string& file;
+    bool keepCompressed;
+    std::string failure;  // empty: the file reads
+    std::string line;     // a line the trace holds; empty for none
+    uint64_t mostRead;    // into the member; 0: the whole file may be read
+    size_t made;          // images made when the file reads
+  } cases[] = {
+      {"a stored image of 1 x 1 padded by 8 MiB", padded, false, "image set 1 of 1" + pastUse,
+       "WARN: sprite 'Hostile': stored image of 1 x 1 refused: " + std::to_string(4 + kPadding) +
+           " bytes of data, past the 4 that decoding it reads by more than 64: nothing after it is read.\n",
+       paddedAt - 4, 0},
+      {"the second of three stored images padded by 8 MiB", secondPadded, false, "image set 2 of 3" + pastUse,
+       "", secondPaddedAt - 4, 0},
+      {"a stored image padded within the margin", withinTheMargin, false, "",
+       "WARN: sprite 'Hostile': stored image of 1 x 1 holds 68 bytes of data, of which decoding reads at "
+       "most 4",
+       0, 2},
+      {"a stored image cut short", cut, false, "",
+       "WARN: sprite 'Hostile': stored image cut short: 4 bytes of data, the file holds 2.\n", 0, 1},
+      {"four raw records the account cannot hold, decoded at load", fourRaw, false, "", pastHeld, fourAt + 36,
+       0},
+      {"four raw records the account cannot hold, kept compressed", fourRaw, true, "", pastHeld, fourAt + 36,
+       0},
+      {"two raw records the account can hold, kept compressed", twoRaw, true, "", "", 0, 2},
+  };
+  const uint64_t held = Qel::GetHeldImageBytes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::shared_ptr<Qel::Stream> member = Member(c.file);
+    ASSERT_NE(member, nullptr);
+    Qel::SetHeldImageBytesLimitForTesting(held + kLimit);
+    Qel::SpriteFileReader reader(*member, &device, c.keepCompressed, "sprite 'Hostile'");
+    Qel::SpriteData data;
+    testing::internal::CaptureStderr();
+    const bool read = reader.Read(data);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    Qel::SetHeldImageBytesLimitForTesting(0);
+    if (!c.line.empty()) {
+      EXPECT_NE(trace.find(c.line), std::string::npos) << trace;
+    }
+    if (c.mostRead) {
+      EXPECT_LE(member->Tell(), c.mostRead);
+    }
+    if (!c.failure.empty()) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(reader.GetFailure(), c.failure);
+      continue;
+    }
+    ASSERT_TRUE(read) << reader.GetFailure();
+    size_t made = 0;
+    for (const auto& image : data.m_images) made += image.m_surface != nullptr;
+    EXPECT_EQ(made, c.made);
+    data = Qel::SpriteData();
+    EXPECT_EQ(Qel::GetHeldImageBytes(), held);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "ArchivedBytes.h"
 #include "ImageTestSupport.h"
 #include "core/ResourceZipfile.h"
+#include "graphics/images/SquishImage.h"
 #include "graphics/images/SquishImageHeader.h"
 #include "graphics/images/SquishImageSet.h"
 #include "graphics/images/SquishStream.h"
@@ -389,66 +390,124 @@ TEST_F(StoredImageSetTest, ColourKeysPackForEachLayoutCode) {
   }
 }
 
-// An image's data can be no more than decoding it reads: its rows when raw, two units a pixel and a run
-// more a row when run-length. A member's stream is as long as its inflated size, so a few kilobytes of
-// archive could claim megabytes for one pixel; the rest is passed over unheld, and the next image is
-// read where it starts.
-TEST_F(StoredImageSetTest, DataPastWhatItsImageCanUseIsPassedOverUnheld) {
-  constexpr uint32_t kClaimed = 8u << 20;
+// An image's data may pass what decoding it reads (its rows when raw, two units a pixel and a run more a
+// row when run-length) by a margin for a writer's padding, and is then passed over unheld, the next
+// image read where it starts; an image that decodes nothing (a depth or an encoding the reader does not
+// decode) holds none, and may take what an image of its size takes stored either way. Past that margin
+// the data is refused unread: a member's stream is as long as its inflated size and passes data over
+// only by inflating it, so a few hundred kilobytes of archive would cost seconds for one pixel. The set
+// stops there, having read nothing of the data, and says why.
+TEST_F(StoredImageSetTest, DataPastWhatItsImageCanHoldIsPassedOverWithinAMarginAndRefusedBeyondIt) {
+  constexpr uint32_t kMargin = SquishImage::kDataMargin;
+  constexpr uint32_t kFarPast = 8u << 20;
   struct Case {
     const char* what;
     test::StoredImage image;
-    uint32_t usable;
-    std::vector<uint32_t> expected;
+    uint32_t most;  // what an image of its size can hold
+    bool decodes;
+    std::vector<uint32_t> expected;  // with the next image beside it; empty: no surface
+    std::string passedOver;          // the line's words after "holds N bytes of data" or the image's size
   };
   test::StoredImage padded = Image16(2, 2, kRaw, {1, 0, 2, 0, 9, 9, 3, 0, 4, 0, 9, 9});
   padded.pitch = 6;
   const Case cases[] = {
-      {"raw, one pixel", Image16(1, 1, kRaw, {0x34, 0x12}), 2, {0x1234, 0x5678}},
-      {"raw, rows padded past their pixels", padded, 12, {1, 2, 0x5678, 3, 4, 0}},
-      {"run-length", Image16(2, 1, kRunLength, Units16({0x0001, 0x4321})), 12, {0x4321, 0x4321, 0x5678}},
-      {"24 bits, which decode to nothing", ImageOf(24, 1, 1, kRaw, {1, 2, 3}), 0, {}},
+      {"raw, one pixel", Image16(1, 1, kRaw, {0x34, 0x12}), 2, true, {0x1234, 0x5678}, ""},
+      {"raw, rows padded past their pixels", padded, 12, true, {1, 2, 0x5678, 3, 4, 0}, ""},
+      {"run-length",
+       Image16(2, 1, kRunLength, Units16({0x0001, 0x4321})),
+       12,
+       true,
+       {0x4321, 0x4321, 0x5678},
+       ""},
+      {"24 bits, which decode to nothing",
+       ImageOf(24, 1, 1, kRaw, {1, 2, 3}),
+       3,
+       false,
+       {},
+       "has 24 bits a pixel, which the reader does not decode"},
+      // Raw rows of 16 bits take 2 bytes, run-length units 8: either may be what it holds.
+      {"an encoding the reader does not know",
+       Image16(1, 1, 0x600, {0x34, 0x12}),
+       8,
+       false,
+       {0, 0x5678},
+       "has an encoding (0x600) the reader does not know"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::StoredImage claiming = c.image;
-    claiming.data.resize(kClaimed, 0);
-    std::vector<uint8_t> pixel(c.image.bitsPerPixel / 8, 0);
-    pixel[0] = 0x78;
-    pixel[1] = 0x56;
-    test::StoredImage next = ImageOf(c.image.bitsPerPixel, 1, 1, kRaw, pixel);
-    next.x = c.image.width;
-    const std::vector<uint8_t> bytes = test::WriteStoredImageSet(Set(c.image.bitsPerPixel, {claiming, next}));
+    for (const uint32_t claimed : {c.most + kMargin, c.most + kMargin + 1, kFarPast}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << claimed << " bytes of data");
+      const bool refused = claimed > c.most + kMargin;
+      test::StoredImage claiming = c.image;
+      claiming.data.resize(claimed, 0);
+      std::vector<uint8_t> pixel(c.image.bitsPerPixel / 8, 0);
+      pixel[0] = 0x78;
+      pixel[1] = 0x56;
+      test::StoredImage next = ImageOf(c.image.bitsPerPixel, 1, 1, kRaw, pixel);
+      next.x = c.image.width;
+      const std::vector<uint8_t> bytes =
+          test::WriteStoredImageSet(Set(c.image.bitsPerPixel, {claiming, next}));
 
-    Qel::ResourceZipfile zip;
-    auto member = OpenArchived(zip, bytes);
-    ASSERT_NE(member, nullptr);
-    test::WatchedStream counted(member);
-    SquishStream file(&counted);
-    SquishImageSet set;
-    setenv("PILO_TRACE", "1", 1);
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(set.Read(file));
-    const std::string trace = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(set.GetImageCount(), 2u);
-    EXPECT_EQ(set.GetImage(0).GetHeader().GetDataSize(), kClaimed);
-    EXPECT_EQ(set.GetImage(0).GetDataSize(), c.usable);
-    EXPECT_LE(counted.GetAsked().largestRead, 64u << 10);
-    EXPECT_NE(trace.find("holds 8388608 bytes of data, of which decoding reads at most " +
-                         std::to_string(c.usable) + ": the rest is passed over"),
-              std::string::npos)
-        << trace;
-    if (c.expected.empty()) continue;
+      Qel::ResourceZipfile zip;
+      auto member = OpenArchived(zip, bytes);
+      ASSERT_NE(member, nullptr);
+      test::WatchedStream counted(member);
+      SquishStream file(&counted);
+      SquishImageSet set;
+      setenv("PILO_TRACE", "1", 1);
+      testing::internal::CaptureStderr();
+      const bool setRead = set.Read(file);
+      const std::string trace = testing::internal::GetCapturedStderr();
+      const std::string image =
+          "stored image of " + std::to_string(c.image.width) + " x " + std::to_string(c.image.height);
+      if (refused) {
+        EXPECT_FALSE(setRead);
+        EXPECT_TRUE(set.StoppedAtDataPastUse());
+        EXPECT_EQ(set.GetImageCount(), 0u);
+        // The set's header, the image's and its position: not a byte of its data.
+        EXPECT_EQ(counted.GetAsked().bytesRead, 8u + 20u + 4u);
+        EXPECT_EQ(member->Tell(), 8u + 20u + 4u);
+        EXPECT_NE(trace.find("WARN: " + image + " refused: " + std::to_string(claimed) +
+                             " bytes of data, past the " + std::to_string(c.most) + " that " +
+                             (c.decodes ? "decoding it reads" : "an image of its size holds") +
+                             " by more than 64: nothing after it is read.\n"),
+                  std::string::npos)
+            << trace;
+      } else {
+        ASSERT_TRUE(setRead);
+        EXPECT_FALSE(set.StoppedAtDataPastUse());
+        ASSERT_EQ(set.GetImageCount(), 2u);
+        EXPECT_EQ(set.GetImage(0).GetHeader().GetDataSize(), claimed);
+        EXPECT_EQ(set.GetImage(0).GetDataSize(), c.decodes ? c.most : 0u);
+        EXPECT_LE(counted.GetAsked().largestRead, 64u << 10);
+        const std::string line = c.decodes ? image + " holds " + std::to_string(claimed) +
+                                                 " bytes of data, of which decoding reads at most " +
+                                                 std::to_string(c.most) + ": the rest is passed over.\n"
+                                           : image + " " + c.passedOver + ": its " + std::to_string(claimed) +
+                                                 " bytes of data are passed over.\n";
+        EXPECT_NE(trace.find("WARN: " + line), std::string::npos) << trace;
+      }
 
-    // The same through the surface: the image after the passed-over data decodes in its place.
-    Qel::ResourceZipfile again;
-    auto stream = OpenArchived(again, bytes);
-    ASSERT_NE(stream, nullptr);
-    surface.reset();
-    ASSERT_TRUE(Qel::ReadStoredImageSet(surface, &blending, *stream));
-    auto* pixels = dynamic_cast<MemorySurface*>(surface.get());
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(PixelsOf(*pixels), c.expected);
+      // The same through the surface: the image after the passed-over data decodes in its place; a set
+      // stopped at refused data makes none, and says why.
+      Qel::ResourceZipfile again;
+      auto stream = OpenArchived(again, bytes);
+      ASSERT_NE(stream, nullptr);
+      surface.reset();
+      const char* failure = nullptr;
+      testing::internal::CaptureStderr();
+      const bool made = Qel::ReadStoredImageSet(surface, &blending, *stream, &failure);
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(failure, refused ? Qel::kStoredDataPastUse : nullptr);
+      if (refused || c.expected.empty()) {
+        EXPECT_FALSE(made);
+        EXPECT_EQ(surface, nullptr);
+        continue;
+      }
+      ASSERT_TRUE(made);
+      auto* pixels = dynamic_cast<MemorySurface*>(surface.get());
+      ASSERT_NE(pixels, nullptr);
+      EXPECT_EQ(PixelsOf(*pixels), c.expected);
+    }
   }
 }
 
@@ -506,6 +565,12 @@ TEST_F(StoredImageSetTest, EachLineAboutASetNamesTheFileItIsIn) {
       {"data past what its image can use",
        test::WriteStoredImageSet(Set(16, {Image16(1, 1, kRaw, {1, 0, 9, 9})})),
        "WARN: " + name + ": stored image of 1 x 1 holds 4 bytes of data, of which decoding reads at most 2"},
+      {"data far past what its image can use",
+       test::WriteStoredImageSet(Set(16, {Image16(1, 1, kRaw, std::vector<uint8_t>(200, 0))})),
+       "WARN: " + name + ": stored image of 1 x 1 refused: 200 bytes of data"},
+      {"an encoding the reader does not know",
+       test::WriteStoredImageSet(Set(16, {Image16(1, 1, 0xE00, {1, 0})})),
+       "WARN: " + name + ": stored image of 1 x 1 has an encoding (0xE00) the reader does not know"},
       {"a palette deeper than its image", test::WriteStoredImageSet(Set(8, {deep})),
        "WARN: " + name + ": stored image palette refused: 300 entries"},
       {"data cut short", test::WriteStoredImageSet(Set(16, {cut})),

@@ -36,6 +36,8 @@ constexpr uint64_t kDeflateMarginBytes = 64;
 uint64_t MostDeflatedBytes(uint64_t rowBytes) {
   return rowBytes + (rowBytes + 7) / 8 + (rowBytes + 63) / 64 + 11 + kDeflateMarginBytes;
 }
+// A record's header, with the length of its zlib data.
+constexpr uint64_t kMostRecordHeaderBytes = kHeaderBytes + 4;
 // A stream that cannot tell its size gets no record larger than this.
 constexpr uint64_t kMaxBytesOfUnsizedStream = 64u << 20;
 // The largest texture the Direct3D 8 adapters of the game's time could hold: no frame of the game comes
@@ -65,6 +67,18 @@ uint64_t BytesLeft(Stream& stream) {
   const uint32_t position = stream.Tell();
   if (size == kInvalidStreamValue || position == kInvalidStreamValue) return kMaxBytesOfUnsizedStream;
   return position <= size ? size - position : 0;
+}
+
+// The least that the records after the one whose data starts here hold, once read: the bytes after its
+// data, less their headers; 0 where the stream cannot tell its size.
+uint64_t LeastHeldAfter(Stream& stream, const FrameImageData& d, size_t recordsAfter) {
+  const uint32_t size = stream.GetSize();
+  const uint32_t position = stream.Tell();
+  if (recordsAfter == 0 || size == kInvalidStreamValue || position == kInvalidStreamValue || position > size)
+    return 0;
+  const uint64_t left = size - position;
+  const uint64_t headers = kMostRecordHeaderBytes * recordsAfter;
+  return left > d.dataBytes + headers ? left - d.dataBytes - headers : 0;
 }
 
 bool ReadExactly(Stream& stream, void* buffer, uint32_t size) {
@@ -243,7 +257,7 @@ uint64_t MostFrameImagesCharge(uint64_t bytes, bool keepCompressed) {
 }
 
 const char* ReadFrameImageData(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t* rowBudget,
-                               uint64_t* charges, FrameImageData& data) {
+                               uint64_t* charges, FrameImageData& data, size_t recordsAfter) {
   data = FrameImageData();
   if (const char* unknown = ReadPlan(stream, hasDevice, keepCompressed, rowBudget, data)) return unknown;
   // A record refused on its own asks nothing of the account, so it never meets the limit.
@@ -252,15 +266,24 @@ const char* ReadFrameImageData(Stream& stream, bool hasDevice, bool keepCompress
     // made, and is charged meanwhile; kept compressed, its data is what its image will hold.
     const uint64_t held = keepCompressed ? 0 : data.dataBytes;
     const uint64_t before = charges ? *charges : 0;
-    if (HeldImagesHaveRoomFor(before + data.charge + held) && data.held.Take(held)) {
-      if (charges) *charges += data.charge;
-    } else {
+    data.afterBytes = LeastHeldAfter(stream, data, recordsAfter);
+    if (!HeldImagesHaveRoomFor(before + data.charge + held)) {
       data.refusal = kPastHeldImages;
-      data.charge = 0;
+    } else if (!HeldImagesHaveRoomFor(before + data.charge + held + data.afterBytes)) {
+      data.refusal = kRecordsPastHeldImages;
+    } else if (!data.held.Take(held)) {
+      data.refusal = kPastHeldImages;
+    } else if (charges) {
+      *charges += data.charge;
     }
+    if (data.refusal) data.charge = 0;
   }
+  // Past the budget or the account, the record ends its reader's reading: its data, which a member's
+  // stream would inflate only to pass it over, is left where it is.
+  const bool ends = data.refusal == kRowsPastBudget || data.refusal == kPastHeldImages ||
+                    data.refusal == kRecordsPastHeldImages;
   if (data.refusal) {
-    Skip(stream, data.dataBytes);
+    if (!ends) Skip(stream, data.dataBytes);
     return nullptr;
   }
   return ReadData(stream, data);

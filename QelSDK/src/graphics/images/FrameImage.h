@@ -1,6 +1,7 @@
 // The reader of version-7 frame image records: a pixel format, a size and zlib-compressed (or raw) rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -56,6 +57,8 @@ struct FrameImageData {
   uint64_t charge = 0;
   // Why no image is made of it (its data was then passed over, not read); null when one is.
   const char* refusal = nullptr;
+  // The least that the records after it in its stream were counted to hold (see ReadFrameImageData).
+  uint64_t afterBytes = 0;
   // Its data, read when it is not refused.
   std::unique_ptr<uint8_t[]> data;
   // What the account of held images is charged for data while it waits to be inflated or copied: its
@@ -68,13 +71,22 @@ struct FrameImageData {
 // is filled (data.refusal then says whether an image can be made of it); else why the record's end
 // cannot be known or its data cannot be read, as ReadFrameImage would say.
 //
-// rowBudget is met as there. charges, when given, is what the records before this one would charge
-// together once made; the data they hold meanwhile is charged already (held). A record whose charge and
-// held data the account has no room for beside them is refused with kPastHeldImages, its data passed
-// over; else its data is charged to held and its charge added to charges. A record refused on its own
-// header charges nothing and meets no limit.
+// rowBudget is met as there, but a record past it is left at its data, unread: a reader of several
+// records reads no further past one of them. charges, when given, is what the records before this one
+// would charge together once made; the data they hold meanwhile is charged already (held). A record
+// whose charge and held data the account has no room for beside them is refused with kPastHeldImages,
+// left at its data likewise; else its data is charged to held and its charge added to charges. A
+// record refused on its own header charges nothing, meets no limit and is passed over.
+//
+// recordsAfter is how many records follow this one to the stream's end, read the same way. Each of
+// those holds at least its data's bytes once read: raw rows are its rows, and zlib data is either kept
+// as it is or held beside the rows it inflates to. So the bytes left after this record's data, less
+// the most their headers take, count beside its charge (afterBytes), and where the account has no room
+// for them the record is refused with kRecordsPastHeldImages, left at its data, before any of them is
+// read: a file that cannot be held costs no reading of its records. Not for a stream that cannot tell
+// its size.
 const char* ReadFrameImageData(Stream& stream, bool hasDevice, bool keepCompressed, uint64_t* rowBudget,
-                               uint64_t* charges, FrameImageData& data);
+                               uint64_t* charges, FrameImageData& data, size_t recordsAfter = 0);
 
 // The second half: makes the image of data as ReadFrameImage makes it, taking its charge then, on the
 // device that was present when it was read. False, with why in failure when given, as there; its data
@@ -90,6 +102,10 @@ uint64_t MostFrameImagesCharge(uint64_t bytes, bool keepCompressed);
 inline constexpr char kRowsPastBudget[] = "rows past what the file may still hold";
 // The failure of a record whose charge passes the limit of held images, compared by address.
 inline constexpr char kPastHeldImages[] = "bytes past what the images held together may hold";
+// The failure of a record that the account has room for, but not beside the least that the records after
+// it hold, compared by address.
+inline constexpr char kRecordsPastHeldImages[] =
+    "bytes past what the images held together may hold, with the records after it";
 // The failure of a zlib record whose compressed length is more than zlib can make of its rows, compared
 // by address. Its length is then no guide to where the record ends: nothing of it is read, and the
 // stream is left after the length.

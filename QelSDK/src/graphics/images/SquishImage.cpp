@@ -2,8 +2,10 @@
 #include "graphics/images/SquishImage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/LittleEndian.h"
 #include "core/Trace.h"
@@ -130,6 +132,42 @@ bool NoMemoryFor(const SquishFile& file, uint32_t bytes) {
   return false;
 }
 
+bool DecodesDepth(const SquishImageHeader& header) {
+  const int bits = header.GetBitsPerPixel();
+  return bits == 8 || bits == 16 || bits == 32;
+}
+
+bool KnowsEncoding(const SquishImageHeader& header) {
+  const uint32_t encoding = header.GetEncoding();
+  return encoding == SquishImageHeader::kEncodingRaw || encoding == SquishImageHeader::kEncodingRunLength;
+}
+
+// Rows at the header's pitch; a pitch narrower than the row reads the last row past it.
+uint64_t RawDataSize(const SquishImageHeader& header, uint64_t unitBytes) {
+  const uint64_t height = header.GetHeight();
+  if (height == 0) return 0;
+  return uint64_t{header.GetPitch()} * (height - 1) +
+         std::max<uint64_t>(header.GetPitch(), header.GetWidth() * unitBytes);
+}
+
+// The worst case of a run-length writer: a literal run of one pixel, two units a pixel, and a run more a
+// row.
+uint64_t RunLengthDataSize(const SquishImageHeader& header, uint64_t unitBytes) {
+  return uint64_t{header.GetHeight()} * (uint64_t{header.GetWidth()} + 1) * 2 * unitBytes;
+}
+
+// Why decoding makes nothing of the image, for the lines about its data; empty when it decodes.
+std::string WhyNotDecoded(const SquishImageHeader& header) {
+  char why[96] = "";
+  if (!KnowsEncoding(header)) {
+    std::snprintf(why, sizeof why, "an encoding (0x%X) the reader does not know", header.GetEncoding());
+  } else if (!DecodesDepth(header)) {
+    std::snprintf(why, sizeof why, "%u bits a pixel, which the reader does not decode",
+                  header.GetBitsPerPixel());
+  }
+  return why;
+}
+
 // Moves past bytes of the file that are not held. A file that cannot seek there has ended: the next
 // read finds that, as a read cut short by the end would.
 void PassOver(SquishFile& file, uint64_t bytes) {
@@ -148,37 +186,56 @@ SquishImage::~SquishImage() = default;
 bool SquishImage::Read(SquishFile& file, uint64_t dataBudget) {
   m_data.reset();
   m_dataSize = 0;
+  m_dataPastUse = false;
   if (!m_header.Read(file)) return false;
   uint8_t position[4] = {};
   if (!file.Read(position, sizeof position)) return false;
   m_x = Qel::ReadLE16(position);
   m_y = Qel::ReadLE16(position + 2);
 
-  uint32_t size = m_header.GetDataSize();
+  const uint32_t declared = m_header.GetDataSize();
   const int64_t left = file.GetBytesLeft();
-  if (left < 0 && size > kMaxDataOfUnsizedFile) {
+  if (left < 0 && declared > kMaxDataOfUnsizedFile) {
     Qel::Trace("WARN: %sstored image refused: %u bytes of data in a file that cannot tell its size.\n",
-               file.LinePrefix().c_str(), size);
+               file.LinePrefix().c_str(), declared);
     return false;
   }
-  if (left >= 0 && size > left) {
-    // The file ends inside the data: what arrived decodes, the pixels it did not reach keep what the
-    // buffer held. Only the bytes the file has are allocated, whatever size the header claims.
-    Qel::Trace("WARN: %sstored image cut short: %u bytes of data, the file holds %lld.\n",
-               file.LinePrefix().c_str(), size, static_cast<long long>(left));
-    size = static_cast<uint32_t>(left);
+  // The file ends inside the data: what arrived decodes, the pixels it did not reach keep what the
+  // buffer held. Only the bytes the file has are allocated, whatever size the header claims.
+  const uint32_t size = left >= 0 && declared > left ? static_cast<uint32_t>(left) : declared;
+  // Data past what decoding reads is passed over rather than refused, so that a writer that padded its
+  // data loses nothing, and the size a member's stream can hold (as long as its inflated size) is no
+  // longer what is allocated. Far past it, it is refused unread instead: a member's stream passes over
+  // data only by inflating it, so that 300 KB of archive cost a sixth of a second for one pixel, and a
+  // screen names dozens of files.
+  const std::string notDecoded = WhyNotDecoded(m_header);
+  const uint64_t most = GetMostDataSize();
+  if (size > most + kDataMargin) {
+    Qel::Trace(
+        "WARN: %sstored image of %u x %u refused: %u bytes of data, past the %llu that %s by more than "
+        "%u: nothing after it is read.\n",
+        file.LinePrefix().c_str(), m_header.GetWidth(), m_header.GetHeight(), size,
+        static_cast<unsigned long long>(most),
+        notDecoded.empty() ? "decoding it reads" : "an image of its size holds", kDataMargin);
+    m_dataPastUse = true;
+    return false;
   }
-  // Data past what decoding reads is passed over rather than refused: a writer that padded its data
-  // loses nothing, and the size a member's stream can hold (as long as its inflated size) is no longer
-  // what is allocated.
+  if (size < declared) {
+    Qel::Trace("WARN: %sstored image cut short: %u bytes of data, the file holds %lld.\n",
+               file.LinePrefix().c_str(), declared, static_cast<long long>(left));
+  }
   const uint64_t usable = GetUsableDataSize();
   const uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(size, usable));
-  if (held < size) {
+  if (held < size && notDecoded.empty()) {
     Qel::Trace(
         "WARN: %sstored image of %u x %u holds %u bytes of data, of which decoding reads at most %llu: "
         "the rest is passed over.\n",
         file.LinePrefix().c_str(), m_header.GetWidth(), m_header.GetHeight(), size,
         static_cast<unsigned long long>(usable));
+  } else if (held < size) {
+    Qel::Trace("WARN: %sstored image of %u x %u has %s: its %u bytes of data are passed over.\n",
+               file.LinePrefix().c_str(), m_header.GetWidth(), m_header.GetHeight(), notDecoded.c_str(),
+               size);
   }
   if (held > dataBudget) {
     Qel::Trace(
@@ -203,26 +260,23 @@ bool SquishImage::Read(SquishFile& file, uint64_t dataBudget) {
 }
 
 uint64_t SquishImage::GetUsableDataSize() const {
-  const int bits = m_header.GetBitsPerPixel();
-  if (bits != 8 && bits != 16 && bits != 32) return 0;
-  const uint64_t unitBytes = static_cast<uint64_t>(bits / 8);
-  const uint64_t width = m_header.GetWidth();
-  const uint64_t height = m_header.GetHeight();
-  uint64_t usable = 0;
-  switch (m_header.GetEncoding()) {
-    case SquishImageHeader::kEncodingRaw:
-      // Rows at the header's pitch; a pitch narrower than the row reads the last row past it.
-      usable = height == 0 ? 0
-                           : uint64_t{m_header.GetPitch()} * (height - 1) +
-                                 std::max<uint64_t>(m_header.GetPitch(), width * unitBytes);
-      break;
-    case SquishImageHeader::kEncodingRunLength:
-      usable = height * (width + 1) * 2 * unitBytes;
-      break;
-    default:
-      break;
-  }
+  if (!DecodesDepth(m_header) || !KnowsEncoding(m_header)) return 0;
+  const uint64_t unitBytes = m_header.GetBitsPerPixel() / 8u;
+  const uint64_t usable = m_header.GetEncoding() == SquishImageHeader::kEncodingRaw
+                              ? RawDataSize(m_header, unitBytes)
+                              : RunLengthDataSize(m_header, unitBytes);
   return std::min<uint64_t>(usable, kMaxDataSize);
+}
+
+uint64_t SquishImage::GetMostDataSize() const {
+  if (DecodesDepth(m_header) && KnowsEncoding(m_header)) return GetUsableDataSize();
+  const uint64_t unitBytes = std::clamp<uint64_t>((m_header.GetBitsPerPixel() + 7u) / 8u, 1, 4);
+  uint64_t most = 0;
+  if (m_header.GetEncoding() != SquishImageHeader::kEncodingRunLength)
+    most = RawDataSize(m_header, unitBytes);
+  if (m_header.GetEncoding() != SquishImageHeader::kEncodingRaw)
+    most = std::max(most, RunLengthDataSize(m_header, unitBytes));
+  return std::min<uint64_t>(most, kMaxDataSize);
 }
 
 bool SquishImage::Decode(uint8_t* destination, const SquishImageLayout& layout) const {

@@ -19,7 +19,10 @@ bool SquishImageSet::Read(SquishFile& file) {
   uint64_t dataBudget = SquishImage::kMaxDataSize;
   for (uint16_t i = 0; i < count; ++i) {
     auto image = std::make_unique<SquishImage>();
-    if (!image->Read(file, dataBudget)) return false;
+    if (!image->Read(file, dataBudget)) {
+      m_stoppedAtDataPastUse = image->IsDataPastUse();
+      return false;
+    }
     const SquishImageHeader& header = image->GetHeader();
     if (m_bitsPerPixel == 0) m_bitsPerPixel = header.GetBitsPerPixel();
     if (header.GetBitsPerPixel() != m_bitsPerPixel) continue;
@@ -50,6 +53,7 @@ void SquishImageSet::Clear() {
   m_height = 0;
   m_bitsPerPixel = 0;
   m_hasAlpha = false;
+  m_stoppedAtDataPastUse = false;
   m_images.clear();
 }
 

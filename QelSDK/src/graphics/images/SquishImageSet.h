@@ -23,6 +23,9 @@ public:
   // The images kept hold no more than SquishImage::kMaxDataSize of data together. Allocations that
   // fail may throw std::bad_alloc.
   bool Read(SquishFile& file);
+  // Whether the last Read stopped at an image whose data it refused unread as past what the image can
+  // hold (SquishImage::IsDataPastUse): the file is left at that data, and nothing after it can be found.
+  bool StoppedAtDataPastUse() const { return m_stoppedAtDataPastUse; }
   // Decodes every image at its position into buffer; false at the first image that fails.
   bool Decode(uint8_t* buffer, const SquishImageLayout& layout) const;
   void Clear();
@@ -46,5 +49,6 @@ private:
   int32_t m_height = 0;
   int32_t m_bitsPerPixel = 0;
   bool m_hasAlpha = false;
+  bool m_stoppedAtDataPastUse = false;
   std::vector<std::unique_ptr<SquishImage>> m_images;
 };

@@ -11,7 +11,11 @@ bool SquishStream::Read(void* buffer, uint32_t size) {
   if (!m_stream) return false;
   uint32_t delivered = size;
   if (m_stream->Read(buffer, delivered)) return true;
-  return m_stream->TakeError() == Qel::kStreamErrorEnd;
+  const int error = m_stream->TakeError();
+  if (error == Qel::kStreamErrorEnd) return true;
+  // Kept for the stream's own reader, which tells data that cannot be read from a file that ends.
+  m_stream->SetError(error);
+  return false;
 }
 
 bool SquishStream::Seek(int32_t offset, int origin) {

@@ -16,6 +16,7 @@ public:
   bool CanWrite() const override { return true; }
   bool Write(const void* buffer, uint32_t size) override;
   // A read cut short by the end of the data still counts as done: a truncated set decodes what it holds.
+  // Any other failure leaves the stream's error in place, for the stream's own reader to find.
   bool Read(void* buffer, uint32_t size) override;
   bool Seek(int32_t offset, int origin) override;
   int64_t GetBytesLeft() override;

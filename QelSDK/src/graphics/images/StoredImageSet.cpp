@@ -28,8 +28,13 @@ bool ReadSet(std::shared_ptr<DrawingSurface>& out, DisplayDevice* device, Squish
   if (failure) *failure = nullptr;
   const std::string named = file.LinePrefix();
   SquishImageSet set;
-  if (!set.Read(file))
+  if (!set.Read(file)) {
+    if (set.StoppedAtDataPastUse()) {
+      if (failure) *failure = kStoredDataPastUse;
+      return false;
+    }
     Trace("WARN: %sstored image set read in part: %zu images.\n", named.c_str(), set.GetImageCount());
+  }
   const SquishImageLayout layout = set.GetLayout();
   const uint64_t size = set.GetBufferSize();
   if (size > kMaxSetBytes) {

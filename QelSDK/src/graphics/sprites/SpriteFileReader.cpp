@@ -32,6 +32,11 @@ constexpr uint32_t kFramePause = 0x400;
 
 constexpr uint32_t kPlacementSkip = 0x1;
 
+// An error a stream keeps that says its data is damaged or cannot be read, not that it ended.
+bool IsReadFailure(int error) {
+  return error != kStreamErrorNone && error != kStreamErrorEnd && error != kStreamErrorSeek;
+}
+
 }  // namespace
 
 bool SpriteFileReader::Fail(std::string failure) {
@@ -40,10 +45,13 @@ bool SpriteFileReader::Fail(std::string failure) {
 }
 
 bool SpriteFileReader::FailInside(const char* what) {
-  const int error = m_stream.TakeError();
-  if (error == kStreamErrorNone || error == kStreamErrorEnd || error == kStreamErrorSeek)
-    return Fail(std::string("the file ends inside ") + what);
+  if (!IsReadFailure(m_stream.TakeError())) return Fail(std::string("the file ends inside ") + what);
   return Fail(std::string("the data is damaged or cannot be read inside ") + what);
+}
+
+bool SpriteFileReader::CheckNoReadFailureLeft() {
+  if (!IsReadFailure(m_stream.TakeError())) return true;
+  return Fail("the data is damaged or cannot be read");
 }
 
 bool SpriteFileReader::Read8(uint8_t& out) {
@@ -110,7 +118,10 @@ bool SpriteFileReader::Read(SpriteData& out) {
     for (size_t i = 0; i < out.m_animations.size(); ++i) {
       if (!ReadAnimation(out.m_animations[i], i, out.m_animations.size())) return false;
     }
-    return ReadImageTable(out);
+    // A stream that finds its data damaged once it has delivered all that was asked (a member whose
+    // deflate data goes on past the size it declares), or whose failure a reader of images went past
+    // as it would past a file that ends, still holds its error: the file is refused then too.
+    return ReadImageTable(out) && CheckNoReadFailureLeft();
   } catch (const std::bad_alloc&) {
     out = SpriteData();
     return Fail("there is not enough memory to read it");
@@ -223,9 +234,11 @@ bool SpriteFileReader::FailPastDeflateBound(size_t image, size_t count) {
               kLengthPastDeflateBound + ", so no record after it can be found");
 }
 
-bool SpriteFileReader::RefuseForHeldImages(SpriteData& out, size_t image, size_t count) {
-  Trace("ERROR: %s refused: %s (image %zu of %zu passes the limit): it draws nothing\n", m_label.c_str(),
-        HeldImagesPastLimit().c_str(), image + 1, count);
+bool SpriteFileReader::RefuseForHeldImages(SpriteData& out, size_t image, size_t count, uint64_t after) {
+  std::string with;
+  if (after > 0) with = " with the " + std::to_string(after) + " bytes of records after it";
+  Trace("ERROR: %s refused: %s (image %zu of %zu passes the limit%s): it draws nothing\n", m_label.c_str(),
+        HeldImagesPastLimit().c_str(), image + 1, count, with.c_str());
   // Its images made so far are freed with their charges, for the sprites that follow.
   for (auto& record : out.m_images) record.m_surface.reset();
   return true;
@@ -243,13 +256,18 @@ bool SpriteFileReader::ReadsRecordsFirst() {
   return !HeldImagesHaveRoomFor(MostFrameImagesCharge(size - position, false));
 }
 
-const char* SpriteFileReader::ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read) {
+const char* SpriteFileReader::ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read,
+                                          uint64_t& after) {
   uint64_t charges = 0;
   while (read.size() < count) {
     FrameImageData data;
-    const char* why =
-        ReadFrameImageData(m_stream, m_device != nullptr, m_keepCompressed, &budget, &charges, data);
-    if (!why && (data.refusal == kRowsPastBudget || data.refusal == kPastHeldImages)) why = data.refusal;
+    const char* why = ReadFrameImageData(m_stream, m_device != nullptr, m_keepCompressed, &budget, &charges,
+                                         data, count - read.size() - 1);
+    if (!why && (data.refusal == kRowsPastBudget || data.refusal == kPastHeldImages ||
+                 data.refusal == kRecordsPastHeldImages)) {
+      why = data.refusal;
+      after = data.refusal == kRecordsPastHeldImages ? data.afterBytes : 0;
+    }
     if (why) return why;
     read.push_back(std::move(data));
   }
@@ -262,10 +280,12 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
   uint64_t budget = kMaxSpriteImageBytes;
   if (m_version >= 7) {
     std::vector<FrameImageData> read;
-    const char* stopped = ReadsRecordsFirst() ? ReadRecords(count, budget, read) : nullptr;
+    uint64_t after = 0;
+    const char* stopped = ReadsRecordsFirst() ? ReadRecords(count, budget, read, after) : nullptr;
     // A file past either limit is refused at the record that passes, before any image is made.
     if (stopped == kRowsPastBudget) return FailPastBudget(read.size(), count);
-    if (stopped == kPastHeldImages) return RefuseForHeldImages(out, read.size(), count);
+    if (stopped == kPastHeldImages || stopped == kRecordsPastHeldImages)
+      return RefuseForHeldImages(out, read.size(), count, after);
     if (stopped == kLengthPastDeflateBound) return FailPastDeflateBound(read.size(), count);
     for (size_t i = 0; i < count; ++i) {
       const char* why = nullptr;
@@ -307,6 +327,10 @@ bool SpriteFileReader::ReadImages(SpriteData& out) {
     if (!ReadStoredImageSet(out.m_images[i].m_surface, m_device, m_stream, &why, &budget, m_label)) {
       if (why == kRowsPastBudget) return FailPastBudget(i, static_cast<size_t>(sets));
       if (why == kPastHeldImages) return RefuseForHeldImages(out, i, static_cast<size_t>(sets));
+      if (why == kStoredDataPastUse) {
+        return Fail("image set " + std::to_string(i + 1) + " of " + std::to_string(sets) + " holds " +
+                    kStoredDataPastUse + ", so nothing after it can be found");
+      }
       Trace("WARN: %s: image set %zu gave no image: frames showing it draw nothing\n", m_label.c_str(),
             i + 1);
     }

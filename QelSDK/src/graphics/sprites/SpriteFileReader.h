@@ -25,9 +25,11 @@ public:
 
   // False when the file is cut short or cannot be read in its own records, or holds a negative count, more
   // animations or frame records than kMaxSpriteAnimations or kMaxSpriteFrames (told before they are
-  // allocated), more image sets than images, an image number outside the table, or a zlib record
-  // longer than zlib makes of its rows (told before its data is read), or when memory cannot be had
-  // for what it holds; GetFailure then says which. An image that
+  // allocated), more image sets than images, an image number outside the table, a zlib record longer
+  // than zlib makes of its rows or a stored image whose data passes what it can hold (each told before
+  // that data is read), when memory cannot be had for what it holds, or when the stream still holds
+  // an error that says its data cannot be read once the file is read (a member found damaged by the
+  // read that reached its end); GetFailure then says which. An image that
   // cannot be made only leaves its surface null, with a warning that names the file, the image and why, and a
   // stored-image set cut short in its pixels still gives what it holds. Images that together declare
   // more rows than kMaxSpriteImageBytes fail the file at the first one past it, before its rows are
@@ -40,7 +42,8 @@ public:
   // inflation the limit refuses later.
   //
   // From version 7 each record's header tells its size. The records are then read to their ends, each
-  // header checked against both limits as it comes, and the images made only after the last: always when
+  // header checked against both limits as it comes (beside the least that the records after it hold: the
+  // bytes left past it, less their headers), and the images made only after the last: always when
   // they are kept compressed (their data is what they keep), and when decoded at load whenever the file's
   // bytes could make more than the account of held images has room for (under the program's own limits,
   // every file that could pass its rows' limit can), their data held meanwhile and charged to the
@@ -65,10 +68,11 @@ private:
   // Whether the version-7 records are read to their ends before any image is made (see Read).
   bool ReadsRecordsFirst();
   // Reads up to count records into read, no image made, each header checked against the budget of
-  // rows and the room of the account of held images as it comes. Null when all were read; else why the
-  // record after the last one read stops the reading: kRowsPastBudget or kPastHeldImages, or why its
-  // end could not be read.
-  const char* ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read);
+  // rows and the room of the account of held images as it comes, beside the least that the records
+  // after it hold. Null when all were read; else why the record after the last one read stops the
+  // reading: kRowsPastBudget, kPastHeldImages or kRecordsPastHeldImages (after then receives that
+  // least), or why its end could not be read.
+  const char* ReadRecords(size_t count, uint64_t& budget, std::vector<FrameImageData>& read, uint64_t& after);
   // The file's images together ask for more than a sprite may hold; image is the one that passed.
   bool FailPastBudget(size_t image, size_t count);
   // A record's compressed length is more than zlib makes of its rows: no zlib wrote it, so the file was
@@ -76,8 +80,9 @@ private:
   // read past at the cost of inflating it from an archive). The whole file fails rather than the
   // image alone, as a file cut short does.
   bool FailPastDeflateBound(size_t image, size_t count);
-  // The images held together would pass their limit at image: the sprite keeps none. True.
-  bool RefuseForHeldImages(SpriteData& out, size_t image, size_t count);
+  // The images held together would pass their limit at image, or with the after bytes that the records
+  // after it hold at least: the sprite keeps none. True.
+  bool RefuseForHeldImages(SpriteData& out, size_t image, size_t count, uint64_t after = 0);
 
   bool Read8(uint8_t& out);
   bool Read16(int16_t& out);
@@ -92,6 +97,8 @@ private:
   // A read or skip inside what (a record, a name) that failed: the stream's error tells a file that
   // ends there from data that cannot be read (a damaged archive member, a failing device).
   bool FailInside(const char* what);
+  // False, the file failed, when the stream still holds an error that says its data cannot be read.
+  bool CheckNoReadFailureLeft();
 
   Stream& m_stream;
   DisplayDevice* m_device;
