@@ -1,8 +1,11 @@
 // The sound manager of the program: the channels, plus the DirectSound device that makes sound buffers.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/dsound/DSound.h"
 #include "platform/win/kernel/WinTypes.h"
@@ -33,7 +36,10 @@ public:
   // Null before a successful Initialize.
   plat::dsound::IDirectSound8* GetDirectSound() const;
 
-  // The buffer of the resource's "wav " file; null without a device or a file.
+  // The buffer of the resource's "wav " file; null without a device or a file. Buffers of one file
+  // share one copy of its data while any of them lives, each a duplicate with a cursor and settings
+  // of its own: a sprite built many times sounds each build's frames apart without loading the wave
+  // again for each.
   std::unique_ptr<CSound> CreateSoundBuffer(const std::string& name);
   // A ring of five two-second segments over the resource's "wav " file, notifying event at each
   // segment's end; null without a device or a file with sound data.
@@ -54,6 +60,11 @@ private:
   // The path of the wave's file; empty, with why traced where a file is in its place but unusable,
   // when no database opens the wave; m_waveAbsent then says whether it is simply in none.
   std::string WavePath(const std::string& name);
+  // The sound that holds the file's data, loaded on the first ask or kept from an earlier one that
+  // still lives; null when it does not load.
+  std::shared_ptr<CSound> LoadedWave(const std::string& path);
+  // Forgets the loaded waves once the databases changed: a path may then lead to another file.
+  void ForgetIfDatabasesChanged();
   // Whether a device is open; the first call without one traces why no sound loads.
   bool HasDevice();
 
@@ -62,6 +73,13 @@ private:
   bool m_toldNoDevice = false;
   bool m_waveAbsent = false;      // the last buffer asked for failed for want of its wave
   bool m_toldAbsentWave = false;  // of the waves absent with the language folder, one was told
+  // The databases' generation the table below was learnt under.
+  uint64_t m_resourceGeneration = 0;
+  // By path, the sounds that hold the data of the waves loaded whole, each alive while a buffer made
+  // over it is; the entries of those gone are swept when the table has doubled since the last sweep.
+  static constexpr size_t kFirstSweep = 64;
+  std::unordered_map<std::string, std::weak_ptr<CSound>> m_loadedWaves;
+  size_t m_sweepAt = kFirstSweep;
 };
 
 }  // namespace Qel
