@@ -46,6 +46,7 @@ void WinSoundManager::ForgetIfDatabasesChanged() {
   const uint64_t generation = ResourceManager::GetGeneration();
   if (generation == m_resourceGeneration) return;
   m_resourceGeneration = generation;
+  m_absentWaves.clear();
   m_loadedWaves.clear();
   m_sweepAt = kFirstSweep;
 }
@@ -55,6 +56,11 @@ std::string WinSoundManager::WavePath(const std::string& name) {
   ResourceManager* resources = ResourceManager::GetInstance();
   ForgetIfDatabasesChanged();
   const uint32_t hash = NameHash(name.c_str());
+  if (m_absentWaves.count(hash) != 0) {
+    m_waveAbsent = true;
+    m_waveToldAbsent = true;
+    return path;
+  }
   resources->GetResourcePath(path, name, kTypeWave);
   std::string unopened;
   std::string why;
@@ -67,13 +73,17 @@ std::string WinSoundManager::WavePath(const std::string& name) {
   } else {
     resources->ExplainMissing(kTypeWave, name);
     m_waveAbsent = true;
+    m_absentWaves.insert(hash);
   }
   return path;
 }
 
 bool WinSoundManager::TellsFailedLoad() {
   const bool absent = m_waveAbsent;
+  const bool told = m_waveToldAbsent;
   m_waveAbsent = false;
+  m_waveToldAbsent = false;
+  if (told) return false;
   if (!absent || !DatabaseManager::IsLanguageFolderMissing()) return true;
   if (m_toldAbsentWave) return false;
   m_toldAbsentWave = true;
@@ -96,6 +106,7 @@ bool WinSoundManager::HasDevice() {
 std::unique_ptr<CSound> WinSoundManager::CreateSoundBuffer(const std::string& name) {
   std::unique_ptr<CSound> sound;
   m_waveAbsent = false;
+  m_waveToldAbsent = false;
   if (!HasDevice()) return sound;
   const std::string path = WavePath(name);
   if (path.empty()) return sound;
@@ -129,6 +140,7 @@ std::unique_ptr<CStreamingSound> WinSoundManager::CreateStreamBuffer(const std::
                                                                      plat::win::HANDLE event) {
   std::unique_ptr<CStreamingSound> stream;
   m_waveAbsent = false;
+  m_waveToldAbsent = false;
   if (!HasDevice()) return stream;
   const std::string path = WavePath(name);
   if (path.empty()) return stream;

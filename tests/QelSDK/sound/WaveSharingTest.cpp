@@ -1,18 +1,24 @@
-// Sounds of one wave, which share one copy of its data while any of them lives and still play apart.
+// Sounds of one wave, which share one copy of its data while any of them lives and still play apart,
+// and waves that no database has, which are sought once while the databases stay as they are.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/ResourceAddress.h"
+#include "core/ResourceManager.h"
 #include "sound/CSound.h"
 #include "sound/Sound.h"
 #include "sound/SoundEvents.h"
 #include "sound/WinSoundManager.h"
 #include "support/SoundEventLog.h"
 #include "support/SoundStage.h"
+#include "support/TempDir.h"
+#include "support/WatchedTree.h"
 
 namespace {
 
@@ -124,4 +130,36 @@ TEST(WaveSharing, AWaveIsReadAgainOnlyAfterItsLastSoundOrAChangeOfDatabases) {
   SoundPtr fifth = Make("bell");
   EXPECT_EQ(Head(fifth, 4), "cccc");
   EXPECT_EQ(Head(fourth, 4), "bbbb");
+}
+
+// A wave no database has is sought in the folders once, and its line is written once, however many
+// sounds name it, loaded whole or streamed; after the databases change it is sought again, and found
+// when it has come.
+TEST(WaveSharing, AnAbsentWaveIsSoughtAndToldOnceUntilTheDatabasesChange) {
+  setenv("PILO_TRACE", "1", 1);  // for this case only
+  test::SoundStage stage;
+  test::TempDir empty;
+  auto watched = std::make_shared<test::WatchedTree>(empty.Path());
+  Qel::ResourceManager::GetInstance()->AddResourceFile(watched, 1);
+  const std::string line = "Sound::Load - ERROR: sound failed to load, probably a bad filename (gone)\n";
+
+  testing::internal::CaptureStderr();
+  std::vector<SoundPtr> sounds;
+  for (int i = 0; i < 8; ++i) sounds.push_back(Make("gone", i % 4 == 3));
+  std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(watched->Sought("gone", Qel::kTypeWave), 1);
+  EXPECT_EQ(trace, line);
+  for (const SoundPtr& sound : sounds) EXPECT_FALSE(sound->IsLoaded());
+
+  testing::internal::CaptureStderr();
+  stage.AddFile("unrelated.txt", "text");  // the databases change
+  EXPECT_FALSE(Make("gone")->IsLoaded());
+  EXPECT_FALSE(Make("gone")->IsLoaded());
+  trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(watched->Sought("gone", Qel::kTypeWave), 2);
+  EXPECT_EQ(trace, line);
+
+  stage.AddWave("gone", test::Tone(10));
+  EXPECT_TRUE(Make("gone")->IsLoaded());
+  EXPECT_TRUE(Make("gone", true)->IsLoaded());
 }
