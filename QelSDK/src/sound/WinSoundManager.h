@@ -78,7 +78,7 @@ private:
   bool m_toldNoDevice = false;
   bool m_waveAbsent = false;      // the last buffer asked for failed for want of its wave
   bool m_toldAbsentWave = false;  // of the waves absent with the language folder, one was told
-  bool m_waveToldAbsent = false;  // the last buffer asked for was of a wave already sought and told
+  bool m_waveToldAbsent = false;  // the last buffer asked for was of a wave sought in vain before
   // The databases' generation the two below were learnt under.
   uint64_t m_resourceGeneration = 0;
   // The name hashes of the waves no database has.
