@@ -16,6 +16,8 @@ namespace Qel {
 
 namespace {
 ResourceManager* g_instance = nullptr;
+// Kept across managers, so that a new manager never repeats a value an old one gave.
+uint64_t g_generation = 0;
 
 // "name.ext" from the name and the type's letters, most significant first, without the blanks that
 // pad a three-letter type.
@@ -28,8 +30,15 @@ std::string FileNameOf(const std::string& name, uint32_t type) {
 }  // namespace
 
 ResourceManager* ResourceManager::GetInstance() {
-  if (!g_instance) g_instance = new ResourceManager();
+  if (!g_instance) {
+    g_instance = new ResourceManager();
+    ++g_generation;
+  }
   return g_instance;
+}
+
+uint64_t ResourceManager::GetGeneration() {
+  return g_generation;
 }
 
 void ResourceManager::DestroyInstance() {
@@ -39,6 +48,7 @@ void ResourceManager::DestroyInstance() {
 }
 
 void ResourceManager::AddResourceFile(const std::shared_ptr<IResourceFile>& file, int position) {
+  ++g_generation;
   RemoveResourceFile(file);
   if (position == 1) {
     m_files.push_front(file);
@@ -48,6 +58,7 @@ void ResourceManager::AddResourceFile(const std::shared_ptr<IResourceFile>& file
 }
 
 void ResourceManager::RemoveResourceFile(const std::shared_ptr<IResourceFile>& file) {
+  ++g_generation;
   m_files.remove_if([&file](const std::shared_ptr<IResourceFile>& listed) { return listed == file; });
 }
 

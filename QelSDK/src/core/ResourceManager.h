@@ -60,6 +60,10 @@ public:
   void ExplainMissing(uint32_t type, const std::string& name);
   // How many databases are listed.
   size_t GetDatabaseCount() const { return m_files.size(); }
+  // Changes whenever a database is added or removed, and with every new manager: what was learnt of
+  // the resources under one value (that a name is in no database, which file a name opens) holds
+  // only while it stays.
+  static uint64_t GetGeneration();
 
 private:
   ResourceManager() = default;

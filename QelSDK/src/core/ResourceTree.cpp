@@ -57,6 +57,8 @@ bool ResourceTree::Close() {
   m_keys.clear();
   m_files.clear();
   m_linuxPaths.clear();
+  m_folders.clear();
+  m_foldersListed = false;
   return true;
 }
 
@@ -134,10 +136,15 @@ void ResourceTree::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemor
 
 bool ResourceTree::FindObstacle(const std::string& fileName, std::string& found, std::string& why) const {
   if (!m_root) return false;
-  std::vector<std::shared_ptr<IFileSpec>> folders{m_root};
-  EnumerateFiles(m_root, folders, kListRecurse | kListDirectories | kListEnabled, -1);
-  for (const auto& folder : folders) {
-    const std::string path = folder->GetPath() + "\\" + fileName;
+  if (!m_foldersListed) {
+    m_folders = {m_root->GetPath()};
+    std::vector<std::shared_ptr<IFileSpec>> folders;
+    EnumerateFiles(m_root, folders, kListRecurse | kListDirectories | kListEnabled, -1);
+    for (const auto& folder : folders) m_folders.push_back(folder->GetPath());
+    m_foldersListed = true;
+  }
+  for (const std::string& folder : m_folders) {
+    const std::string path = folder + "\\" + fileName;
     const plat::win::ReadObstacle obstacle = plat::win::WhyFileCannotBeRead(path.c_str(), &found);
     // A file the listing holds has been refused by its load already, in its own words.
     if (obstacle == plat::win::ReadObstacle::kMissing || obstacle == plat::win::ReadObstacle::kNone ||

@@ -41,7 +41,9 @@ public:
   // stands in the file's place ("name.ext", matched without regard to case) but is no regular file
   // (a folder, a pipe, a device, a link to one or a loop of links), which listings leave out: found
   // receives its Linux path as it lies on disk, why the words for it; false when there is none.
-  // Lists the tree again.
+  // Lists the tree's folders at the first ask and keeps them, as the index keeps the files of the
+  // listing Open made: a screen may ask for thousands of names no database has, and a listing of
+  // every folder for each cost seconds.
   bool FindObstacle(const std::string& fileName, std::string& found, std::string& why) const;
 
 private:
@@ -59,6 +61,9 @@ private:
   // there without mapping its Windows path again (empty for a path that names none).
   std::vector<std::string> m_linuxPaths;
   std::shared_ptr<IFileSpec> m_root;
+  // The root and every folder under it, in the order the tree is listed, once FindObstacle listed them.
+  mutable std::vector<std::string> m_folders;
+  mutable bool m_foldersListed = false;
 };
 
 }  // namespace Qel

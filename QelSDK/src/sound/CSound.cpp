@@ -21,6 +21,11 @@ CSound::CSound(std::vector<IDirectSoundBuffer8*> buffers, DWORD bufferSize, std:
   for (IDirectSoundBuffer8* buffer : m_buffers) buffer->SetCurrentPosition(0);
 }
 
+CSound::CSound(std::vector<IDirectSoundBuffer8*> buffers, std::shared_ptr<CSound> source)
+    : m_buffers(std::move(buffers)), m_bufferSize(source->GetBufferSize()), m_source(std::move(source)) {
+  for (IDirectSoundBuffer8* buffer : m_buffers) buffer->SetCurrentPosition(0);
+}
+
 CSound::~CSound() {
   for (IDirectSoundBuffer8* buffer : m_buffers) buffer->Release();
 }
@@ -30,7 +35,8 @@ IDirectSoundBuffer8* CSound::GetBuffer(DWORD index) const {
 }
 
 BYTE CSound::SilenceByte() const {
-  const WAVEFORMATEX* format = m_wave ? m_wave->GetFormat() : nullptr;
+  const CWaveStream* wave = GetWave();
+  const WAVEFORMATEX* format = wave ? wave->GetFormat() : nullptr;
   return format && format->wBitsPerSample == 8 ? 128 : 0;
 }
 
@@ -102,7 +108,8 @@ bool CSound::IsPlaying() {
 }
 
 HRESULT CSound::FillFromWave(IDirectSoundBuffer8* buffer, bool repeat) {
-  if (!buffer || !m_wave) return plat::win::CO_E_NOTINITIALIZED;
+  CWaveStream* wave = GetWave();
+  if (!buffer || !wave) return plat::win::CO_E_NOTINITIALIZED;
   bool restored = false;
   HRESULT result = RecoverLostBuffer(buffer, &restored);
   if (FAILED(result)) return result;
@@ -114,13 +121,13 @@ HRESULT CSound::FillFromWave(IDirectSoundBuffer8* buffer, bool repeat) {
   if (FAILED(result)) return result;
   BYTE* bytes = static_cast<BYTE*>(locked);
   DWORD filled = 0;
-  result = m_wave->ResetFile();
-  if (plat::win::SUCCEEDED(result)) result = m_wave->Read(bytes, lockedBytes, &filled);
+  result = wave->ResetFile();
+  if (plat::win::SUCCEEDED(result)) result = wave->Read(bytes, lockedBytes, &filled);
   // With repeat the wave starts over until the buffer is full; a wave that gives nothing ends that.
   while (repeat && plat::win::SUCCEEDED(result) && filled > 0 && filled < lockedBytes) {
     DWORD more = 0;
-    result = m_wave->ResetFile();
-    if (plat::win::SUCCEEDED(result)) result = m_wave->Read(bytes + filled, lockedBytes - filled, &more);
+    result = wave->ResetFile();
+    if (plat::win::SUCCEEDED(result)) result = wave->Read(bytes + filled, lockedBytes - filled, &more);
     if (more == 0) break;
     filled += more;
   }

@@ -20,6 +20,9 @@ public:
   // Takes over the references of the buffers (the first one, then its duplicates) and the reader. Fills
   // the first buffer from the start of the wave and rewinds every buffer.
   CSound(std::vector<IDirectSoundBuffer8*> buffers, DWORD bufferSize, std::unique_ptr<CWaveStream> wave);
+  // Takes over the references of buffers that duplicate the source's, one for each of its buffers:
+  // they hold its data already, which it keeps with its reader while this sound lives. Rewinds them.
+  CSound(std::vector<IDirectSoundBuffer8*> buffers, std::shared_ptr<CSound> source);
   virtual ~CSound();
   CSound(const CSound&) = delete;
   CSound& operator=(const CSound&) = delete;
@@ -36,7 +39,8 @@ public:
   IDirectSoundBuffer8* GetBuffer(DWORD index) const;
   DWORD GetBufferCount() const { return static_cast<DWORD>(m_buffers.size()); }
   DWORD GetBufferSize() const { return m_bufferSize; }
-  CWaveStream* GetWave() const { return m_wave.get(); }
+  // The source's reader for a sound made over another's buffers.
+  CWaveStream* GetWave() const { return m_source ? m_source->GetWave() : m_wave.get(); }
 
   // The whole buffer from the start of the wave; the rest, with repeat, the wave over again, else silence.
   HRESULT FillFromWave(IDirectSoundBuffer8* buffer, bool repeat);
@@ -58,6 +62,10 @@ protected:
 private:
   // Every cursor to 0.
   HRESULT RewindCursors();
+
+  // The sound whose buffers these duplicate, null for one that loaded its wave itself. Kept so that its
+  // data and reader outlive every sound made over it, and go with the last.
+  std::shared_ptr<CSound> m_source;
 };
 
 }  // namespace Qel

@@ -129,6 +129,23 @@ HRESULT CSoundDevice::CreateSound(std::unique_ptr<CSound>* sound, const char* fi
   return result;  // DS_NO_VIRTUALIZATION stays visible
 }
 
+HRESULT CSoundDevice::DuplicateSound(const std::shared_ptr<CSound>& source, std::unique_ptr<CSound>* sound) {
+  if (!m_directSound) return plat::win::CO_E_NOTINITIALIZED;
+  if (!source || source->GetBufferCount() == 0 || !sound) return E_INVALIDARG;
+  std::vector<IDirectSoundBuffer8*> buffers;
+  for (DWORD i = 0; i < source->GetBufferCount(); ++i) {
+    IDirectSoundBuffer8* duplicate = nullptr;
+    const HRESULT duplicated = m_directSound->DuplicateSoundBuffer(source->GetBuffer(i), &duplicate);
+    if (FAILED(duplicated)) {
+      for (IDirectSoundBuffer8* buffer : buffers) buffer->Release();
+      return duplicated;
+    }
+    buffers.push_back(duplicate);
+  }
+  *sound = std::make_unique<CSound>(std::move(buffers), source);
+  return S_OK;
+}
+
 HRESULT CSoundDevice::CreateStreamingSound(std::unique_ptr<CStreamingSound>* sound, const char* fileName,
                                            DWORD flags, const GUID& algorithm3d, DWORD segmentCount,
                                            DWORD segmentSize, HANDLE event) {

@@ -34,6 +34,10 @@ public:
   // that does not open or holds no data. DS_NO_VIRTUALIZATION is a success.
   HRESULT CreateSound(std::unique_ptr<CSound>* sound, const char* fileName, DWORD flags,
                       const GUID& algorithm3d, DWORD count);
+  // A static sound over another's data: a duplicate of each of its buffers, which plays with a cursor
+  // and settings of its own. CO_E_NOTINITIALIZED without a device; E_INVALIDARG without a source with
+  // buffers or an out pointer; else what DuplicateSoundBuffer fails with.
+  HRESULT DuplicateSound(const std::shared_ptr<CSound>& source, std::unique_ptr<CSound>* sound);
   // A streamed sound: a ring of segmentCount x segmentSize bytes (one segment of the wave's size when the
   // wave is shorter), notifying event. The segment size must be a whole number of sample frames.
   HRESULT CreateStreamingSound(std::unique_ptr<CStreamingSound>* sound, const char* fileName, DWORD flags,

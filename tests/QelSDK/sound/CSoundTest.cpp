@@ -1,9 +1,12 @@
-// The device holder and static sounds: creation and its failures, duplicates, filling, lost buffers.
+// The device holder and static sounds: creation and its failures, duplicates, sounds over another's
+// data, filling, lost buffers.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "SoundFixture.h"
 
@@ -97,6 +100,52 @@ TEST_F(SoundTest, DuplicatesPlayTheSameDataOneAfterAnother) {
     ASSERT_EQ(sound->GetBuffer(i)->GetCurrentPosition(&play, nullptr), DS_OK);
     EXPECT_EQ(play, 0u);
   }
+}
+
+// A sound made over another's data duplicates its buffers: the bytes are one copy, the cursors apart.
+// It keeps the source, whose reader refills a buffer lost after every other holder let the source go.
+TEST_F(SoundTest, ASoundOverAnothersDataSharesItsBytesAndKeepsItsReader) {
+  const std::string data = test::Pattern(2000);
+  std::unique_ptr<CSound> loaded;
+  ASSERT_EQ(m_device.CreateSound(&loaded, WriteWave("s.wav", {1, 1, 22050, 8}, data).c_str(), kStaticFlags,
+                                 DS3DALG_DEFAULT, 1),
+            DS_OK);
+  std::shared_ptr<CSound> source = std::move(loaded);
+  std::unique_ptr<CSound> first;
+  std::unique_ptr<CSound> second;
+  EXPECT_EQ(m_device.DuplicateSound(nullptr, &first), E_INVALIDARG);
+  EXPECT_EQ(m_device.DuplicateSound(source, nullptr), E_INVALIDARG);
+  ASSERT_EQ(m_device.DuplicateSound(source, &first), S_OK);
+  ASSERT_EQ(m_device.DuplicateSound(source, &second), S_OK);
+  ASSERT_EQ(first->GetBufferCount(), 1u);
+  EXPECT_EQ(first->GetBufferSize(), 2000u);
+  EXPECT_EQ(first->GetWave(), source->GetWave());
+
+  void* part = nullptr;
+  DWORD bytes = 0;
+  ASSERT_EQ(first->GetBuffer(0)->Lock(0, 4, &part, &bytes, nullptr, nullptr, 0), DS_OK);
+  std::memcpy(part, "mark", 4);
+  ASSERT_EQ(first->GetBuffer(0)->Unlock(part, bytes, nullptr, 0), DS_OK);
+  EXPECT_EQ(Contents(second->GetBuffer(0)), "mark" + data.substr(4));
+  EXPECT_EQ(Contents(source->GetBuffer(0)), "mark" + data.substr(4));
+
+  ASSERT_EQ(first->Play(0, 0), DS_OK);
+  Render(500);
+  ASSERT_EQ(second->Play(0, 0), DS_OK);
+  Render(100);
+  DWORD firstCursor = 0;
+  DWORD secondCursor = 0;
+  first->GetBuffer(0)->GetCurrentPosition(&firstCursor, nullptr);
+  second->GetBuffer(0)->GetCurrentPosition(&secondCursor, nullptr);
+  EXPECT_EQ(firstCursor, 600u);
+  EXPECT_EQ(secondCursor, 100u);
+
+  source.reset();
+  ASSERT_EQ(first->Stop(), S_OK);
+  ASSERT_EQ(LoseBufferForTesting(first->GetBuffer(0), 0), DS_OK);
+  ASSERT_EQ(first->Play(0, 0), DS_OK);
+  EXPECT_EQ(Contents(first->GetBuffer(0)), data);
+  EXPECT_EQ(Contents(second->GetBuffer(0)), data);
 }
 
 TEST_F(SoundTest, AWaveShorterThanItsBufferIsPaddedWithSilenceOrRepeated) {
