@@ -127,7 +127,7 @@ TEST_F(SpriteLoading, KeptCompressedOnlyThroughTheLoader) {
 // A sprite read record by record from an archive member is refused when the member's data is bad:
 // the member and its archive are named with the reason (deflate data that breaks, compressed data cut
 // short) before the loader's own line, which says the data cannot be read rather than that the file
-// ends; a file that does end says that.
+// ends; a file that does end says that. The loader keeps the refusal for its caller's message.
 TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheRefusal) {
   test::TempDir dir;
   const std::filesystem::path archive = dir.Path() / "Data" / "Sprites.QEL";
@@ -189,7 +189,13 @@ TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheR
     if (!c.member.empty()) {
       EXPECT_LT(trace.find(c.member), refused);
     }
+    // Kept for the caller's message, in the same words, without the sprite its caller names.
+    EXPECT_EQ(loader.GetRefusal(), where + c.name + ".qela refused: " + c.refusal);
   }
-  // The member beside them that is whole reads.
+  // The member beside them that is whole reads, and a refusal is of the load that made it alone.
   EXPECT_NE(Load("Whole"), nullptr);
+  EXPECT_EQ(loader.GetRefusal(), "");
+  EXPECT_EQ(Load("Short"), nullptr);
+  EXPECT_EQ(Load("nobody"), nullptr);
+  EXPECT_EQ(loader.GetRefusal(), "");
 }
