@@ -22,9 +22,10 @@
 #                 that it is not a regular file, and the pipe stays;
 #   no-objects:   content without "SignInObjs": the "Error" text names the missing object and the file;
 #   no-sprite:    content without the sprite "Char0UnUsed": the "Error" text names it;
-#   cut-sprite:   the sprite file "Char2UnUsed.qela" cut to 10 bytes: the "Error" text names the sprite;
+#   cut-sprite:   the sprite file "Char2UnUsed.qela" cut to 10 bytes: the "Error" text names the sprite,
+#                 the file and why it was refused;
 #   cut-archive:  the archive "SignIn.qel" cut to half its length, without the folder beside it: the
-#                 "Error" text names the first object the screen looks for.
+#                 "Error" text names the first object the screen looks for, and the archive refused and why.
 # Every "Error" ends the game with status 1, not by a signal, and with no sanitizer's report; the
 # sign-in music has started by then.
 set -uo pipefail
@@ -233,7 +234,7 @@ cut-sprite)
   harness_content_edit universal/SignIn/Char2UnUsed.qela head -c 10
   harness_start PILO_FRAME_MS=20
   skip_title
-  expect_error "Failed to load sprite 'Char2UnUsed'"
+  expect_error "Failed to load sprite 'Char2UnUsed': $content/universal/SignIn/Char2UnUsed.qela refused: the file ends inside a record"
   ;;
 cut-archive)
   harness_content_without universal/SignIn
@@ -241,7 +242,7 @@ cut-archive)
   harness_content_edit universal/SignIn.qel head -c $((size / 2))
   harness_start PILO_FRAME_MS=20
   skip_title
-  expect_error "Object 'portrait' missing from 'SignInObjs'"
+  expect_error "Object 'portrait' missing from 'SignInObjs': $content/universal/SignIn.qel refused: no end record"
   ;;
 *)
   echo "signin: unknown scenario $scenario"

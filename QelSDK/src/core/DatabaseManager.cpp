@@ -142,7 +142,10 @@ bool DatabaseManager::AddZipDatabase(const std::shared_ptr<IFileSpec>& root, con
     return false;
   }
   auto zip = std::make_shared<ResourceZipfile>();
-  if (!zip->Open(spec, 0)) return false;
+  if (!zip->Open(spec, 0)) {
+    if (!zip->GetRefusal().empty()) NoteRefusal(keyPath, path + " refused: " + zip->GetRefusal());
+    return false;
+  }
   AddRecord(NameHash(keyPath.c_str()), zip);
   if (onCd) {
     Trace("INFO: Added resource Zip       %s%s.qel.\n", root->GetPath().c_str(), keyPath.c_str());

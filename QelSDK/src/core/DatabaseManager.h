@@ -31,8 +31,9 @@ public:
   static bool IsLanguageFolderMissing();
 
   // Why databases of the names in use were not added though something stands under their names:
-  // each "<path> cannot be opened: <why>" or "<path> is not a folder" (the database's, or the
-  // language's or "universal" folder's, which holds them all), in the order met, joined by "; ".
+  // each "<path> cannot be opened: <why>", "<path> is not a folder" (the database's, or the
+  // language's or "universal" folder's, which holds them all) or "<path> refused: <why>" (an archive
+  // its reader refuses whole, in its trace line's words), in the order met, joined by "; ".
   // Empty when there is none, and without a manager (none is made). A resource no database has
   // may be in one of them: this is for its message.
   static std::string RefusedDatabases();

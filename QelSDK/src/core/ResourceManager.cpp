@@ -131,12 +131,24 @@ std::string ResourceManager::GetResourceLocation(uint32_t nameHash, uint32_t typ
 }
 
 void ResourceManager::OpenStreamAndLocate(uint32_t nameHash, uint32_t type, const std::string& name,
-                                          std::shared_ptr<Stream>& out, std::string& where) {
+                                          std::shared_ptr<Stream>& out, std::string& where,
+                                          std::string* refusal) {
   out.reset();
   where.clear();
+  if (refusal) refusal->clear();
   for (const auto& file : m_files) {
     file->OpenStream(nameHash, type, out);
     if (!out) continue;
+    where = LocationIn(*file, nameHash, type, name);
+    return;
+  }
+  if (!refusal) return;
+  // Only a load that finds nothing walks the list again: each archive still keeps why it refused this
+  // very open.
+  for (const auto& file : m_files) {
+    auto* zip = dynamic_cast<ResourceZipfile*>(file.get());
+    if (!zip || zip->GetMemberRefusal().empty()) continue;
+    *refusal = zip->GetMemberRefusal();
     where = LocationIn(*file, nameHash, type, name);
     return;
   }

@@ -23,9 +23,12 @@ public:
   void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) override;
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) override;
   // The same, and where the stream was found, as GetResourceLocation tells it, for a reader that names
-  // the file in its lines without opening it twice; where is empty when nothing answers.
+  // the file in its lines without opening it twice; where is empty when nothing answers. When nothing
+  // answers and refusal is given, it receives why the first archive that holds the resource refused
+  // it, in the words of the archive's trace line (ResourceZipfile::GetMemberRefusal), and where names
+  // that member; both stay empty when no database holds it.
   void OpenStreamAndLocate(uint32_t nameHash, uint32_t type, const std::string& name,
-                           std::shared_ptr<Stream>& out, std::string& where);
+                           std::shared_ptr<Stream>& out, std::string& where, std::string* refusal = nullptr);
 
   // A database already listed moves to its new place instead of being listed twice.
   void AddResourceFile(const std::shared_ptr<IResourceFile>& file, int position) override;

@@ -52,6 +52,7 @@ bool ReadExactly(Stream& stream, void* buffer, uint32_t size) {
 
 bool ResourceZipfile::Open(const std::shared_ptr<IFileSpec>& spec, uint32_t) {
   Close();
+  m_refusal.clear();
   // Named in messages as the user finds the file.
   const std::string name =
       spec ? plat::win::LinuxPathAsWritten(spec->GetPath().c_str()) : std::string("(none)");
@@ -72,6 +73,7 @@ bool ResourceZipfile::OpenArchive(const std::shared_ptr<Stream>& archive) {
 
 bool ResourceZipfile::Index(const std::shared_ptr<Stream>& archive, const char* name) {
   Close();
+  m_refusal.clear();
   m_archive = archive;
   if (!m_archive || !BuildIndex(name)) {
     Close();
@@ -89,6 +91,7 @@ bool ResourceZipfile::Close() {
 
 bool ResourceZipfile::Refuse(const char* archiveName, const char* reason) {
   Trace("WARN: Zip archive %s refused: %s.\n", archiveName, reason);
+  m_refusal = reason;
   m_index.clear();
   return false;
 }
@@ -208,6 +211,7 @@ std::string ResourceZipfile::GetMemberName(uint32_t nameHash, uint32_t type) {
 
 void ResourceZipfile::OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) {
   out.reset();
+  m_memberRefusal.clear();
   ZipEntryRecord* record = Find(nameHash, type);
   if (!record) return;
   // The declared size decides before a byte is inflated: the stream will hold no more than it declares.
@@ -229,6 +233,7 @@ void ResourceZipfile::OpenStream(uint32_t nameHash, uint32_t type, std::shared_p
 
 void ResourceZipfile::Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) {
   out.reset();
+  m_memberRefusal.clear();
   ZipEntryRecord* record = Find(nameHash, type);
   if (!record) return;
   const uint32_t limit = MaxWholeResourceSize(type);
@@ -271,6 +276,7 @@ void ResourceZipfile::RefuseMember(const ZipEntryRecord& record, const std::stri
   const std::string member = m_archive ? ZipEntry::ReadMemberName(*m_archive, record) : "(unreadable name)";
   Trace("WARN: Member %s of zip archive %s refused: %s.\n", member.c_str(), ArchiveName().c_str(),
         reason.c_str());
+  m_memberRefusal = reason;
 }
 
 }  // namespace Qel

@@ -23,6 +23,9 @@ public:
   // IFile. The mode is ignored: archives are only read. An archive that cannot be opened or is
   // refused is named on the trace with the reason.
   bool Open(const std::shared_ptr<IFileSpec>& spec, uint32_t mode) override;
+  // Why the last Open or OpenArchive refused the archive whole, in its trace line's words ("too many
+  // entries"); empty when it was indexed, or when the file could not be opened at all.
+  const std::string& GetRefusal() const { return m_refusal; }
   void GetFileSpec(std::shared_ptr<IFileSpec>& out) override { out = m_spec; }
   bool Close() override;
   bool SetSize(uint32_t) override { return false; }
@@ -39,6 +42,10 @@ public:
   // traced once, naming the archive, the member and the reason.
   void Load(uint32_t nameHash, uint32_t type, std::shared_ptr<IMemoryBlock>& out) override;
   void OpenStream(uint32_t nameHash, uint32_t type, std::shared_ptr<Stream>& out) override;
+  // Why the last Load or OpenStream answered nothing though the archive indexes the member, in its
+  // trace line's words ("it is larger than the limit for its kind (...)"); empty when it answered or
+  // the archive holds no such member. For the message of a reader that ends with nothing.
+  const std::string& GetMemberRefusal() const { return m_memberRefusal; }
 
   // The name the archive stores for the member at the address, for messages about a resource whose
   // name the asker does not know; empty when none is indexed there.
@@ -64,6 +71,8 @@ private:
   std::map<uint32_t, std::map<uint32_t, ZipEntryRecord>> m_index;
   std::shared_ptr<Stream> m_archive;
   std::shared_ptr<IFileSpec> m_spec;
+  std::string m_refusal;
+  std::string m_memberRefusal;
 };
 
 }  // namespace Qel

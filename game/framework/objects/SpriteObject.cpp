@@ -105,7 +105,11 @@ void SpriteObject::LoadSprite(const char* spriteName, int clockKind) {
       GetSpriteLoader().LoadSprite(Qel::NameHash(spriteName), GetApp().GetDisplay(), 0, clock, true,
                                    sKeepSpritesCompressed, nullptr, nullptr, spriteName);
   if (!sprite) {
-    // A sprite that is only absent keeps the short message; a known cause is added to it.
+    // A sprite that is only absent keeps the short message; a known cause is added to it: the file's
+    // refusal when there is a file (not copied: memory may have run out), else what kept it from the
+    // databases.
+    const std::string& refusal = GetSpriteLoader().GetRefusal();
+    if (!refusal.empty()) ThrowErrorText("Failed to load sprite '%s': %s\n", spriteName, refusal.c_str());
     const std::string why = WhyResourceIsMissing(spriteName, Qel::kTypeSprite);
     if (why.empty()) ThrowErrorText("Failed to load sprite '%s'\n", spriteName);
     ThrowErrorText("Failed to load sprite '%s': %s\n", spriteName, why.c_str());

@@ -19,7 +19,9 @@ public:
   static constexpr int kClockApplication = 2;
 
   // Throws "Failed to load sprite '%s'\n" with the sprite name, as a C string, when the sprite
-  // cannot be loaded. The sprite is named after the object.
+  // cannot be loaded; "Failed to load sprite '%s': <why>\n" when a cause is known: the file's refusal
+  // (SpriteLoader::GetRefusal), else why it is missing (WhyResourceIsMissing). The sprite is named
+  // after the object.
   SpriteObject(const char* objectName, const char* spriteName, int clockKind);
   ~SpriteObject() override;
 

@@ -164,8 +164,9 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
     const char* file;                           // the name the warning gives, after the language folder
     const char* warning;                        // the line, with %s for the file's path
     const char* loads;                          // a resource that is still found, or null
-    // What the refusals say while the name is in use, with %s for the file's path: only what stands
-    // under the name, since a damaged archive is told by its own reader.
+    // What the refusals say while the name is in use, with %s for the file's path: what stands under
+    // the name, and an archive refused whole in its reader's words; one whose members are only partly
+    // reachable still serves, and is told on the trace alone.
     const char* refused;
   } cases[] = {
       {"an archive that is a folder",
@@ -174,7 +175,17 @@ TEST_F(DatabaseManagerTest, DatabasesThatCannotBeUsedAreNamedOnTheTrace) {
        "%s cannot be opened: it is a folder"},
       {"an archive that is no archive",
        [](const fs::path& db) { test::WriteFile(db.string() + ".qel", "junk"); }, "Global.qel",
-       "WARN: Zip archive %s refused: too short.\n", nullptr, ""},
+       "WARN: Zip archive %s refused: too short.\n", nullptr, "%s refused: too short"},
+      {"an archive whose end record claims 65535 entries",
+       [](const fs::path& db) {
+         const fs::path archive = db.string() + ".qel";
+         test::WriteZip(archive, {{"a.txt", "first", 8}});
+         std::string bytes = test::ReadFile(archive);
+         test::PutU16(bytes, test::EndRecordOffset(bytes) + test::kEndEntries, 65535);
+         test::WriteFile(archive, bytes);
+       },
+       "Global.qel", "WARN: Zip archive %s refused: too many entries.\n", nullptr,
+       "%s refused: too many entries"},
       {"an archive with more members than its directory counts",
        [](const fs::path& db) {
          const fs::path archive = db.string() + ".qel";

@@ -1,11 +1,13 @@
-// The resource manager's search list: newest first, moves instead of duplicates, and the paths
-// of resources that players open by file name.
+// The resource manager's search list: newest first, moves instead of duplicates, the paths of
+// resources that players open by file name, and what messages say of a resource that did not open.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "ArchiveFixtures.h"
 #include "core/FileUtilities.h"
@@ -13,8 +15,10 @@
 #include "core/MemStream.h"
 #include "core/MemoryBlock.h"
 #include "core/ResourceAddress.h"
+#include "core/ResourceLimits.h"
 #include "core/ResourceManager.h"
 #include "core/ResourceTree.h"
+#include "core/Stream.h"
 #include "core/WinFileSpec.h"
 #include "support/TempDir.h"
 #include "support/WindowsPath.h"
@@ -260,4 +264,62 @@ TEST_F(ResourceManagerTest, AListedFileThatDoesNotOpenIsNamedWithTheReason) {
     EXPECT_EQ(path, c.path);
     EXPECT_EQ(why, c.why);
   }
+}
+
+// A member an archive refuses is named with the archive's reason when no database answers, so that a
+// reader that ends with nothing can say why; a database that does answer, a name nobody holds and a
+// caller that does not ask hear nothing of it.
+TEST_F(ResourceManagerTest, AMemberAnArchiveRefusesIsNamedWithItsReasonWhenNothingAnswers) {
+  test::TempDir dir;
+  const auto archive = dir.Path() / "Global.qel";
+  // Data enough for the declared size to pass for deflated, which the index checks.
+  test::WriteZip(archive, {{"Big.qela", test::Incompressible(330000, 1), 0},
+                           {"Packed.qela", "sprite", 12},
+                           {"Shadowed.qela", "sprite", 12}});
+  std::string bytes = test::ReadFile(archive);
+  const size_t big = test::CentralRecordOffset(bytes, 0);
+  test::PutU16(bytes, big + test::kCentralMethod, 8);
+  test::PutU32(bytes, big + test::kCentralUncompressedSize, Qel::kMaxSpriteFileSize + 1);
+  test::WriteFile(archive, bytes);
+  const auto root = dir.Path() / "Folder";
+  test::WriteFile(root / "Shadowed.qela", "sprite");
+  Manager().AddResourceFile(test::OpenZipFile(archive), 1);
+  Manager().AddResourceFile(OpenTree(root), 0);
+
+  const std::string zipPath = test::WindowsPathOf(archive);
+  const struct {
+    const char* name;
+    std::string where;
+    std::string refusal;
+    bool opens;
+  } cases[] = {
+      {"Big", zipPath + "\\Big.qela",
+       "it is larger than the limit for its kind (335544321 bytes; the limit is 335544320)", false},
+      {"Packed", zipPath + "\\Packed.qela", "its packing method 12 is not one this reader knows", false},
+      {"Shadowed", test::WindowsPathOf(root / "Shadowed.qela"), "", true},
+      // After a refusal: the archive's reason was for that open alone.
+      {"nowhere", "", "", false},
+  };
+  setenv("PILO_TRACE", "1", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t hash = Qel::NameHash(c.name);
+    std::shared_ptr<Qel::Stream> stream;
+    std::string where = "unset";
+    std::string refusal = "unset";
+    testing::internal::CaptureStderr();
+    Manager().OpenStreamAndLocate(hash, Qel::kTypeSprite, c.name, stream, where, &refusal);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stream != nullptr, c.opens);
+    EXPECT_EQ(where, c.where);
+    EXPECT_EQ(refusal, c.refusal);
+    // In the words of the archive's own line.
+    if (!c.refusal.empty()) {
+      EXPECT_NE(trace.find(" refused: " + c.refusal + ".\n"), std::string::npos) << trace;
+    }
+    // Where the stream was found, for a caller that asks only that.
+    Manager().OpenStreamAndLocate(hash, Qel::kTypeSprite, c.name, stream, where);
+    EXPECT_EQ(where, c.opens ? c.where : "");
+  }
+  unsetenv("PILO_TRACE");
 }

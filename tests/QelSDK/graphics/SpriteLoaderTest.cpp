@@ -131,7 +131,7 @@ TEST_F(SpriteLoading, KeptCompressedOnlyThroughTheLoader) {
 // which says the data cannot be read rather than that the file ends; a file that does end says that.
 // A member found damaged only once its last declared byte is read, after the sprite's records have
 // all been read, is refused all the same, as the line about it says, whether its images are records
-// or stored-image sets read on past it.
+// or stored-image sets read on past it. The loader keeps the refusal for its caller's message.
 TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheRefusal) {
   test::TempDir dir;
   const std::filesystem::path archive = dir.Path() / "Data" / "Sprites.QEL";
@@ -217,7 +217,13 @@ TEST_F(SpriteLoading, ADamagedArchiveMemberIsNamedWithItsArchiveAndWhyBeforeTheR
     if (!c.member.empty()) {
       EXPECT_LT(trace.find(c.member), refused);
     }
+    // Kept for the caller's message, in the same words, without the sprite its caller names.
+    EXPECT_EQ(loader.GetRefusal(), where + c.name + ".qela refused: " + c.refusal);
   }
-  // The member beside them that is whole reads.
+  // The member beside them that is whole reads, and a refusal is of the load that made it alone.
   EXPECT_NE(Load("Whole"), nullptr);
+  EXPECT_EQ(loader.GetRefusal(), "");
+  EXPECT_EQ(Load("Short"), nullptr);
+  EXPECT_EQ(Load("nobody"), nullptr);
+  EXPECT_EQ(loader.GetRefusal(), "");
 }

@@ -1,6 +1,6 @@
 // Files the listings leave out (pipes, devices, loops of links, folders) where a sprite, a sound,
-// a movie or an object file should be, and databases kept out so: each reader names the file and
-// says why, without waiting on a pipe.
+// a movie or an object file should be, databases kept out so, and sprite files and archives refused
+// for what they hold: each reader names the file and says why, without waiting on a pipe.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,11 @@
 #include <string>
 
 #include "core/DatabaseManager.h"
+#include "core/ResourceLimits.h"
 #include "core/Trace.h"
+#include "fixture-content/QelArchiveWriter.h"
+#include "fixture-content/SpriteFile.h"
+#include "fixture-content/SpriteFileWriter.h"
 #include "framework/app/MoviePlayer.h"
 #include "framework/nodes/NodeManager.h"
 #include "framework/nodes/ObjectDefinitionLoader.h"
@@ -21,6 +25,7 @@
 #include "framework/shell/WinApp.h"
 #include "platform/win/kernel/Timer.h"
 #include "sound/Sound.h"
+#include "support/ArchiveContent.h"
 #include "support/LoggingNode.h"
 #include "support/SoundStage.h"
 #include "support/TempDir.h"
@@ -244,5 +249,106 @@ TEST_F(RefusedFile, ADatabaseKeptOutIsNamedInTheFatalWords) {
               "Object 'door' missing from 'RoomObjs'\n");
     fs::remove(at);
     fs::remove(at.string() + ".loop");
+  }
+}
+
+// A sprite file that is there but refused, or an archive refused whole, ends the game as an absent
+// sprite does: with the trace off, the player reads where the file lies and why it was refused, in the
+// words the trace has for it. Another absent sprite then still reads as absent, but for an archive
+// refused whole, which may have held it.
+TEST_F(RefusedFile, ARefusedSpriteOrArchiveIsNamedWithWhyInTheFatalWords) {
+  unsetenv("PILO_TRACE");
+  test::TempDir data;
+  // Named in lower case, as the settings' lines reach the game: the words name the files where they lie.
+  const fs::path root = data.Path() / "Data";
+  fs::create_directories(root);
+  ASSERT_TRUE(
+      Qel::DatabaseManager::GetInstance()->Init("", test::WindowsPathOf(data.Path()) + "\\data", "eng_usa"));
+  const fs::path archive = root / "eng_usa" / "Rooms.qel";
+  const fs::path folder = root / "eng_usa" / "Rooms";
+  // One animation past the frames a sprite may hold.
+  fixture::SpriteFile frames;
+  frames.m_images = {fixture::SpriteFileImage::Solid(1, 1, 0xFF336699)};
+  frames.m_animations.resize(1);
+  frames.m_animations[0].m_frames.resize(Qel::kMaxSpriteFrames + 1);
+  const std::string framesFile = fixture::WriteSpriteFile(frames);
+  const std::string pastFrames =
+      "its animations hold more than 16384 frames (animation 1 of 1 passes the limit)";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::string why;       // after "Failed to load sprite 'RoomBkg'"; empty: the short message
+    std::string reason;    // what the trace says after " refused: "
+    std::string otherWhy;  // for a sprite that is not there
+  } cases[] = {
+      {"a member past the frames a sprite may hold",
+       [&] {
+         test::WriteFile(archive, fixture::WriteQelArchive({{"RoomBkg.qela", framesFile}}));
+       },
+       (archive / "RoomBkg.qela").string() + " refused: " + pastFrames, pastFrames, ""},
+      {"a file past the frames a sprite may hold, in a folder",
+       [&] { test::WriteFile(folder / "RoomBkg.qela", framesFile); },
+       (folder / "RoomBkg.qela").string() + " refused: " + pastFrames, pastFrames, ""},
+      {"a member that declares more than a sprite file may be",
+       [&] {
+         // Data enough for the size it declares to pass for deflated, which the index checks.
+         test::WriteZip(archive, {{"RoomBkg.qela", test::Incompressible(330000, 1), 0}});
+         std::string bytes = test::ReadFile(archive);
+         const size_t record = test::CentralRecordOffset(bytes, 0);
+         test::PutU16(bytes, record + test::kCentralMethod, 8);
+         test::PutU32(bytes, record + test::kCentralUncompressedSize, Qel::kMaxSpriteFileSize + 1);
+         test::WriteFile(archive, bytes);
+       },
+       (archive / "RoomBkg.qela").string() +
+           " refused: it is larger than the limit for its kind (335544321 bytes; the limit is 335544320)",
+       "it is larger than the limit for its kind (335544321 bytes; the limit is 335544320)", ""},
+      {"an archive whose end record claims 65535 entries",
+       [&] {
+         std::string bytes = fixture::WriteQelArchive({{"RoomBkg.qela", framesFile}});
+         test::PutU16(bytes, test::EndRecordOffset(bytes) + test::kEndEntries, 65535);
+         test::WriteFile(archive, bytes);
+       },
+       archive.string() + " refused: too many entries", "too many entries",
+       archive.string() + " refused: too many entries"},
+      {"an archive without the sprite",
+       [&] {
+         test::WriteFile(archive, fixture::WriteQelArchive({{"Other.qela", framesFile}}));
+       },
+       "", "", ""},
+  };
+  const auto thrown = [](const char* sprite) -> std::string {
+    try {
+      SpriteObject object("thing", sprite, SpriteObject::kClockGame);
+    } catch (const char* text) {
+      return text;
+    }
+    return "(nothing thrown)";
+  };
+  const auto words = [](const char* sprite, const std::string& why) {
+    return "Failed to load sprite '" + std::string(sprite) + "'" + (why.empty() ? "" : ": " + why) + "\n";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    testing::internal::CaptureStderr();
+    Qel::DatabaseManager::GetInstance()->AddDatabase("Rooms");
+    EXPECT_EQ(thrown("RoomBkg"), words("RoomBkg", c.why));
+    EXPECT_EQ(thrown("Nowhere"), words("Nowhere", c.otherWhy));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    Qel::DatabaseManager::GetInstance()->RemoveDatabase("Rooms");
+
+    // The trace, when it is on, says the same.
+    setenv("PILO_TRACE", "1", 1);
+    testing::internal::CaptureStderr();
+    Qel::DatabaseManager::GetInstance()->AddDatabase("Rooms");
+    EXPECT_EQ(thrown("RoomBkg"), words("RoomBkg", c.why));
+    const std::string trace = testing::internal::GetCapturedStderr();
+    if (!c.reason.empty()) {
+      EXPECT_NE(trace.find(" refused: " + c.reason), std::string::npos) << trace;
+    }
+    unsetenv("PILO_TRACE");
+    Qel::DatabaseManager::GetInstance()->RemoveDatabase("Rooms");
+    fs::remove(archive);
+    fs::remove_all(folder);
   }
 }
