@@ -7,15 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "FuzzArchive.h"
 #include "FuzzDevice.h"
 #include "FuzzRequire.h"
-#include "core/MemStream.h"
-#include "core/MemoryBlock.h"
 #include "core/Periodical.h"
 #include "core/PixelFormat.h"
 #include "core/ResourceAddress.h"
@@ -83,24 +81,12 @@ void ReadTrack(uint32_t hash) {
 
 }  // namespace
 
-// The memory limits are for what the readers hold. The address sanitizer keeps up to 256 MB of freed
-// memory by default, to tell a use after free, and that would count against them too: a quarter of it
-// still tells one.
-extern "C" const char* __asan_default_options() {
-  return "quarantine_size_mb=64";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0x100000) return 0;
   static Stage stage;
   if (!stage.ready) return 0;
-  auto block = std::make_shared<Qel::MemoryBlock>();
-  if (!block->Allocate(static_cast<uint32_t>(size))) return 0;
-  if (size) std::memcpy(block->GetData(), data, size);
-  auto archive = std::make_shared<Qel::MemStream>();
-  archive->SetMemoryBlock(block);
-  auto zip = std::make_shared<Qel::ResourceZipfile>();
-  if (!zip->OpenArchive(archive)) return 0;
+  const std::shared_ptr<Qel::ResourceZipfile> zip = fuzzarchive::ArchiveOver(data, size);
+  if (!zip) return 0;
 
   std::vector<std::pair<uint32_t, uint32_t>> addresses;
   zip->GetAddresses(addresses);

@@ -355,17 +355,8 @@ test::StoredImage ById(uint16_t pixel, const std::vector<uint32_t>& palette) {
 }
 
 // Sprites of old files from a deflated archive member, on the SDL device, with the trace on.
-class PaletteSpriteTest : public spritetest::SpriteFileFixture {
+class PaletteSpriteTest : public spritetest::TracedSpriteFileFixture {
 protected:
-  void SetUp() override {
-    SpriteFileFixture::SetUp();
-    setenv("PILO_TRACE", "1", 1);
-  }
-  void TearDown() override {
-    unsetenv("PILO_TRACE");
-    SpriteFileFixture::TearDown();
-  }
-
   struct Loaded {
     std::shared_ptr<Qel::Sprite> sprite;
     Qel::SpriteData data;

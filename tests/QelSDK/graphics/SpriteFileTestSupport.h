@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -78,6 +79,20 @@ protected:
 
   Qel::SDLDisplayDevice device;
   std::shared_ptr<MemoryDatabase> database = std::make_shared<MemoryDatabase>();
+};
+
+// The same, with the trace on, for the cases that read the loader's and the readers' lines.
+class TracedSpriteFileFixture : public SpriteFileFixture {
+protected:
+  void SetUp() override {
+    SpriteFileFixture::SetUp();
+    setenv("PILO_TRACE", "1", 1);
+  }
+
+  void TearDown() override {
+    unsetenv("PILO_TRACE");
+    SpriteFileFixture::TearDown();
+  }
 };
 
 // Colours that a 32-bit screen shows unchanged.

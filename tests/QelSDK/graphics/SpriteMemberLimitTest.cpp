@@ -148,18 +148,8 @@ private:
   std::shared_ptr<Qel::Stream> m_inner;
 };
 
-class SpriteMemberLimit : public spritetest::SpriteFileFixture {
+class SpriteMemberLimit : public spritetest::TracedSpriteFileFixture {
 protected:
-  void SetUp() override {
-    SpriteFileFixture::SetUp();
-    setenv("PILO_TRACE", "1", 1);
-  }
-
-  void TearDown() override {
-    unsetenv("PILO_TRACE");
-    SpriteFileFixture::TearDown();
-  }
-
   // The file as the member "Hostile.qela" of an archive in memory (deflated unless it is noise), opened
   // as the game opens it: the stream inflates as it is read, and is as long as the file.
   std::shared_ptr<Qel::Stream> Member(const std::string& file) {
