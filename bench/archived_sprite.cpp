@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameScreen.h"
 #include "Interleaved.h"
 #include "MemoryStream.h"
 #include "RatioReporter.h"
@@ -23,7 +24,6 @@
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
 #include "graphics/display/SDLDisplayDevice.h"
-#include "graphics/display/SDLSurface.h"
 #include "graphics/sprites/SpriteData.h"
 #include "graphics/sprites/SpriteFileReader.h"
 #include "graphics/surfaces/ImageCharge.h"
@@ -63,15 +63,12 @@ std::string SpriteOfPatches() {
 class Stage {
 public:
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Qel::SDLSurface::RegisterSurfaceOps();
     const std::string sprite = SpriteOfPatches();
     const std::string archive = fixture::WriteQelArchive({{kMember, sprite}});
     // The archive holds its one member first: its local header's method field.
     const uint16_t method = Qel::ReadLE16(reinterpret_cast<const uint8_t*>(archive.data()) + 8);
-    const int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
-    if (m_device.Open(800, 600, Qel::kPixelFormatR5G6B5, false, &mode) != 0 ||
-        !m_archive.OpenArchive(bench::StreamOver(archive)) || method != 8) {
+    if (!bench::OpenGameScreen(m_device) || !m_archive.OpenArchive(bench::StreamOver(archive)) ||
+        method != 8) {
       std::fprintf(stderr, "archived_sprite: no video mode, or the member is not deflated\n");
       std::exit(1);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameScreen.h"
 #include "Interleaved.h"
 #include "RatioReporter.h"
 #include "core/Box3.h"
@@ -62,10 +63,7 @@ private:
 class Stage {
 public:
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Qel::SDLSurface::RegisterSurfaceOps();
-    const int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
-    m_ready = m_device.Open(800, 600, Qel::kPixelFormatR5G6B5, false, &mode) == 0;
+    m_ready = bench::OpenGameScreen(m_device);
     if (!m_ready) return;
 
     // A fixed pseudo-random layout: sprite-sized pictures over the screen and a little past its edges,

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameScreen.h"
 #include "Interleaved.h"
 #include "MemoryStream.h"
 #include "RatioReporter.h"
@@ -26,7 +27,6 @@
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
 #include "graphics/display/SDLDisplayDevice.h"
-#include "graphics/display/SDLSurface.h"
 #include "graphics/sprites/SpriteData.h"
 #include "graphics/sprites/SpriteFileReader.h"
 #include "graphics/surfaces/ImageCharge.h"
@@ -99,11 +99,8 @@ void ResetPeakResident() {
 class Stage {
 public:
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Qel::SDLSurface::RegisterSurfaceOps();
-    const int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
-    if (m_device.Open(800, 600, Qel::kPixelFormatR5G6B5, false, &mode) != 0 ||
-        !m_screen.Take(kHeldByTheScreen) || !Open(m_padded, PaddedStoredImage(), "padded stored image") ||
+    if (!bench::OpenGameScreen(m_device) || !m_screen.Take(kHeldByTheScreen) ||
+        !Open(m_padded, PaddedStoredImage(), "padded stored image") ||
         !Open(m_raw, RawRecords(), "raw records") || !Open(m_plain, Plain(), "plain")) {
       std::fprintf(stderr, "screen_reads: no video mode, or an archive that does not open\n");
       std::exit(1);

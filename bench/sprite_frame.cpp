@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameScreen.h"
 #include "Interleaved.h"
 #include "MemoryStream.h"
 #include "RatioReporter.h"
@@ -95,10 +96,7 @@ std::string SpriteFile(int kind) {
 class Stage {
 public:
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Qel::SDLSurface::RegisterSurfaceOps();
-    const int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
-    m_ready = m_device.Open(800, 600, Qel::kPixelFormatR5G6B5, false, &mode) == 0;
+    m_ready = bench::OpenGameScreen(m_device);
     if (!m_ready) return;
     Qel::ResourceManager::GetInstance()->AddResourceFile(m_files, 0);
     for (int kind = 0; kind < kKinds; ++kind) m_files->Put(1000 + kind, SpriteFile(kind));

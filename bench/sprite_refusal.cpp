@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameScreen.h"
 #include "Interleaved.h"
 #include "RatioReporter.h"
 #include "core/MemStream.h"
@@ -19,7 +20,6 @@
 #include "fixture-content/SpriteFile.h"
 #include "fixture-content/SpriteFileWriter.h"
 #include "graphics/display/SDLDisplayDevice.h"
-#include "graphics/display/SDLSurface.h"
 #include "graphics/sprites/SpriteData.h"
 #include "graphics/sprites/SpriteFileReader.h"
 #include "graphics/surfaces/ImageCharge.h"
@@ -46,11 +46,7 @@ std::string FileOf(int32_t side) {
 class Stage {
 public:
   Stage() : m_large(FileOf(kLargeSide)), m_plain(FileOf(kPlainSide)) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    Qel::SDLSurface::RegisterSurfaceOps();
-    const int mode = Qel::SDLDisplayDevice::kSurfaceModeSoftware;
-    if (m_device.Open(800, 600, Qel::kPixelFormatR5G6B5, false, &mode) != 0 ||
-        !m_screen.Take(kHeldByTheScreen)) {
+    if (!bench::OpenGameScreen(m_device) || !m_screen.Take(kHeldByTheScreen)) {
       std::fprintf(stderr, "sprite_refusal: no video mode\n");
       std::exit(1);
     }
