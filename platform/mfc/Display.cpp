@@ -6,7 +6,6 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -35,15 +34,12 @@ std::string WhyNoDisplay() {
 
 namespace plat::mfc::detail {
 
-// _exit, not exit: this runs inside the X library, under FLTK's event loop or a drawing call, and exit's
+// Ended at once: this runs inside the X library, under FLTK's event loop or a drawing call, and the
 // destructors of static objects (FLTK's among them) would talk to the display again. Nothing is lost:
 // the settings file is written only after the dialog has closed, without the display, and stderr
 // holds no buffer.
 int EndOnLostDisplay(Display*) {
-  static constexpr char kLine[] = "ERROR: The display went away; the settings tool ends.\n";
-  const ssize_t written = write(STDERR_FILENO, kLine, sizeof(kLine) - 1);
-  static_cast<void>(written);
-  _exit(kDisplayLostStatus);
+  plat::win::EndForLostDisplay("ERROR: The display went away; the settings tool ends.\n");
 }
 
 bool OpenDisplay() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/kernel/DisplayReach.h"
+
 class Fl_Window;
 struct _XDisplay;
 
@@ -17,7 +19,7 @@ namespace plat::mfc::detail {
 //   ERROR: The display went away; the settings tool ends.
 // and status kDisplayLostStatus; whatever the dialog held is not written.
 bool OpenDisplay();
-inline constexpr int kDisplayLostStatus = 1;
+using plat::win::kDisplayLostStatus;
 
 // The handler OpenDisplay installs, which Xlib calls with the connection that broke; it does not
 // return.

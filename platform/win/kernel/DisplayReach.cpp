@@ -335,4 +335,10 @@ void SetProbeConnectForTesting(ConnectFn connect) {
 
 }  // namespace detail
 
+void EndForLostDisplay(const char* line) {
+  const ssize_t written = write(STDERR_FILENO, line, std::strlen(line));
+  static_cast<void>(written);
+  _exit(kDisplayLostStatus);
+}
+
 }  // namespace plat::win

@@ -78,6 +78,14 @@ DisplayOpenResult OpenDisplayRetryingRefused(const char* display, const std::fun
 // The game and the settings tool both say it in these words.
 std::string DisplayOpenFailureText(const char* display, DisplayOpenResult result);
 
+// The status a program ends with when its display goes away under it: one that no signal gives.
+inline constexpr int kDisplayLostStatus = 1;
+// Ends the program whose display went away, from inside the X library's handler of a broken
+// connection: writes the line (whole, with its newline) to stderr and leaves with kDisplayLostStatus
+// by _exit, so that no destructor of a static object runs and talks to the display again or runs
+// behind the back of what the handler interrupted.
+[[noreturn]] void EndForLostDisplay(const char* line);
+
 namespace detail {
 // Test seam: the connect the probe makes its connections with (the system's when null), so that a
 // test can plant an interrupted one.

@@ -2,7 +2,6 @@
 #include "platform/win/user/DisplayConnection.h"
 
 #include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -40,7 +39,7 @@ DisplayOpenResult OpenUnlessFailedBefore(const std::function<bool()>& open, bool
 
 namespace detail {
 
-// _exit, not exit: this runs inside Xlib, called from the middle of a frame (an event pump, a
+// Ended at once: this runs inside Xlib, called from the middle of a frame (an event pump, a
 // picture's copy), with the node, the movie and the music part way through their work and SDL's
 // sound thread still mixing. exit would run the destructors of static objects under that thread and
 // behind the frame's back. Nothing is lost by leaving them: the trace goes to stderr, which holds no
@@ -48,10 +47,7 @@ namespace detail {
 // thread, so none is under way here; the single-instance lock and every other file and device go
 // with the process.
 int EndOnLostDisplay(Display*) {
-  static constexpr char kLine[] = "ERROR: The display went away; the game ends.\n";
-  const ssize_t written = write(STDERR_FILENO, kLine, sizeof(kLine) - 1);
-  static_cast<void>(written);
-  _exit(kDisplayLostStatus);
+  EndForLostDisplay("ERROR: The display went away; the game ends.\n");
 }
 
 }  // namespace detail

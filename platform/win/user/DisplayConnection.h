@@ -30,7 +30,6 @@ namespace plat::win {
 // display: with 1.4 this one must be put back after the box's open). With SIGPIPE ignored
 // (IgnoreBrokenPipes), a server that goes while the X library writes ends here too.
 DisplayOpenResult HoldXDisplay();
-inline constexpr int kDisplayLostStatus = 1;
 
 // A connection of its own for whoever keeps it (the message box's toolkit), tried again as above;
 // null when DISPLAY is unset or empty or no server lets it open, with the reason in `result`. Its
